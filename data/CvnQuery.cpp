@@ -1,0 +1,376 @@
+#include "data/CvnQuery.h"
+#include "compute/CvnError.h"
+#include "compute/NumberText.h"
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QCursor>
+#include <sqlite3.h>
+
+namespace {
+QString EngineMessage(sqlite3* db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database is not connected");
+}
+
+// Quotes a key for PRAGMA key: doubled single quotes inside a string literal.
+QByteArray KeyPragma(const QString& key)
+{
+    QString quoted = key;
+    quoted.replace('\'', "''");
+    return ("PRAGMA key = '" + quoted + "';").toUtf8();
+}
+} // namespace
+
+TCvnConnection::~TCvnConnection() { Close(); }
+
+void TCvnConnection::Open(const QString& path, const QString& key, bool readOnly)
+{
+    Close();
+    if (!QFileInfo(path).isFile())
+        throw ECvnError(QStringLiteral("unable to open database file"));
+    sqlite3* db = nullptr;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = EngineMessage(db);
+        sqlite3_close(db);
+        throw ECvnError(msg);
+    }
+    if (!key.isEmpty()) {
+        rc = sqlite3_exec(db, KeyPragma(key).constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString msg = EngineMessage(db);
+            sqlite3_close(db);
+            throw ECvnError(msg);
+        }
+    }
+    // A wrong key (or a damaged or foreign file) shows only when the schema is read.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && !key.isEmpty()) {
+        // A plain, unencrypted development catalogue opens without a key.
+        sqlite3_close(db);
+        db = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) == SQLITE_OK)
+            rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_close(db);
+            db = nullptr;
+            // Report the keyed attempt's verdict: that is the catalogue's real failure.
+            throw ECvnError(QStringLiteral("file is encrypted or is not a database"));
+        }
+    }
+    if (rc != SQLITE_OK) {
+        const QString msg = EngineMessage(db);
+        sqlite3_close(db);
+        throw ECvnError(msg);
+    }
+    sqlite3_busy_timeout(db, 2000);
+    FDb = db;
+    FPath = path;
+}
+
+void TCvnConnection::Close()
+{
+    if (FDb) {
+        sqlite3_close_v2(FDb);
+        FDb = nullptr;
+    }
+}
+
+void TCvnConnection::ExecDirect(const QString& sql)
+{
+    if (!FDb)
+        throw ECvnError(EngineMessage(nullptr));
+    char* err = nullptr;
+    if (sqlite3_exec(FDb, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : EngineMessage(FDb);
+        sqlite3_free(err);
+        throw ECvnError(msg);
+    }
+}
+
+void TCvnConnection::StartTransaction() { ExecDirect(QStringLiteral("BEGIN IMMEDIATE")); }
+void TCvnConnection::Commit() { ExecDirect(QStringLiteral("COMMIT")); }
+void TCvnConnection::Rollback()
+{
+    if (InTransaction())
+        ExecDirect(QStringLiteral("ROLLBACK"));
+}
+bool TCvnConnection::InTransaction() const { return FDb && sqlite3_get_autocommit(FDb) == 0; }
+
+double TCvnField::AsFloat() const { return ParseDecimal(text); }
+
+qint64 TCvnField::AsLargeInt() const
+{
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    if (ok)
+        return v;
+    return static_cast<qint64>(ParseDecimal(text));
+}
+
+TCvnQuery::TCvnQuery(TCvnConnection* connection, const QString& name, QObject* parent)
+    : QObject(parent), FConnection(connection)
+{
+    if (!name.isEmpty())
+        setObjectName(name);
+}
+
+void TCvnQuery::SetSQL(const QStringList& lines)
+{
+    Close();
+    FSql = lines;
+}
+
+void TCvnQuery::SetParam(const QString& name, const QVariant& value)
+{
+    QString key = name.toUpper();
+    if (key.startsWith(':'))
+        key.remove(0, 1);
+    FParams.insert(key, value);
+}
+
+QVariant TCvnQuery::Param(const QString& name) const { return FParams.value(name.toUpper()); }
+
+void TCvnQuery::Prepare(sqlite3_stmt** stmt) const
+{
+    if (!FConnection || !FConnection->Connected())
+        throw ECvnError(EngineMessage(nullptr));
+    sqlite3* db = FConnection->Handle();
+    const QByteArray sql = SQLText().toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), sql.size(), stmt, nullptr) != SQLITE_OK)
+        throw ECvnError(EngineMessage(db));
+    const int count = sqlite3_bind_parameter_count(*stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char* raw = sqlite3_bind_parameter_name(*stmt, i);
+        if (!raw)
+            continue;
+        const QString name = QString::fromUtf8(raw + 1).toUpper();
+        const QVariant v = FParams.value(name);
+        int rc = SQLITE_OK;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(*stmt, i);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(*stmt, i, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(*stmt, i, v.toDouble());
+                break;
+            default: {
+                const QByteArray text = v.toString().toUtf8();
+                rc = sqlite3_bind_text(*stmt, i, text.constData(), text.size(), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(*stmt);
+            *stmt = nullptr;
+            throw ECvnError(EngineMessage(db));
+        }
+    }
+}
+
+void TCvnQuery::Open()
+{
+    Close();
+    sqlite3_stmt* stmt = nullptr;
+    Prepare(&stmt);
+    QStringList columns;
+    QVector<TRow> rows;
+    const int n = sqlite3_column_count(stmt);
+    for (int c = 0; c < n; ++c)
+        columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        TRow row(n);
+        for (int c = 0; c < n; ++c) {
+            if (sqlite3_column_type(stmt, c) == SQLITE_NULL)
+                continue; // stays a null QString
+            const auto* txt = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            row[c] = txt ? QString::fromUtf8(txt, sqlite3_column_bytes(stmt, c)) : QString("");
+            if (row[c].isNull())
+                row[c] = QString("");
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        const QString msg = EngineMessage(FConnection->Handle());
+        sqlite3_finalize(stmt);
+        throw ECvnError(msg);
+    }
+    sqlite3_finalize(stmt);
+    FColumns = columns;
+    FColumnIndex.clear();
+    for (int c = 0; c < columns.size(); ++c)
+        if (!FColumnIndex.contains(columns[c].toUpper()))
+            FColumnIndex.insert(columns[c].toUpper(), c);
+    FRows = std::move(rows);
+    FActive = true;
+    ApplyFilter();
+    emit AfterOpen();
+}
+
+void TCvnQuery::Close()
+{
+    if (!FActive)
+        return;
+    FActive = false;
+    FRows.clear();
+    FVisible.clear();
+    FPos = 0;
+    FEof = FBof = true;
+    emit AfterClose();
+    emit DataChange();
+}
+
+int TCvnQuery::ExecSQL()
+{
+    Close();
+    sqlite3_stmt* stmt = nullptr;
+    Prepare(&stmt);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        const QString msg = EngineMessage(FConnection->Handle());
+        sqlite3_finalize(stmt);
+        throw ECvnError(msg);
+    }
+    sqlite3_finalize(stmt);
+    return sqlite3_changes(FConnection->Handle());
+}
+
+void TCvnQuery::SetRowFilter(TRowFilter filter)
+{
+    FFilter = std::move(filter);
+    if (FActive)
+        ApplyFilter();
+}
+
+void TCvnQuery::ApplyFilter()
+{
+    FVisible.clear();
+    for (int i = 0; i < FRows.size(); ++i)
+        if (!FFilter || FFilter(*this, FRows[i]))
+            FVisible.push_back(i);
+    MoveTo(0);
+    FBof = true;
+}
+
+void TCvnQuery::MoveTo(int pos)
+{
+    if (FVisible.isEmpty()) {
+        FPos = 0;
+        FEof = FBof = true;
+    } else {
+        FPos = qBound(0, pos, int(FVisible.size()) - 1);
+        FEof = FBof = false;
+    }
+    emit DataChange();
+}
+
+void TCvnQuery::First()
+{
+    MoveTo(0);
+    FBof = true;
+}
+
+void TCvnQuery::Last()
+{
+    MoveTo(int(FVisible.size()) - 1);
+    FEof = true;
+}
+
+void TCvnQuery::Next()
+{
+    if (FVisible.isEmpty() || FPos >= FVisible.size() - 1) {
+        FEof = true;
+        return;
+    }
+    MoveTo(FPos + 1);
+}
+
+void TCvnQuery::Prior()
+{
+    if (FVisible.isEmpty() || FPos == 0) {
+        FBof = true;
+        return;
+    }
+    MoveTo(FPos - 1);
+}
+
+void TCvnQuery::SetRecNo(int recNo) { MoveTo(recNo - 1); }
+
+bool TCvnQuery::Locate(const QString& field, const QVariant& value)
+{
+    const int c = FieldIndex(field);
+    if (c < 0)
+        throw ECvnError(QStringLiteral("Field '%1' not found").arg(field));
+    const bool numeric = value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong
+                         || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::UInt
+                         || value.typeId() == QMetaType::ULongLong;
+    const QString wanted = value.toString();
+    for (int i = 0; i < FVisible.size(); ++i) {
+        const QString& cell = FRows[FVisible[i]][c];
+        const bool match = numeric ? (!cell.isNull() && ParseDecimal(cell) == value.toDouble()) : cell == wanted;
+        if (match) {
+            MoveTo(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TCvnQuery::HasField(const QString& name) const { return FColumnIndex.contains(name.toUpper()); }
+int TCvnQuery::FieldIndex(const QString& name) const { return FColumnIndex.value(name.toUpper(), -1); }
+
+const TCvnQuery::TRow* TCvnQuery::CurrentRow() const
+{
+    if (!FActive || FVisible.isEmpty())
+        return nullptr;
+    return &FRows[FVisible[FPos]];
+}
+
+TCvnField TCvnQuery::Field(int index) const
+{
+    const TRow* row = CurrentRow();
+    if (!row || index < 0 || index >= row->size())
+        return {};
+    return {row->at(index)};
+}
+
+TCvnField TCvnQuery::FieldByName(const QString& name) const
+{
+    const int c = FieldIndex(name);
+    if (c < 0) {
+        if (!FActive)
+            return {};
+        throw ECvnError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+    }
+    return Field(c);
+}
+
+QString TCvnQuery::RowText(const TRow& row, const QString& field) const
+{
+    const int c = FieldIndex(field);
+    return c >= 0 && c < row.size() ? row[c] : QString();
+}
+
+TBusyCursor::TBusyCursor()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        FActive = true;
+    }
+}
+
+TBusyCursor::~TBusyCursor()
+{
+    if (FActive)
+        QGuiApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,141 @@
+#pragma once
+// Data access over the SQLCipher C API: one connection, and a query/data set that holds SQL text as lines,
+// binds named parameters (:Name, matched case-insensitively) by name, materialises its rows as text (a NULL
+// stays distinct from an empty text) and navigates them like a record set.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <QHash>
+#include <functional>
+
+struct sqlite3;
+
+class TCvnConnection
+{
+public:
+    TCvnConnection() = default;
+    ~TCvnConnection();
+    TCvnConnection(const TCvnConnection&) = delete;
+    TCvnConnection& operator=(const TCvnConnection&) = delete;
+
+    // Opens the file (never creates it) and applies the key when one is given; a wrong key or a file that is
+    // not a database throws ECvnError with the engine's message and leaves the connection closed.
+    void Open(const QString& path, const QString& key, bool readOnly = false);
+    void Close();
+    bool Connected() const { return FDb != nullptr; }
+    sqlite3* Handle() const { return FDb; }
+    QString Path() const { return FPath; }
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+    // Runs statements without result rows (no parameters).
+    void ExecDirect(const QString& sql);
+
+private:
+    sqlite3* FDb = nullptr;
+    QString FPath;
+};
+
+// One field of the current row.
+struct TCvnField {
+    QString text; // null QString for a database NULL
+    bool IsNull() const { return text.isNull(); }
+    QString AsString() const { return text.isNull() ? QString("") : text; }
+    double AsFloat() const;  // ParseDecimal of the text; NULL reads as 0
+    qint64 AsLargeInt() const;
+    int AsInteger() const { return static_cast<int>(AsLargeInt()); }
+};
+
+class TCvnQuery : public QObject
+{
+    Q_OBJECT
+public:
+    using TRow = QVector<QString>;
+    using TRowFilter = std::function<bool(const TCvnQuery& query, const TRow& row)>;
+
+    explicit TCvnQuery(TCvnConnection* connection, const QString& name = QString(), QObject* parent = nullptr);
+
+    // SQL text as lines; setting it closes the query and keeps parameter values whose names still occur.
+    void SetSQL(const QStringList& lines);
+    const QStringList& SQL() const { return FSql; }
+    QString SQLText() const { return FSql.join('\n'); }
+
+    void SetParam(const QString& name, const QVariant& value); // ParamByName(name).Value := value
+    QVariant Param(const QString& name) const;
+    void ClearParams() { FParams.clear(); }
+
+    void Open();    // runs the statement and fetches every row; throws ECvnError on failure
+    void Close();
+    bool Active() const { return FActive; }
+    // Runs a statement without result rows; returns the number of changed rows.
+    int ExecSQL();
+
+    // A row filter: only rows for which it returns true are visible. Setting or clearing it re-applies it to
+    // the fetched rows (the order of the statement is kept) and moves to the first row.
+    void SetRowFilter(TRowFilter filter);
+    bool Filtered() const { return static_cast<bool>(FFilter); }
+
+    // Navigation over the visible rows.
+    int RecordCount() const { return FVisible.size(); }
+    bool IsEmpty() const { return FVisible.isEmpty(); }
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    bool Eof() const { return FEof; }
+    bool Bof() const { return FBof; }
+    int RecNo() const { return FVisible.isEmpty() ? 0 : FPos + 1; } // 1-based
+    void SetRecNo(int recNo);
+    // Moves to the first visible row whose field equals value (compared as text, numbers numerically).
+    bool Locate(const QString& field, const QVariant& value);
+
+    QStringList FieldNames() const { return FColumns; }
+    bool HasField(const QString& name) const;
+    int FieldIndex(const QString& name) const; // -1 when absent
+    // Field of the current row; an unknown name throws ECvnError. Without a current row the field is NULL.
+    TCvnField FieldByName(const QString& name) const;
+    TCvnField Field(int index) const;
+    const TRow* CurrentRow() const;
+    QString RowText(const TRow& row, const QString& field) const;
+
+    TCvnConnection* Connection() const { return FConnection; }
+
+signals:
+    void AfterOpen();
+    void AfterClose();
+    void DataChange(); // the current row changed (scroll, open, close, filter)
+
+private:
+    void Prepare(struct sqlite3_stmt** stmt) const;
+    void ApplyFilter();
+    void MoveTo(int pos);
+
+    TCvnConnection* FConnection;
+    QStringList FSql;
+    QHash<QString, QVariant> FParams; // keyed by upper-case name
+    QStringList FColumns;
+    QHash<QString, int> FColumnIndex; // upper-case name -> index
+    QVector<TRow> FRows;
+    QVector<int> FVisible;
+    TRowFilter FFilter;
+    bool FActive = false;
+    int FPos = 0;
+    bool FEof = true;
+    bool FBof = true;
+};
+
+// Shows the busy cursor while an operation runs; restored on every way out.
+class TBusyCursor
+{
+public:
+    TBusyCursor();
+    ~TBusyCursor();
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+private:
+    bool FActive = false;
+};

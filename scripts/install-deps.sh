@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Corvana needs to build, run and test, only those that are missing.
+# Quiet when everything is present; non-interactive; uses sudo when not run as root.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools libqt6sql6-sqlite
+  libqcustomplot-dev libqcustomplot2.1-qt6
+  libsqlcipher-dev sqlcipher
+  libxlsxwriter-dev libzip-dev libgsf-1-dev
+  libelf-dev
+  fonts-dejavu-core fontconfig
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  python3-openpyxl python3-odf python3-xlrd
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
