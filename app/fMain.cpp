@@ -1,0 +1,435 @@
+#include "app/fMain.h"
+#include "app/AppIcons.h"
+#include "controls/CvnChart.h"
+#include "controls/VersionText.h"
+#include "core/fCoreForm.h"
+#include "data/uDataModule.h"
+#include "forms/FormUtils.h"
+#include "forms/uApplicationStyle.h"
+#include "material/fMaterialProperties.h"
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+struct TActionDef {
+    const char* name;
+    const char* caption;
+    const char* category;
+    const char* shortcut;
+    TAppIcon icon;
+};
+
+// The window's actions; the order is that of the side bar, the chart tool bar and the title strip.
+const TActionDef ActionTable[] = {
+    {"acMatSpec", "Material specifications", "Material properties", "", TAppIcon::aiSpecification},
+    {"acHysteresis", "Hysteresis", "Material properties", "Ctrl+H", TAppIcon::aiHysteresis},
+    {"acInitPerm", "µi vs. T", "Material properties", "Ctrl+T", TAppIcon::aiCurve},
+    {"avPv", "Pv vs. f,B,T", "Material properties", "Ctrl+W", TAppIcon::aiLoss},
+    {"acAmplPerm", "µa vs. B", "Material properties", "Ctrl+B", TAppIcon::aiPeak},
+    {"acComplexPerm", "µ' - µ'' vs. f", "Material properties", "Ctrl+F", TAppIcon::aiComplex},
+    {"acCoreDataOverview", "Data overview", "Core calculation", "", TAppIcon::aiTable},
+    {"acAlValue", "Al value", "Core calculation", "", TAppIcon::aiCore},
+    {"acuevsT", "µe vs. T", "Core calculation", "Ctrl+M", TAppIcon::aiCurve},
+    {"acPTrans", "P Trans.", "Core calculation", "Ctrl+L", TAppIcon::aiTransformer},
+    {"acDCBias", "DC-bias", "Core calculation", "", TAppIcon::aiBias},
+    {"acHarmDist", "Harmonic distortion", "Core calculation", "", TAppIcon::aiHarmonic},
+    {"acWireCalc", "Wire calculation", "Core calculation", "", TAppIcon::aiWire},
+    {"acCoreLossDensity", "Non-sinusoidal core loss density", "Core calculation", "", TAppIcon::aiSquareWave},
+    {"acZ", "Impedance Z", "Core calculation", "", TAppIcon::aiImpedance},
+    {"acPrintChart", "Print chart", "Chart", "Ctrl+P", TAppIcon::aiPrint},
+    {"acClearChart", "Clear chart", "Chart", "", TAppIcon::aiClear},
+    {"acCopyChart", "Copy chart into clipboard", "Chart", "", TAppIcon::aiCopy},
+    {"acChartProperties", "Chart settings", "Chart", "", TAppIcon::aiSettings},
+    {"acExportToXls", "Export chart's data to Excel (*.xls)", "Chart", "", TAppIcon::aiExport},
+    {"acExportToTxt", "Export chart's data to text file", "Chart", "", TAppIcon::aiExport},
+    {"acExportToHTML", "Export chart's data to HTML file", "Chart", "", TAppIcon::aiExport},
+    {"acExportToXML", "Export chart's data to XML file", "Chart", "", TAppIcon::aiExport},
+    {"acExportToXlsx", "Export chart's data to Excel (*.xlsx)", "Chart", "", TAppIcon::aiExport},
+    {"acExportToOds", "Export chart's data to ods file", "Chart", "", TAppIcon::aiExport},
+    {"acCheckForUpdates", "Check for updates", "Settings", "", TAppIcon::aiUpdate},
+    {"acOnlineVersion", "Launch the online version", "Settings", "", TAppIcon::aiGlobe},
+    {"acHelp", "Help", "Help", "", TAppIcon::aiHelp},
+    {"acDocumentation", "Documentation", "Help", "", TAppIcon::aiBook},
+    {"acLicence", "Licence", "Help", "", TAppIcon::aiLicence},
+    {"acAbout", "About CVN", "Help", "", TAppIcon::aiAbout},
+};
+
+const char* const MaterialNav[] = {"acMatSpec", "acHysteresis", "acInitPerm", "avPv", "acAmplPerm", "acComplexPerm"};
+const char* const CoreNav[] = {"acCoreDataOverview", "acAlValue", "acuevsT", "acPTrans", "acDCBias",
+                               "acHarmDist", "acWireCalc", "acCoreLossDensity", "acZ"};
+
+constexpr int MainHelpContext = 3;
+} // namespace
+
+TfrmMain::TfrmMain(const QString& programFolder, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName("frmMain");
+    setWindowTitle("Voltrane Electronics: Ferrite Corvana");
+    setProperty("helpContext", MainHelpContext);
+    FDestinationFolderStr = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    FDestinationFolderStr = QDir::cleanPath(FDestinationFolderStr) + QDir::separator();
+
+    CreateActions();
+    CreateTitleStrip();
+    CreateChartToolBar();
+    CreatePages();
+    CreateStatusBar();
+    FormCreate();
+
+    resize(1264, 808);
+    setMinimumSize(1180, 816 - 31); // the system title bar is not part of our client area
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::FormCreate()
+{
+    FPathToIniFile = FDestinationFolderStr + "application.ini";
+    setWindowTitle(windowTitle() + " ver."
+                   + GetFileVersionText(QCoreApplication::applicationFilePath(), "%d.%d.%d."));
+    // Help is compiled Qt Help; without it the Help button stays disabled for the whole session.
+    if (!QFileInfo::exists(FDestinationFolderStr + "CVN_EN.qch"))
+        Action("acHelp")->setEnabled(false);
+    FPathToManualPdfStr = FDestinationFolderStr + "Manual.pdf";
+    if (FimgCompanyLogo)
+        FimgCompanyLogo->setToolTip("Double click - " + Action("acOnlineVersion")->text());
+    FCvnApplicationStyle = std::make_unique<TCvnApplicationStyle>(FPathToIniFile);
+    FCvnApplicationStyle->ShowApplicationStylesInComboBox(FcbStyle);
+    connect(FcbStyle, &QComboBox::currentIndexChanged, this, &TfrmMain::cbStyleChange);
+}
+
+void TfrmMain::FormClose() { FCvnApplicationStyle.reset(); }
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmMain::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    if (!FFirstFramePainted) {
+        FFirstFramePainted = true;
+        emit FirstFramePainted();
+    }
+}
+
+QAction* TfrmMain::Action(const QString& name) const
+{
+    for (QAction* a : FActions)
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+void TfrmMain::CreateActions()
+{
+    for (const TActionDef& def : ActionTable) {
+        auto* a = new QAction(AppIcon(def.icon), QString::fromUtf8(def.caption), this);
+        a->setObjectName(def.name);
+        a->setProperty("category", QString::fromUtf8(def.category));
+        // The hint equals the caption, except for the xlsx export, which has none.
+        const QString hint = QString(def.name) == "acExportToXlsx" ? QString() : a->text();
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
+        if (*def.shortcut) {
+            a->setShortcut(QKeySequence(QString::fromLatin1(def.shortcut)));
+            a->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        addAction(a);
+        FActions << a;
+    }
+    for (int i = 0; i < int(std::size(MaterialNav)); ++i)
+        connect(Action(MaterialNav[i]), &QAction::triggered, this, [this, i] { ShowMaterialTab(i); });
+    for (int i = 0; i < int(std::size(CoreNav)); ++i)
+        connect(Action(CoreNav[i]), &QAction::triggered, this, [this, i] { ShowCoreTab(i); });
+}
+
+void TfrmMain::CreateTitleStrip()
+{
+    auto* strip = new QWidget(this);
+    strip->setObjectName("pnlTitleBar");
+    strip->setFixedHeight(31);
+    strip->setAutoFillBackground(true);
+    QPalette pal = strip->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    strip->setPalette(pal);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(4, 0, 8, 0);
+    layout->setSpacing(6);
+
+    auto* bar = new QToolBar(strip);
+    bar->setObjectName("tlbTitleBar");
+    bar->setIconSize(QSize(20, 20));
+    bar->setStyleSheet("QToolBar { border: none; background: white; }");
+    for (const char* name : {"acCheckForUpdates", "acOnlineVersion"})
+        bar->addAction(Action(name));
+    bar->addSeparator();
+    for (const char* name : {"acHelp", "acDocumentation", "acLicence", "acAbout"})
+        bar->addAction(Action(name));
+    bar->addSeparator();
+    layout->addWidget(bar);
+    layout->addStretch(1);
+
+    auto* label = new QLabel("Choose application theme", strip);
+    label->setObjectName("lblChooseTheme");
+    layout->addWidget(label);
+    FcbStyle = new QComboBox(strip);
+    FcbStyle->setObjectName("cbStyle");
+    FcbStyle->setEditable(false);
+    FcbStyle->setToolTip("Choose application theme");
+    FcbStyle->setFixedWidth(172);
+    layout->addWidget(FcbStyle);
+
+    // The title strip keeps the native look whatever style the application wears.
+    if (QStyle* native = TCvnApplicationStyle::NativeStyle()) {
+        for (QWidget* w : strip->findChildren<QWidget*>())
+            w->setStyle(native);
+    }
+    setMenuWidget(strip);
+}
+
+void TfrmMain::CreateChartToolBar()
+{
+    auto* bar = new QToolBar("Chart", this);
+    bar->setObjectName("tlbChart");
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(28, 28));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (const char* name : {"acPrintChart", "acClearChart", "acCopyChart", "acChartProperties"}) {
+        auto* b = new QToolButton(bar);
+        b->setDefaultAction(Action(name));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setFixedSize(194, 54);
+        bar->addWidget(b);
+    }
+    auto* exportButton = new QToolButton(bar);
+    exportButton->setObjectName("btnExport");
+    exportButton->setDefaultAction(Action("acExportToXlsx"));
+    exportButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    exportButton->setPopupMode(QToolButton::MenuButtonPopup);
+    exportButton->setFixedSize(194 + 60, 54);
+    auto* menu = new QMenu(exportButton);
+    menu->setObjectName("pmExport");
+    for (const char* name : {"acExportToTxt", "acExportToHTML", "acExportToXML", "acExportToXls", "acExportToOds"})
+        menu->addAction(Action(name));
+    exportButton->setMenu(menu);
+    bar->addWidget(exportButton);
+    addToolBar(Qt::TopToolBarArea, bar);
+}
+
+void TfrmMain::CreateSideNavigation()
+{
+    FSideBar = new QWidget(this);
+    FSideBar->setObjectName("svNavigation");
+    FSideBar->setFixedWidth(200);
+    FSideBar->setAttribute(Qt::WA_StyledBackground, true);
+    auto* layout = new QVBoxLayout(FSideBar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* header = new QWidget(FSideBar);
+    header->setObjectName("pnlNavHeader");
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(6, 6, 6, 6);
+    FimgCompanyLogo = new QLabel(header);
+    FimgCompanyLogo->setObjectName("imgCompanyLogo");
+    FimgCompanyLogo->setPixmap(AppIcon(TAppIcon::aiLogo).pixmap(36, 36));
+    FimgCompanyLogo->installEventFilter(this);
+    headerLayout->addWidget(FimgCompanyLogo);
+    FSideTitle = new QLabel("CVN", header);
+    FSideTitle->setObjectName("lblNavTitle");
+    QFont titleFont("Segoe UI", 16, QFont::Bold);
+    titleFont.setPixelSize(22);
+    FSideTitle->setFont(titleFont);
+    headerLayout->addWidget(FSideTitle, 1);
+    FCollapseButton = new QToolButton(header);
+    FCollapseButton->setObjectName("btnCollapseNavigation");
+    FCollapseButton->setText("«");
+    FCollapseButton->setToolTip("Collapse or expand the navigation bar");
+    FCollapseButton->setAutoRaise(true);
+    connect(FCollapseButton, &QToolButton::clicked, this,
+            [this] { SetSideBarCollapsed(FSideBar->width() > 100); });
+    headerLayout->addWidget(FCollapseButton);
+    layout->addWidget(header);
+
+    QFont navFont("Segoe UI");
+    navFont.setPixelSize(16);
+    auto addGroup = [&](const QString& caption, const QString& name, const char* const* actions, int count) {
+        auto* groupCaption = new QLabel(caption, FSideBar);
+        groupCaption->setObjectName(name);
+        QFont captionFont = navFont;
+        captionFont.setBold(true);
+        groupCaption->setFont(captionFont);
+        groupCaption->setContentsMargins(8, 10, 4, 4);
+        layout->addWidget(groupCaption);
+        FNavCaptions << groupCaption;
+        for (int i = 0; i < count; ++i) {
+            auto* b = new QToolButton(FSideBar);
+            b->setObjectName(QString("btn") + QString(actions[i]).mid(2));
+            b->setDefaultAction(Action(actions[i]));
+            b->setFont(navFont);
+            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            b->setIconSize(QSize(22, 22));
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            b->setFixedHeight(QString(actions[i]) == "acCoreLossDensity" ? 42 : 38);
+            b->setAutoRaise(true);
+            b->setProperty("navButton", true);
+            layout->addWidget(b);
+            FNavButtons << b;
+        }
+    };
+    addGroup("Material properties", "lblMaterialGroup", MaterialNav, int(std::size(MaterialNav)));
+    addGroup("Core calculations", "lblCoreGroup", CoreNav, int(std::size(CoreNav)));
+    layout->addStretch(1);
+}
+
+void TfrmMain::SetSideBarCollapsed(bool collapsed)
+{
+    // Collapsed, the bar shrinks to a strip of icons; the buttons keep their actions and tool tips.
+    FSideBar->setFixedWidth(collapsed ? 48 : 200);
+    FSideTitle->setVisible(!collapsed);
+    for (QLabel* l : FNavCaptions)
+        l->setVisible(!collapsed);
+    for (QToolButton* b : FNavButtons)
+        b->setToolButtonStyle(collapsed ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    FimgCompanyLogo->setVisible(!collapsed);
+    FCollapseButton->setText(collapsed ? "»" : "«");
+}
+
+void TfrmMain::CreatePages()
+{
+    CreateSideNavigation();
+    auto* central = new QWidget(this);
+    central->setObjectName("pnlClient");
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FSideBar);
+
+    FPages = new QStackedWidget(central);
+    FPages->setObjectName("pgcPages");
+    auto makePage = [&](const QString& pageName, const QString& panelName, const QString& title) {
+        auto* page = new QWidget(FPages);
+        page->setObjectName(pageName);
+        page->setWindowTitle(title);
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        auto* panel = new QWidget(page);
+        panel->setObjectName(panelName);
+        pageLayout->addWidget(panel);
+        FPages->addWidget(page);
+        return panel;
+    };
+    FpnlMaterial = makePage("tsMaterialProperties", "pnlMaterialProperties", "Material properties");
+    FpnlCore = makePage("tsCoreCalculations", "pnlCoreCalculations", "Core calculations");
+    FPages->setCurrentIndex(1); // the core page is on view at start
+    layout->addWidget(FPages, 1);
+    setCentralWidget(central);
+}
+
+void TfrmMain::CreateStatusBar()
+{
+    FStatusHint = new QLabel(this);
+    FStatusHint->setObjectName("sbHint");
+    FStatusHint->setFixedWidth(200);
+    FStatusDatabase = new QLabel(this);
+    FStatusDatabase->setObjectName("sbDatabase");
+    FStatusDatabase->setMinimumWidth(700);
+    statusBar()->setObjectName("sbMain");
+    statusBar()->addWidget(FStatusHint);
+    statusBar()->addWidget(FStatusDatabase, 1);
+    // Panel 0 shows the long hint of the control under the mouse.
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& text) {
+        FStatusHint->setText(text);
+    });
+}
+
+void TfrmMain::ShowInjectedForms()
+{
+    if (!FfrmMaterialProp)
+        CreateMaterialForm();
+    if (!FfrmCore)
+        CreateCoreForm();
+    FStatusDatabase->setText(QString("Database: %1").arg(Dm() ? Dm()->DbDestination() : QString()));
+}
+
+void TfrmMain::CreateMaterialForm()
+{
+    FfrmMaterialProp = TfrmMaterialProp::CreateAsSubform(this, FpnlMaterial);
+    FfrmMaterialProp->SetPathToIniFile(FPathToIniFile);
+    FfrmMaterialProp->show();
+    FfrmMaterialProp->update();
+}
+
+void TfrmMain::CreateCoreForm()
+{
+    FfrmCore = TfrmCore::CreateAsSubform(this, FpnlCore);
+    FfrmCore->SetPathToIniFile(FPathToIniFile);
+    FfrmCore->show();
+    FfrmCore->update();
+}
+
+void TfrmMain::ShowMaterialTab(int index)
+{
+    FPages->setCurrentIndex(0);
+    if (FfrmMaterialProp) {
+        FfrmMaterialProp->pgMain->setCurrentIndex(index);
+        FfrmMaterialProp->pgMainChange();
+    }
+    update();
+}
+
+void TfrmMain::ShowCoreTab(int index)
+{
+    FPages->setCurrentIndex(1);
+    if (FfrmCore) {
+        FfrmCore->pgMain->setCurrentIndex(index);
+        FfrmCore->pgMainChange();
+    }
+    update();
+}
+
+int TfrmMain::HelpContext() const { return property("helpContext").toInt(); }
+
+TCvnChart* TfrmMain::GetActiveChart() const
+{
+    if (FPages->currentIndex() == 0)
+        return FfrmMaterialProp ? FfrmMaterialProp->ActiveChart() : nullptr;
+    return FfrmCore ? FfrmCore->ActiveChart() : nullptr;
+}
+
+void TfrmMain::cbStyleChange(int)
+{
+    if (FCvnApplicationStyle)
+        FCvnApplicationStyle->ApplyStyleAndSaveIniFile(GetComboItemValue(FcbStyle));
+}
+
+void TfrmMain::imgCompanyLogoDblClick() { Action("acOnlineVersion")->trigger(); }
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FimgCompanyLogo && event->type() == QEvent::MouseButtonDblClick) {
+        imgCompanyLogoDblClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The main window: title strip, side navigation, chart tool bar, the two pages that host the material and
+// core forms, and the status bar. It holds no calculation logic of its own.
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+class QWidget;
+class QFrame;
+class TCvnApplicationStyle;
+class TfrmMaterialProp;
+class TfrmCore;
+class TCvnChart;
+
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // programFolder: where catalogue, settings file, help and manual are looked up (default: program folder).
+    explicit TfrmMain(const QString& programFolder = QString(), QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    QString DestinationFolderStr() const { return FDestinationFolderStr; }
+    QString PathToIniFile() const { return FPathToIniFile; }
+    QString PathToManualPdfStr() const { return FPathToManualPdfStr; }
+    TfrmMaterialProp* MaterialForm() const { return FfrmMaterialProp; }
+    TfrmCore* CoreForm() const { return FfrmCore; }
+    TCvnApplicationStyle* ApplicationStyle() const { return FCvnApplicationStyle.get(); }
+
+    void ShowInjectedForms();
+    void ShowMaterialTab(int index);
+    void ShowCoreTab(int index);
+
+    // The chart of the visible page and tab, or none.
+    TCvnChart* GetActiveChart() const;
+
+    // Help topic of the page on view (set by the hosted forms on every tab change).
+    int HelpContext() const;
+
+    // Every action of the window, in the order of the action table.
+    QList<QAction*> Actions() const { return FActions; }
+
+signals:
+    // Emitted once the window has painted its first frame (start-up probe).
+    void FirstFramePainted();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void CreateActions();
+    void CreateTitleStrip();
+    void CreateSideNavigation();
+    void CreateChartToolBar();
+    void CreatePages();
+    void CreateStatusBar();
+    void CreateMaterialForm();
+    void CreateCoreForm();
+    void SetSideBarCollapsed(bool collapsed);
+    QAction* Action(const QString& name) const;
+
+    void cbStyleChange(int index);
+    void imgCompanyLogoDblClick();
+
+    QString FDestinationFolderStr;
+    QString FPathToIniFile;
+    QString FPathToManualPdfStr;
+    std::unique_ptr<TCvnApplicationStyle> FCvnApplicationStyle;
+    TfrmMaterialProp* FfrmMaterialProp = nullptr;
+    TfrmCore* FfrmCore = nullptr;
+
+    QList<QAction*> FActions;
+    QComboBox* FcbStyle = nullptr;
+    QLabel* FimgCompanyLogo = nullptr;
+    QWidget* FSideBar = nullptr;
+    QList<QToolButton*> FNavButtons;
+    QList<QLabel*> FNavCaptions;
+    QLabel* FSideTitle = nullptr;
+    QToolButton* FCollapseButton = nullptr;
+    QStackedWidget* FPages = nullptr;
+    QWidget* FpnlMaterial = nullptr;
+    QWidget* FpnlCore = nullptr;
+    QLabel* FStatusHint = nullptr;
+    QLabel* FStatusDatabase = nullptr;
+    bool FFirstFramePainted = false;
+};

@@ -1,0 +1,68 @@
+#pragma once
+// Magnetic design formulas. Stateless, no Qt, no allocation. Units are the program's engineering units
+// (lengths mm, areas mm², volumes mm³, AL nH, inductance mH, frequency kHz, flux density mT); formulas that
+// need SI units convert inside. Degenerate inputs give the documented fallback value (mostly 0) instead of an
+// error; the calling tab decides what to show.
+
+// A measured point for straight-line interpolation.
+struct InterpolationPoint {
+    double x;
+    double y;
+};
+
+// a / b with ok = true; 0 with ok = false when b is exactly 0.
+double SafeDivide(double a, double b, bool& ok);
+
+// Air gap s [mm] of a gapped core without fringe flux, from le [mm], Ae [mm²], AL [nH] and µi.
+// 0 when Ae = 0, AL = 0 or µi = 1.
+double AirGapFromAl(double le, double ae, double al, double mui);
+
+// AL [nH] of a core with air gap s [mm] (no fringe flux). 0 when µi, le or Ae is 0.
+double AlFromAirGap(double le, double ae, double s, double mui);
+
+// Effective permeability of a gapped core; only the ratio s/le enters. µi when s or le is 0; 0 when µi is 0.
+double EffectivePermeability(double mui, double s, double le);
+
+// Power law of an E-core's AL value over its air gap including fringe flux: AL = K1 · s^K2 (AL nH, s mm).
+// Both give 0 when a factor or the given quantity is 0.
+double AirGapFromKFactors(double al, double k1, double k2);
+double AlFromKFactors(double s, double k1, double k2);
+
+// µe = AL · le / (µ0 · Ae) for AL [nH], le [mm], Ae [mm²]. 0 when one of them is 0.
+double PermeabilityFromAl(double al, double le, double ae);
+
+// y on the straight line through p1 and p2 at x (extrapolates outside); 0 when p1.x = p2.x.
+double InterpolateLinear(const InterpolationPoint& p1, const InterpolationPoint& p2, double x);
+
+// Langevin function L(x) = coth(x) − 1/x; 1 above x = 304 (−1 below −304), 0 at x = 0.
+double Langevin(double x);
+// Normalised slope 3 · L′(x) = 3 · (1/x² − 1/sinh²(x)); tends to 1 at x = 0.
+double LangevinDerivative(double x);
+// b · L(x) and b · 3 · L′(x).
+double ScaledLangevin(double x, double b);
+double ScaledLangevinDerivative(double x, double b);
+
+// Normalised field r ∈ [0.1, 10] of the operating point of a gapped core under DC bias on the Langevin model.
+// bs: saturation flux density [mT], mua0: amplitude permeability at zero flux density, l: inductance [mH],
+// mui: initial permeability, ve: effective volume [mm³], idc: DC current [A], dmurev: admissible drop of the
+// reversible permeability [%]. Scans 9901 points; of equal residues the smaller r wins.
+double SolveBiasOperatingPoint(double bs, double mua0, double l, double mui, double ve, double idc, double dmurev);
+
+// Effective permeability of a gapped core (Ae mm², le mm, AL nH) once the ferrite's permeability has moved
+// from µi to µ: 1/µgap = 1/µ + 1/µe − 1/µi. µi when le = 0; 0 when µi = 0.
+double GappedReversiblePermeability(double mu, double ae, double le, double mui, double al);
+
+// L [mH] of N turns on a core with AL [nH].
+double InductanceFromAl(double al, double n);
+
+// Skin depth δ [mm] of copper at f [kHz]; 0 when f is not above 0.
+double SkinDepth(double f);
+
+// Dowell's Rac/Rdc of a winding of m layers of wire diameter d [mm] at f [kHz]; 0 when d/δ exceeds 400.
+double DowellResistanceFactor(double d, double f, double m);
+
+// √(a² + b²).
+double Hypotenuse(double a, double b);
+
+// 2π · f · µ0 · |µ′ − jµ″|; times N² · Ae / le gives the impedance of a winding.
+double ImpedanceFromPermeability(double muReal, double muImag, double f);

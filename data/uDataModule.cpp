@@ -1,0 +1,286 @@
+#include "data/uDataModule.h"
+#include "BuildSettings.h"
+#include "compute/CvnError.h"
+#include "compute/NumberText.h"
+#include "compute/PlatformSeams.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+TDm* GDm = nullptr;
+
+const QString NoDataMessage = QStringLiteral("No data for this selection!");
+
+double Interpolate(double x1, double y1, double x2, double y2, double x)
+{
+    // Two points of equal abscissa give no line: the lookup reports "no value".
+    if (x1 == x2)
+        return 0.0;
+    return y1 + (y2 - y1) / (x2 - x1) * (x - x1);
+}
+
+QString QuotedStr(const QString& s)
+{
+    QString doubled = s;
+    doubled.replace('\'', "''");
+    return '\'' + doubled + '\'';
+}
+} // namespace
+
+TDm* Dm() { return GDm; }
+void SetDm(TDm* dm) { GDm = dm; }
+
+TDm::TDm(const QString& programFolder, QObject* parent) : QObject(parent)
+{
+    setObjectName("Dm");
+    fdqryMatData = MakeQuery("fdqryMatData",
+        {"SELECT MAT_ID, MAT_NAME, MAT_UI_VALUE, MAT_DICHTE_VALUE, MAT_ALFAF,",
+         "MAT_BS_100, MAT_BS_25, MAT_DC_RESIST, MAT_DT, MAT_F, MAT_FMIN,",
+         "MAT_FMAX, MAT_FTYP, MAT_ETAB, MAT_HC_25, MAT_HC_100, MAT_IS_POWERED,",
+         "MAT_UA, MAT_PV, MAT_T, MAT_TANDMUEI, MAT_TC, MAT_B", "FROM MATERIAL", "WHERE MAT_VALID = 1 AND",
+         "MAT_ID=:Id"});
+    fdqryMaterial = MakeQuery("fdqryMaterial",
+        {"SELECT MAT_ID, MAT_NAME", "FROM material", "where MAT_VALID = 1", "order by mat_name"});
+    fdqryPvMat = MakeQuery("fdqryPvMat",
+        {"SELECT MAT_ID, MAT_NAME", "FROM MATERIAL", "where MAT_VALID = 1 AND", "MAT_PV > 0", "ORDER BY MAT_NAME"});
+    fdqryUaMat = MakeQuery("fdqryUaMat",
+        {"SELECT MAT_ID, MAT_NAME", "FROM MATERIAL", "where MAT_VALID = 1 AND", "MAT_UA > 0", "ORDER BY MAT_NAME"});
+    fdqryPvMaterial = MakeQuery("fdqryPvMaterial",
+        {"SELECT MAT_ID, MAT_NAME, MAT_UI_VALUE, MAT_BS_25, MAT_BS_100,",
+         "MAT_HC_25, MAT_HC_100, MAT_TC, MAT_DICHTE_VALUE,", "MAT_UA, MAT_PV,MAT_FMIN, MAT_FMAX, MAT_DT,",
+         "MAT_F, MAT_B, MAT_T, MAT_TANDMUEI, MAT_ALFAF, MAT_DC_RESIST", "FROM MATERIAL", "WHERE MAT_VALID = 1",
+         "ORDER BY MAT_NAME"});
+    fdqryHysterese = MakeQuery("fdqryHysterese",
+        {"SELECT HST_ID, HST_H_VALUE, HST_B_VALUE", "from HYSTERESIS", "WHERE HST_MAT_ID=:MatId AND",
+         "HST_TEMP=:Temp", "order by 1"});
+    fdqryMuiT = MakeQuery("fdqryMuiT",
+        {"SELECT INP_ID, INP_UI_VALUE, INP_TEMP", "from INITIAL_PERMEABILITY", "WHERE INP_MAT_ID=:MatId",
+         "order by 1"});
+    // Stored with fixed values; the power-loss tab replaces the statement before use.
+    fdqrySteinmetz = MakeQuery("fdqrySteinmetz",
+        {"SELECT PVS_T, PVS_PV_SIN, PVS_PV_A, PVS_PV_B", "FROM PV_STEINMETZ", "WHERE PVS_MAT_ID = 1 AND",
+         "PVS_F = 100 AND", "PVS_B = 200", "ORDER BY 1"});
+    fdqryQuery = MakeQuery("fdqryQuery", {});
+    fdqryUaB = MakeQuery("fdqryUaB",
+        {"SELECT UAB_UA_VALUE, UAB_B_VALUE", "FROM MUA_B", "WHERE UAB_MAT_ID=:MAT_ID", "AND UAB_TEMP=:TEMP",
+         "ORDER BY UAB_B_VALUE"});
+    fdqryUaH = MakeQuery("fdqryUaH",
+        {"SELECT UAH_UA_VALUE, UAH_H_VALUE", "FROM MUA_H", "WHERE UAH_MAT_ID=:MAT_ID", "AND UAH_TEMP=:TEMP",
+         "ORDER BY 2"});
+    fdqryCplPerm = MakeQuery("fdqryCplPerm",
+        {"SELECT MUC_FREQUENCY, MUC_REAL_PART, MUC_IMAGINARY_PART", "FROM MU_COMPLEX", "where MUC_MAT_ID=:MatId",
+         "ORDER BY 1"});
+    fdqryFastUaB = MakeQuery("fdqryFastUaB",
+        {"SELECT UAB_B_VALUE, UAB_UA_VALUE", "FROM MUA_B", "WHERE UAB_MAT_ID=:MAT_ID AND", "UAB_TEMP=:temp",
+         "ORDER BY UAB_B_VALUE"});
+    fdqryFastUaH = MakeQuery("fdqryFastUaH",
+        {"SELECT UAH_H_VALUE, UAH_UA_VALUE", "FROM MUA_H", "WHERE UAH_MAT_ID=:MAT_ID AND", "UAH_TEMP=:temp",
+         "ORDER BY UAH_H_VALUE"});
+    fdqryHDTemp = MakeQuery("fdqryHDTemp",
+        {"SELECT DISTINCT INP_TEMP", "FROM INITIAL_PERMEABILITY", "WHERE INP_VALID = 1", "ORDER BY 1"});
+    fdqryWire = MakeQuery("fdqryWire",
+        {"SELECT WIR_N_PRO_MM2||' (AWG='||WIR_AWG||')' AS AWG1, WIR_AWG", "FROM WIRE", "WHERE WIR_VALID = 1",
+         "ORDER BY WIR_AWG"});
+    fdqryWireAwg = MakeQuery("fdqryWireAwg",
+        {"SELECT ' ('||WIR_AWG||')' AS AWG1", "FROM WIRE", "WHERE WIR_VALID = 1 AND",
+         "WIR_SIZE = (SELECT MIN(WIR_SIZE) FROM WIRE WHERE WIR_SIZE>:Size)"});
+    fdqryWireList = MakeQuery("fdqryWireList",
+        {"SELECT WIR_AWG, WIR_SIZE, WIR_N_PRO_MM2", "FROM WIRE", "WHERE WIR_VALID = 1", "ORDER BY WIR_AWG"});
+    fdqryWireCalc = MakeQuery("fdqryWireCalc",
+        {"SELECT WIR_AWG, WIR_SIZE, WIR_FCU", "FROM WIRE", "WHERE WIR_VALID = 1", "ORDER BY WIR_AWG"});
+    fdqryEtabLower = MakeQuery("fdqryEtabLower",
+        {"SELECT ETA_TEMPERATURE, ETA_ETAB_VALUE", "FROM ETAB_T", "WHERE ETA_MAT_ID=:MatId1  AND",
+         "ETA_TEMPERATURE = (", "SELECT MAX(ETA_TEMPERATURE)", "FROM ETAB_T", "WHERE ETA_MAT_ID=:MatId2 AND ",
+         "ETA_TEMPERATURE<=:Temp ", ")"});
+    fdqryEtabHigher = MakeQuery("fdqryEtabHigher",
+        {"SELECT ETA_TEMPERATURE, ETA_ETAB_VALUE", "FROM ETAB_T", "WHERE ETA_MAT_ID=:MatId1  AND",
+         "ETA_TEMPERATURE = (", "SELECT MIN(ETA_TEMPERATURE)", "FROM ETAB_T", "WHERE ETA_MAT_ID=:MatId2 AND ",
+         "ETA_TEMPERATURE>=:Temp ", ")"});
+    fdqryGetCoreData = MakeQuery("fdqryGetCoreData",
+        {"SELECT COR_ID, COR_NAME, COR_LP, COR_LOCH, COR_AN,", "COR_VALID", "FROM CORE", "WHERE COR_NAME=:Cor"});
+    fdqryCoreMaxId = MakeQuery("fdqryCoreMaxId", {"SELECT MAX(COR_ID) AS MAX_ID", "FROM CORE"});
+    fdqryUserCoreCount = MakeQuery("fdqryUserCoreCount",
+        {"SELECT COUNT(COR_ID) + 1 AS USER_COUNT", "FROM CORE", "--only local customers data have COR_VALID = 5",
+         "WHERE COR_VALID = 5"});
+    fdqryNewCore = MakeQuery("fdqryNewCore", {});
+    fdqryPvtData = MakeQuery("fdqryPvtData",
+        {"SELECT PVT_F, PVT_PV", "FROM PV_T", "WHERE PVT_MAT_ID=:MatId AND", "PVT_B=:BVal AND", "PVT_T=:Temp"});
+    fdqryPvdData = MakeQuery("fdqryPvdData",
+        {"SELECT PVD_PV", "FROM PV_D", "WHERE PVD_MAT_ID=:MatId AND", "--B [mT]", "PVD_B=:BVal AND",
+         "--tempearture in C", "PVD_T=:Temp"});
+    fdqryPvT_BTf = MakeQuery("fdqryPvT_BTf",
+        {"SELECT PVT_PV", "FROM PV_T", "WHERE PVT_MAT_ID=:MatId AND", "--B [mT]", "PVT_B=:BVal AND",
+         "--t [°C]", "PVT_T=:Temp AND", "--f [kHz]", "PVT_F=:Freq"});
+    fdqryMucData = MakeQuery("fdqryMucData",
+        {"SELECT MUC_FREQUENCY, MUC_REAL_PART,", "MUC_IMAGINARY_PART", "FROM MU_COMPLEX",
+         "WHERE MUC_MAT_ID=:MatId AND", "MUC_FREQUENCY > 0", "ORDER BY MUC_FREQUENCY"});
+
+    DataModuleCreate(programFolder);
+}
+
+TDm::~TDm()
+{
+    // DataModuleDestroy: close the connection; queries hold no engine resources between calls.
+    conCvn.Close();
+    if (GDm == this)
+        GDm = nullptr;
+}
+
+TCvnQuery* TDm::MakeQuery(const QString& name, const QStringList& sql)
+{
+    auto* q = new TCvnQuery(&conCvn, name, this);
+    q->SetSQL(sql);
+    return q;
+}
+
+QList<TCvnQuery*> TDm::NamedQueries() const { return findChildren<TCvnQuery*>(Qt::FindDirectChildrenOnly); }
+
+void TDm::DataModuleCreate(const QString& programFolder)
+{
+    conCvn.Close();
+    QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    folder = QDir::toNativeSeparators(QDir::cleanPath(folder));
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    FDbDestination = folder + "cvn.sdb";
+    try {
+        if (!QFileInfo(FDbDestination).isFile())
+            throw ECvnError(QStringLiteral("I can not find source database file %1!").arg(QuotedStr(FDbDestination))
+                            + "\r" + "Application will be terminated!");
+        ConnectDatabase();
+        OpenSharedQueries();
+    } catch (const ECvnError& e) {
+        // Reported in the standard error box and swallowed: start-up sees the closed connection and refuses.
+        conCvn.Close();
+        TMessageRequest request;
+        request.text = e.Message();
+        request.caption = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Corvana")
+                                                                        : QCoreApplication::applicationName();
+        request.kind = TMessageKind::mkErrorBox;
+        request.flags = 0x10;
+        PresentMessage(request);
+    }
+}
+
+void TDm::ConnectDatabase()
+{
+    try {
+        conCvn.Open(FDbDestination, QStringLiteral(CVN_CATALOGUE_PASSWORD));
+    } catch (const ECvnError& e) {
+        throw ECvnError(e.Message() + "\r" + QStringLiteral("Problem with connection to %1 file!").arg("cvn.sdb"));
+    }
+}
+
+void TDm::OpenSharedQueries()
+{
+    try {
+        fdqryMaterial->Open();
+        fdqryPvMaterial->Open();
+    } catch (const ECvnError& e) {
+        throw ECvnError(e.Message() + "\r" + QStringLiteral("Problem with connection to %1 file!").arg("cvn.sdb"));
+    }
+}
+
+double TDm::GetMuiT(qint64 AMatId, double ATemperature)
+{
+    struct TCloser {
+        TCvnQuery* q;
+        ~TCloser() { q->Close(); }
+    } closer{fdqryQuery};
+
+    auto bracket = [&](const QString& aggregate, const QString& comparison) {
+        fdqryQuery->Close();
+        fdqryQuery->SetSQL({"SELECT INP_TEMP, INP_UI_VALUE", "FROM INITIAL_PERMEABILITY",
+                            "WHERE INP_MAT_ID = :MatId AND",
+                            "INP_TEMP = (SELECT " + aggregate + "(INP_TEMP) FROM INITIAL_PERMEABILITY",
+                            "WHERE INP_MAT_ID = :MatId AND INP_TEMP " + comparison + " :Temp)"});
+        fdqryQuery->SetParam("MatId", AMatId);
+        fdqryQuery->SetParam("Temp", ATemperature);
+        try {
+            fdqryQuery->Open();
+        } catch (const ECvnError&) {
+            throw ECvnError(NoDataMessage);
+        }
+    };
+
+    bracket("MAX", "<=");
+    if (fdqryQuery->IsEmpty() || fdqryQuery->Field(0).AsString().isEmpty())
+        return 0.0;
+    const double t1 = fdqryQuery->FieldByName("INP_TEMP").AsFloat();
+    const double mu1 = fdqryQuery->FieldByName("INP_UI_VALUE").AsFloat();
+    if (t1 == ATemperature)
+        return mu1;
+
+    bracket("MIN", ">=");
+    if (fdqryQuery->IsEmpty())
+        return 0.0;
+    const double t2 = fdqryQuery->FieldByName("INP_TEMP").AsFloat();
+    const double mu2 = fdqryQuery->FieldByName("INP_UI_VALUE").AsFloat();
+    return Interpolate(t1, mu1, t2, mu2, ATemperature);
+}
+
+QString TDm::GetMaterialData(qint64 AMatId, const QString& ADataField)
+{
+    const QString field = ADataField.toUpper();
+    if (!fdqryPvMaterial->Active())
+        fdqryPvMaterial->Open();
+    if (!fdqryPvMaterial->Locate("MAT_ID", AMatId))
+        return QString("");
+    return fdqryPvMaterial->FieldByName(field).AsString();
+}
+
+// Linear scan over points sorted by x, in record-set steps: the first pair (x1, x2) with x1 <= x <= x2 gives
+// the interpolated y. The query is left on the lower row of the bracket.
+double TDm::ScanBracket(TCvnQuery* query, const QString& xField, const QString& yField, double x)
+{
+    if (!query->Active() || query->IsEmpty())
+        return 0.0;
+    const int xi = query->FieldIndex(xField);
+    const int yi = query->FieldIndex(yField);
+    query->First();
+    query->Next();
+    while (!query->Eof()) {
+        query->Prior();
+        const double x1 = query->Field(xi).AsFloat();
+        query->Next();
+        const double x2 = query->Field(xi).AsFloat();
+        if (x >= x1 && x2 >= x) {
+            const double y2 = query->Field(yi).AsFloat();
+            query->Prior();
+            const double y1 = query->Field(yi).AsFloat();
+            return Interpolate(x1, y1, x2, y2, x);
+        }
+        query->Next();
+    }
+    return 0.0;
+}
+
+double TDm::FasterGetMuaB(qint64 AMatId, qint64 ATemperature, double AFluxDensity, bool AOpenDataset)
+{
+    if (AOpenDataset) {
+        fdqryFastUaB->Close();
+        fdqryFastUaB->SetParam("MAT_ID", AMatId);
+        fdqryFastUaB->SetParam("TEMP", ATemperature);
+        fdqryFastUaB->Open();
+    }
+    return ScanBracket(fdqryFastUaB, "UAB_B_VALUE", "UAB_UA_VALUE", AFluxDensity);
+}
+
+double TDm::GetMuaH(qint64 AMatId, qint64 ATemperature, double AHValue)
+{
+    fdqryFastUaH->Close();
+    fdqryFastUaH->SetParam("MAT_ID", AMatId);
+    fdqryFastUaH->SetParam("TEMP", ATemperature);
+    struct TCloser {
+        TCvnQuery* q;
+        ~TCloser() { q->Close(); }
+    } closer{fdqryFastUaH};
+    fdqryFastUaH->Open();
+    return ScanBracket(fdqryFastUaH, "UAH_H_VALUE", "UAH_UA_VALUE", AHValue);
+}
+
+void TDm::TaskDialogHyperLinkClicked(const QString&)
+{
+    OpenUrlOrDocument(QStringLiteral(CVN_DOWNLOAD_URL));
+}
