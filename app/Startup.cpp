@@ -1,0 +1,51 @@
+#include "app/Startup.h"
+#include "app/fMain.h"
+#include "BuildSettings.h"
+#include "data/uDataModule.h"
+#include "forms/MessageDialogs.h"
+#include "forms/uApplicationStyle.h"
+#include <QApplication>
+
+TCorvanaSession::~TCorvanaSession()
+{
+    mainWindow.reset(); // the window and its forms go before the data module they read from
+    if (dm && Dm() == dm.get())
+        SetDm(nullptr);
+}
+
+QString RefusalText()
+{
+    const QString url = QStringLiteral(CVN_DOWNLOAD_URL);
+    const QString link = QString("<A href=\"%1\">%2</A>").arg(url, url);
+    return "Problem with connection into source SQLite database!\rPlease download again this application.\r"
+           "Application is available here:\r"
+           + link + "\r" + "\r" + "Application will be terminated!";
+}
+
+TCorvanaSession StartCorvana(const QString& programFolder)
+{
+    TCorvanaSession session;
+    DisableWindowGhosting();
+    if (!TCvnApplicationStyle::TrySetStyle("Windows10 Blue")) {
+        TMessageRequest request;
+        request.text = "Style 'Windows10 Blue' cannot be applied";
+        request.caption = "Corvana";
+        request.kind = TMessageKind::mkErrorBox;
+        request.flags = 0x10;
+        PresentMessage(request);
+    }
+    QApplication::setApplicationName("Corvana");
+    QApplication::setApplicationDisplayName(QString());
+
+    session.dm = std::make_unique<TDm>(programFolder);
+    SetDm(session.dm.get());
+    if (session.dm->Connected()) {
+        session.mainWindow = std::make_unique<TfrmMain>(programFolder);
+        session.mainWindow->ShowInjectedForms();
+    } else {
+        TDm* dm = session.dm.get();
+        ShowLinkDialog(nullptr, RefusalText(), "Error",
+                       [dm](const QString& link) { dm->TaskDialogHyperLinkClicked(link); });
+    }
+    return session;
+}
