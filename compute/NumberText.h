@@ -1,15 +1,24 @@
 #pragma once
 // Number text: reading numbers stored as text in the catalogue, writing numbers into SQL text and rounding
-// shown values. Locale-independent: the decimal separator here is always a point.
+// shown values. Locale-independent: the decimal separator here is always a point, whatever the C locale or
+// QLocale say.
 #include <QString>
 
 // Trims blanks, turns the first ',' into '.', and parses a decimal number with optional exponent.
-// Empty text or any character left over gives 0.
+// Empty text or any character left over gives 0 (a missing catalogue value reads as 0).
 double ParseDecimal(const QString& text);
 
-// Shortest general form with up to 15 significant digits, always with '.' as decimal separator.
+// The same conversion under the name the form helpers use.
+inline double ParseDecimalText(const QString& text)
+{
+    return ParseDecimal(text);
+}
+
+// Shortest general form with up to 15 significant digits, always with '.' as decimal separator; exponent form
+// ("1E15", "1E-20") when the decimal exponent is below -4 or at least 15.
 QString FloatToDotStr(double value);
 
 // value rounded to the nearest multiple of 10^-decimals; a true tie (in the exact binary value) goes to the
-// even neighbour. Non-finite values pass through unchanged.
+// even neighbour. Negative decimals round to tens, hundreds, …; non-finite values pass through unchanged; a zero
+// result is +0.
 double RoundHalfEven(double value, int decimals);

@@ -1,6 +1,8 @@
 #include "compute/PlatformSeams.h"
 #include "data/uDataModule.h"
 #include "support/TestSupport.h"
+#include "tools/CatalogueBuilder.h"
+#include <QFileInfo>
 #include "BuildSettings.h"
 #include <QDir>
 #include <QFile>
@@ -125,18 +127,14 @@ TEST_F(DataModuleTest, WrongKeyDamagedOrForeignFileIsReportedAndNeverModified)
     const std::vector<TCase> cases = {
         {"wrong key",
          [](const QString& path) {
-             TFixtureFolder other(LookupTables(), true);
-             // Rebuild with a different key by copying a catalogue encrypted under another password.
-             QFile::remove(path);
-             TFixtureFolder plain(LookupTables(), false);
-             QFile::copy(plain.CataloguePath(), path + ".plain");
-             QFile::remove(path + ".plain");
-             QFile::copy(other.CataloguePath(), path);
-             // Flip bytes in the first page: the key check fails like a wrong password.
-             QFile f(path);
-             f.open(QIODevice::ReadWrite);
-             f.seek(40);
-             f.write(QByteArray(32, '\x5a'));
+             const QString csv = QFileInfo(path).path() + "/csv";
+             QDir().mkpath(csv);
+             QFile f(csv + "/MATERIAL.csv");
+             f.open(QIODevice::WriteOnly);
+             f.write("MAT_ID,MAT_NAME,MAT_VALID\n1,QA1,1\n");
+             f.close();
+             QString error;
+             ASSERT_TRUE(BuildCatalogue(csv, path, "NotTheCataloguePassword", &error)) << error.toStdString();
          }},
         {"damaged",
          [&](const QString& path) {
