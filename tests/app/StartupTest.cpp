@@ -1,0 +1,226 @@
+#include "app/Startup.h"
+#include "app/fMain.h"
+#include "compute/PlatformSeams.h"
+#include "core/fCoreForm.h"
+#include "data/uDataModule.h"
+#include "material/fMaterialProperties.h"
+#include "support/TestSupport.h"
+#include "tools/CatalogueBuilder.h"
+#include "BuildSettings.h"
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetMessagePresenter([this](const TMessageRequest& r) {
+            Messages.push_back(r);
+            return r.kind == TMessageKind::mkLinkDialog ? mrClose : mrOk;
+        });
+        SetUrlOpener([this](const QString& url) {
+            OpenedUrls << url;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessagePresenter(nullptr);
+        SetUrlOpener(nullptr);
+    }
+    std::vector<TMessageRequest> Messages;
+    QStringList OpenedUrls;
+};
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Each refusal: first the data module's error box with the cause, then the "Error" link dialog; no window.
+TEST_F(StartupTest, RefusesWithoutAnOpenCatalogue)
+{
+    struct TCase {
+        const char* name;
+        const char* folderName;
+        std::function<void(const QString& folder)> prepare;
+        QString firstText; // expected start or whole text of the error box
+        bool whole;
+    };
+    const std::vector<TCase> cases = {
+        {"missing file", "program", [](const QString&) {}, "I can not find source database file '", false},
+        {"missing file, apostrophe in the folder", "Bob's tools", [](const QString&) {},
+         "I can not find source database file '", false},
+        {"wrong password", "program",
+         [](const QString& folder) {
+             QDir().mkpath(folder + "/csv");
+             WriteFile(folder + "/csv/MATERIAL.csv", "MAT_ID,MAT_NAME,MAT_VALID\n1,QA1,1\n");
+             QString error;
+             ASSERT_TRUE(BuildCatalogue(folder + "/csv", folder + "/cvn.sdb", "wrong-password", &error));
+         },
+         "file is encrypted or is not a database\rProblem with connection to cvn.sdb file!", true},
+        {"damaged file", "program",
+         [](const QString& folder) { WriteFile(folder + "/cvn.sdb", QByteArray(8192, '\x13')); },
+         "\rProblem with connection to cvn.sdb file!", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Messages.clear();
+        OpenedUrls.clear();
+        QTemporaryDir tmp;
+        const QString folder = tmp.path() + "/" + c.folderName;
+        QDir().mkpath(folder);
+        c.prepare(folder);
+
+        TCorvanaSession session = StartCorvana(folder);
+        EXPECT_FALSE(session.mainWindow) << "no main window is ever created";
+        ASSERT_EQ(Messages.size(), 2u);
+        EXPECT_EQ(Messages[0].kind, TMessageKind::mkErrorBox);
+        if (c.whole) {
+            EXPECT_EQ(Messages[0].text, c.firstText);
+        } else if (c.firstText.startsWith("I can")) {
+            QString quoted = QDir::toNativeSeparators(folder + "/cvn.sdb");
+            quoted.replace("'", "''");
+            EXPECT_EQ(Messages[0].text,
+                      "I can not find source database file '" + quoted + "'!\rApplication will be terminated!");
+        } else {
+            EXPECT_TRUE(Messages[0].text.endsWith(c.firstText)) << Messages[0].text.toStdString();
+        }
+        EXPECT_EQ(Messages[1].kind, TMessageKind::mkLinkDialog);
+        EXPECT_EQ(Messages[1].caption, "Error");
+        const QString url = CVN_DOWNLOAD_URL;
+        EXPECT_EQ(Messages[1].text,
+                  "Problem with connection into source SQLite database!\rPlease download again this "
+                  "application.\rApplication is available here:\r<A href=\""
+                      + url + "\">" + url + "</A>\r\rApplication will be terminated!");
+        // The link opens the download page.
+        ASSERT_TRUE(static_cast<bool>(Messages[1].linkHandler));
+        Messages[1].linkHandler(url);
+        EXPECT_EQ(OpenedUrls, QStringList{url});
+    }
+}
+
+class MainWindowTest : public StartupTest
+{
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        Folder = std::make_unique<TFixtureFolder>(DevelopmentCatalogueFolder());
+        Session = std::make_unique<TCorvanaSession>(StartCorvana(Folder->Path()));
+        ASSERT_TRUE(Session->mainWindow);
+        Window = Session->mainWindow.get();
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window));
+    }
+    void TearDown() override
+    {
+        Session.reset();
+        Folder.reset();
+        StartupTest::TearDown();
+    }
+    QStackedWidget* Pages() const { return Window->findChild<QStackedWidget*>("pgcPages"); }
+    std::unique_ptr<TFixtureFolder> Folder;
+    std::unique_ptr<TCorvanaSession> Session;
+    TfrmMain* Window = nullptr;
+};
+
+TEST_F(MainWindowTest, StartsOnTheCorePageWithTheDatabaseInTheStatusBar)
+{
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_TRUE(Window->windowTitle().startsWith("Voltrane Electronics: Ferrite Corvana ver."));
+    EXPECT_TRUE(Window->windowTitle().endsWith(".")) << Window->windowTitle().toStdString();
+    EXPECT_EQ(Pages()->currentIndex(), 1);
+    EXPECT_EQ(Window->CoreForm()->pgMain->currentIndex(), 0);
+    auto* db = Window->findChild<QLabel*>("sbDatabase");
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->text(), "Database: " + QDir::toNativeSeparators(Folder->Path() + "/cvn.sdb"));
+    // No help file in the fixture folder: the Help button is disabled.
+    auto* help = Window->findChild<QAction*>("acHelp");
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->isEnabled());
+}
+
+TEST_F(MainWindowTest, EveryNavigationActionShowsItsPageAndTab)
+{
+    struct TNav {
+        const char* action;
+        int page;
+        int tab;
+    };
+    const TNav table[] = {
+        {"acMatSpec", 0, 0},          {"acHysteresis", 0, 1}, {"acInitPerm", 0, 2},  {"avPv", 0, 3},
+        {"acAmplPerm", 0, 4},         {"acComplexPerm", 0, 5}, {"acCoreDataOverview", 1, 0},
+        {"acAlValue", 1, 1},          {"acuevsT", 1, 2},      {"acPTrans", 1, 3},     {"acDCBias", 1, 4},
+        {"acHarmDist", 1, 5},         {"acWireCalc", 1, 6},   {"acCoreLossDensity", 1, 7}, {"acZ", 1, 8},
+    };
+    for (const TNav& n : table) {
+        SCOPED_TRACE(n.action);
+        auto* a = Window->findChild<QAction*>(n.action);
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+        EXPECT_EQ(Pages()->currentIndex(), n.page);
+        QTabWidget* tabs = n.page == 0 ? Window->MaterialForm()->pgMain : Window->CoreForm()->pgMain;
+        EXPECT_EQ(tabs->currentIndex(), n.tab);
+    }
+}
+
+TEST_F(MainWindowTest, ShortcutsReachTheirTabsAndTheTabHandlerRuns)
+{
+    Window->activateWindow();
+    QTest::keyClick(Window, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(Pages()->currentIndex(), 0);
+    EXPECT_EQ(Window->MaterialForm()->pgMain->currentIndex(), 3);
+    EXPECT_EQ(Window->HelpContext(), 2) << "the material form's tab handler set the Pv topic";
+
+    QTest::keyClick(Window, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(Pages()->currentIndex(), 1);
+    EXPECT_EQ(Window->CoreForm()->pgMain->currentIndex(), 3);
+    EXPECT_EQ(Window->HelpContext(), 13) << "the core form's tab handler set the Ptrans topic";
+}
+
+TEST_F(MainWindowTest, ActionTableCaptionsCategoriesAndHints)
+{
+    struct TDef {
+        const char* name;
+        const char* caption;
+        const char* category;
+        const char* shortcut;
+    };
+    const TDef table[] = {
+        {"acHysteresis", "Hysteresis", "Material properties", "Ctrl+H"},
+        {"acComplexPerm", "µ' - µ'' vs. f", "Material properties", "Ctrl+F"},
+        {"acuevsT", "µe vs. T", "Core calculation", "Ctrl+M"},
+        {"acCoreLossDensity", "Non-sinusoidal core loss density", "Core calculation", ""},
+        {"acPrintChart", "Print chart", "Chart", "Ctrl+P"},
+        {"acExportToOds", "Export chart's data to ods file", "Chart", ""},
+        {"acOnlineVersion", "Launch the online version", "Settings", ""},
+        {"acAbout", "About CVN", "Help", ""},
+    };
+    for (const TDef& d : table) {
+        SCOPED_TRACE(d.name);
+        auto* a = Window->findChild<QAction*>(d.name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(d.caption));
+        EXPECT_EQ(a->property("category").toString(), d.category);
+        EXPECT_EQ(a->shortcut().toString(), d.shortcut);
+        EXPECT_EQ(a->toolTip(), a->text());
+    }
+    EXPECT_EQ(Window->findChild<QAction*>("acExportToXlsx")->toolTip(), "");
+    EXPECT_EQ(Window->Actions().size(), 31);
+}
+
+} // namespace
