@@ -217,9 +217,9 @@ TEST_F(MainWindowTest, ActionTableCaptionsCategoriesAndHints)
         EXPECT_EQ(a->text(), QString::fromUtf8(d.caption));
         EXPECT_EQ(a->property("category").toString(), d.category);
         EXPECT_EQ(a->shortcut().toString(), d.shortcut);
-        EXPECT_EQ(a->toolTip(), a->text());
+        EXPECT_EQ(a->statusTip(), a->text());
     }
-    EXPECT_EQ(Window->findChild<QAction*>("acExportToXlsx")->toolTip(), "");
+    EXPECT_EQ(Window->findChild<QAction*>("acExportToXlsx")->statusTip(), "") << "the xlsx export has no hint";
     EXPECT_EQ(Window->Actions().size(), 31);
 }
 
