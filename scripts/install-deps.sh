@@ -11,7 +11,7 @@ packages=(
   libxlsxwriter-dev libzip-dev libgsf-1-dev
   libelf-dev
   fonts-dejavu-core fontconfig
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth time
   python3-openpyxl python3-odf python3-xlrd
 )
 
