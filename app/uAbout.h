@@ -1,0 +1,28 @@
+#pragma once
+// The about box: program name, version and build date, credits, contact.
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+
+class TAboutBox : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* owner);
+    QString VersionLine() const;
+    QString Credits() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormActivate();
+    QLabel* FlblVersion = nullptr;
+    QPlainTextEdit* FmmoCredits = nullptr;
+};
+
+// The version line: version and bitness on the first line, "compiled on: ..." on the second.
+QString AboutVersionLine(const QString& versionDescription);
+// Credits whose last line ends with "2009-" and the given year.
+QString AboutCredits(int currentYear);
