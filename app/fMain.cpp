@@ -1,5 +1,11 @@
 #include "app/fMain.h"
 #include "app/AppIcons.h"
+#include "app/ChartOutput.h"
+#include "app/uAbout.h"
+#include "app/uLicence.h"
+#include "BuildSettings.h"
+#include "compute/PlatformSeams.h"
+#include "forms/MessageDialogs.h"
 #include "controls/CvnChart.h"
 #include "controls/VersionText.h"
 #include "core/fCoreForm.h"
@@ -68,6 +74,9 @@ const TActionDef ActionTable[] = {
     {"acDocumentation", "Documentation", "Help", "", TAppIcon::aiBook},
     {"acLicence", "Licence", "Help", "", TAppIcon::aiLicence},
     {"acAbout", "About CVN", "Help", "", TAppIcon::aiAbout},
+    // Beyond the data exports: the chart as a picture.
+    {"acSaveChartPng", "Save chart as PNG picture", "Chart", "", TAppIcon::aiExport},
+    {"acSaveChartPdf", "Save chart as PDF document", "Chart", "", TAppIcon::aiExport},
 };
 
 const char* const MaterialNav[] = {"acMatSpec", "acHysteresis", "acInitPerm", "avPv", "acAmplPerm", "acComplexPerm"};
@@ -160,6 +169,36 @@ void TfrmMain::CreateActions()
         connect(Action(MaterialNav[i]), &QAction::triggered, this, [this, i] { ShowMaterialTab(i); });
     for (int i = 0; i < int(std::size(CoreNav)); ++i)
         connect(Action(CoreNav[i]), &QAction::triggered, this, [this, i] { ShowCoreTab(i); });
+    ConnectCommands();
+}
+
+void TfrmMain::ConnectCommands()
+{
+    auto on = [this](const char* name, auto handler) { connect(Action(name), &QAction::triggered, this, handler); };
+    on("acPrintChart", [this] { PrintChart(this, GetActiveChart()); });
+    on("acClearChart", [this] { ClearChart(GetActiveChart()); });
+    on("acCopyChart", [this] { CopyChart(GetActiveChart()); });
+    on("acChartProperties", [this] { EditChartSettings(this, GetActiveChart()); });
+    const std::pair<const char*, TExportFormat> exports[] = {
+        {"acExportToXls", TExportFormat::efXls},   {"acExportToTxt", TExportFormat::efText},
+        {"acExportToHTML", TExportFormat::efHtml}, {"acExportToXML", TExportFormat::efXml},
+        {"acExportToXlsx", TExportFormat::efXlsx}, {"acExportToOds", TExportFormat::efOds}};
+    for (const auto& [name, format] : exports) {
+        const TExportFormat f = format;
+        on(name, [this, f] { ExportActiveChart(this, GetActiveChart(), f); });
+    }
+    on("acSaveChartPng", [this] { SaveChartPicture(this, GetActiveChart(), false); });
+    on("acSaveChartPdf", [this] { SaveChartPicture(this, GetActiveChart(), true); });
+    on("acCheckForUpdates", [] { OpenDownloadPage(); });
+    on("acOnlineVersion", [] { OpenUrlOrDocument(QStringLiteral(CVN_ONLINE_URL)); });
+    on("acAbout", [this] {
+        TAboutBox box(this);
+        RunModal(box);
+    });
+    on("acLicence", [this] {
+        TLicenceForm form(this);
+        RunModal(form);
+    });
 }
 
 void TfrmMain::CreateTitleStrip()
@@ -231,6 +270,9 @@ void TfrmMain::CreateChartToolBar()
     menu->setObjectName("pmExport");
     for (const char* name : {"acExportToTxt", "acExportToHTML", "acExportToXML", "acExportToXls", "acExportToOds"})
         menu->addAction(Action(name));
+    menu->addSeparator();
+    menu->addAction(Action("acSaveChartPng"));
+    menu->addAction(Action("acSaveChartPdf"));
     exportButton->setMenu(menu);
     bar->addWidget(exportButton);
     addToolBar(Qt::TopToolBarArea, bar);

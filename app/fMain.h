@@ -58,6 +58,7 @@ private:
     void FormCreate();
     void FormClose();
     void CreateActions();
+    void ConnectCommands();
     void CreateTitleStrip();
     void CreateSideNavigation();
     void CreateChartToolBar();
