@@ -4,5 +4,5 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$here/build" --target corvana catalogue
+cmake --build "$here/build" --target corvana catalogue help_files
 exec "$here/build/corvana" "$@"
