@@ -1,6 +1,7 @@
 #include "app/fMain.h"
 #include "app/AppIcons.h"
 #include "app/ChartOutput.h"
+#include "app/HelpViewer.h"
 #include "app/uAbout.h"
 #include "app/uLicence.h"
 #include "BuildSettings.h"
@@ -191,6 +192,15 @@ void TfrmMain::ConnectCommands()
     on("acSaveChartPdf", [this] { SaveChartPicture(this, GetActiveChart(), true); });
     on("acCheckForUpdates", [] { OpenDownloadPage(); });
     on("acOnlineVersion", [] { OpenUrlOrDocument(QStringLiteral(CVN_ONLINE_URL)); });
+    on("acHelp", [this] { aplctnvntsAppEventsHelp(MainHelpContext); });
+    on("acDocumentation", [this] { acDocumentationExecute(); });
+    // F1 asks for the topic of the focused control (or its nearest enclosing one that has a topic).
+    auto* contextHelp = new QAction("Context help", this);
+    contextHelp->setObjectName("acContextHelp");
+    contextHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    contextHelp->setShortcutContext(Qt::ApplicationShortcut);
+    connect(contextHelp, &QAction::triggered, this, [this] { aplctnvntsAppEventsHelp(FocusedHelpContext()); });
+    addAction(contextHelp);
     on("acAbout", [this] {
         TAboutBox box(this);
         RunModal(box);
@@ -451,6 +461,56 @@ void TfrmMain::ShowCoreTab(int index)
 }
 
 int TfrmMain::HelpContext() const { return property("helpContext").toInt(); }
+
+int TfrmMain::FocusedHelpContext() const
+{
+    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
+        const int topic = w->property("helpContext").toInt();
+        if (topic > 0)
+            return topic;
+    }
+    return HelpContext();
+}
+
+namespace {
+QString DownloadLink()
+{
+    const QString url = QStringLiteral(CVN_DOWNLOAD_URL);
+    return QString("<A href=\"%1\">%2</A>").arg(url, url);
+}
+} // namespace
+
+bool TfrmMain::aplctnvntsAppEventsHelp(int topic)
+{
+    TBusyCursor busy;
+    // Only one help window at a time.
+    if (FHelpViewer)
+        FHelpViewer->close();
+    const QString helpFile = FDestinationFolderStr + "CVN_EN.qch";
+    if (!QFileInfo::exists(helpFile)) {
+        ShowLinkDialog(this, "No help file available! Please download CVN again!\r" + DownloadLink(), "Warning",
+                       [](const QString& link) { Dm()->TaskDialogHyperLinkClicked(link); });
+        return false;
+    }
+    FHelpViewer = new THelpViewer(helpFile, this);
+    FHelpViewer->setWindowFlag(Qt::Window);
+    const bool found = FHelpViewer->ShowTopic(topic) || FHelpViewer->ShowTopic(MainHelpContext);
+    FHelpViewer->show();
+    return found;
+}
+
+void TfrmMain::acDocumentationExecute()
+{
+    TBusyCursor busy;
+    if (QFileInfo::exists(FPathToManualPdfStr)) {
+        OpenUrlOrDocument(FPathToManualPdfStr);
+        return;
+    }
+    ShowLinkDialog(this,
+                   "I can not find file \"" + FPathToManualPdfStr + "\"! Please download CVN again!\r"
+                       + DownloadLink(),
+                   "Warning", [](const QString& link) { Dm()->TaskDialogHyperLinkClicked(link); });
+}
 
 TCvnChart* TfrmMain::GetActiveChart() const
 {

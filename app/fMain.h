@@ -2,6 +2,8 @@
 // The main window: title strip, side navigation, chart tool bar, the two pages that host the material and
 // core forms, and the status bar. It holds no calculation logic of its own.
 #include <QMainWindow>
+#include <QPointer>
+#include "app/HelpViewer.h"
 #include <QString>
 #include <memory>
 
@@ -41,6 +43,14 @@ public:
 
     // Help topic of the page on view (set by the hosted forms on every tab change).
     int HelpContext() const;
+
+    // Help request for a topic: opens the help window there (closing a previous one), or warns with the
+    // download link when the help file is missing. Returns whether the topic was shown.
+    bool aplctnvntsAppEventsHelp(int topic);
+    void acDocumentationExecute();
+    // The topic F1 asks for: the focused control's, or its nearest enclosing control's, or the window's.
+    int FocusedHelpContext() const;
+    THelpViewer* HelpViewer() const { return FHelpViewer; }
 
     // Every action of the window, in the order of the action table.
     QList<QAction*> Actions() const { return FActions; }
@@ -93,4 +103,5 @@ private:
     QLabel* FStatusHint = nullptr;
     QLabel* FStatusDatabase = nullptr;
     bool FFirstFramePainted = false;
+    QPointer<THelpViewer> FHelpViewer;
 };
