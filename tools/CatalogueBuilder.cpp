@@ -9,6 +9,8 @@
 #include <QTemporaryFile>
 #include <sqlite3.h>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 constexpr int MaxReportedProblems = 50;
@@ -52,6 +54,16 @@ int BindValue(sqlite3_stmt* stmt, int index, const TCatalogueColumn& column, con
     }
     const QByteArray utf8 = value.toUtf8();
     return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+bool SyncFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 void InsertRows(sqlite3* db, const TCatalogueTableData& table)
@@ -125,6 +137,10 @@ bool BuildCatalogue(const QString& csvFolder, const QString& sdbPath, const QStr
         try {
             // On the new, empty file PRAGMA key sets the key before the first page is written.
             connection.Open(tempPath, key);
+            // The file is private until the rename: no journal on disk and no syncs while it grows; one
+            // sync of the finished file below makes it durable before it takes the catalogue's name.
+            connection.ExecDirect(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+            connection.ExecDirect(QStringLiteral("PRAGMA synchronous = OFF"));
             connection.StartTransaction();
             for (const QString& statement : TCatalogueSchema::CreateStatements())
                 connection.ExecDirect(statement);
@@ -142,6 +158,8 @@ bool BuildCatalogue(const QString& csvFolder, const QString& sdbPath, const QStr
             return fail(e.Message());
         }
     }
+    if (!SyncFile(tempPath))
+        return fail(QStringLiteral("%1: cannot write the catalogue to disk").arg(tempPath));
     QFile::setPermissions(tempPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                         | QFileDevice::ReadOther);
     if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)

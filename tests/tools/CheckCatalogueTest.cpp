@@ -1,0 +1,291 @@
+// The catalogue check: a sound catalogue passes (as CSV folder and as file); each deliberately broken value
+// gives its finding on the right row; a file whose schema differs is reported table by table.
+#include "BuilderTestHelpers.h"
+#include "support/TestSupport.h"
+#include "tools/CatalogueBuilder.h"
+#include "tools/CatalogueCheck.h"
+#include "tools/CsvDocument.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+const QString Key = QStringLiteral("check key");
+
+QString Joined(const QStringList& findings) { return findings.join('\n'); }
+
+TEST(CheckCatalogue, SoundFixturePassesAsFolderAndAsFile)
+{
+    QString summary;
+    EXPECT_EQ(CheckCatalogue(GoodFixtureFolder(), QString(), &summary), QStringList());
+    EXPECT_TRUE(summary.contains("catalogue OK")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("77 rows")) << summary.toStdString();
+
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(BuildCatalogue(GoodFixtureFolder(), dir.filePath("c.sdb"), Key, &error)) << error.toStdString();
+    EXPECT_EQ(CheckCatalogue(dir.filePath("c.sdb"), Key, &summary), QStringList());
+    EXPECT_TRUE(summary.contains("catalogue OK (13 tables, 77 rows checked)")) << summary.toStdString();
+}
+
+TEST(CheckCatalogue, UnreadableSourcesGiveOneFinding)
+{
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(BuildCatalogue(GoodFixtureFolder(), dir.filePath("c.sdb"), Key, &error));
+    const QStringList wrongKey = CheckCatalogue(dir.filePath("c.sdb"), "not the key");
+    ASSERT_EQ(wrongKey.size(), 1);
+    EXPECT_EQ(wrongKey[0], "c.sdb: file is encrypted or is not a database");
+    const QStringList missing = CheckCatalogue(dir.filePath("nothing-here"), Key);
+    ASSERT_EQ(missing.size(), 1);
+    EXPECT_TRUE(missing[0].contains("no such file or folder"));
+}
+
+// One value of the fixture changed (Row > 0), or a copy of the fixture's first row appended with one value
+// changed (Row = 0); the finding must name the row and say what is wrong.
+struct TBrokenCase {
+    const char* Name;
+    const char* Table;
+    int Row; // 1-based data row; 0 = append a changed copy of row 1
+    const char* Column;
+    const char* Value; // nullptr = NULL
+    QStringList Expected; // substrings of one finding; the first one starts with the row reference
+    bool Builds = true;   // false when the builder itself refuses the value
+};
+
+void PrintTo(const TBrokenCase& c, std::ostream* os) { *os << c.Name; }
+
+class CheckBrokenCatalogueTest : public ::testing::TestWithParam<TBrokenCase>
+{
+protected:
+    // Writes the fixture with the change into folder; returns the data row number of the changed row.
+    static int WriteBroken(const TBrokenCase& c, const QString& folder)
+    {
+        QMap<QString, QString> texts = ReadCsvTexts(GoodFixtureFolder());
+        TCsvDocument doc;
+        QString error;
+        EXPECT_TRUE(doc.Parse(texts[c.Table], &error));
+        const int column = doc.Header.indexOf(c.Column);
+        EXPECT_GE(column, 0) << c.Column;
+        int row = c.Row;
+        if (row == 0) {
+            doc.Records.push_back(doc.Records.first());
+            row = doc.Records.size();
+        }
+        doc.Records[row - 1].Fields[column] = c.Value ? QString::fromUtf8(c.Value) : QString();
+        QVector<QStringList> rows;
+        for (const auto& r : doc.Records)
+            rows << r.Fields;
+        texts[c.Table] = QString::fromUtf8(TCsvDocument::Format(doc.Header, rows));
+        WriteCsvTexts(folder, texts);
+        return row;
+    }
+
+    static bool HasFinding(const QStringList& findings, const QStringList& expected)
+    {
+        for (const QString& f : findings) {
+            bool all = true;
+            for (const QString& e : expected)
+                all = all && f.contains(e);
+            if (all)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_P(CheckBrokenCatalogueTest, FindingNamesRowColumnAndFault)
+{
+    const TBrokenCase& c = GetParam();
+    QTemporaryDir dir;
+    const int row = WriteBroken(c, dir.filePath("csv"));
+
+    // CSV folder: the row reference carries the data row number.
+    const QStringList findings = CheckCatalogue(dir.filePath("csv"), QString());
+    QStringList expected = c.Expected;
+    expected << QStringLiteral("%1 row %2 (").arg(c.Table).arg(row) << QStringLiteral("): column ");
+    EXPECT_TRUE(HasFinding(findings, expected)) << "expected all of: " << Joined(expected).toStdString()
+                                                << "\nfindings:\n" << Joined(findings).toStdString();
+
+    // The same fault in a built catalogue file (rows there are numbered in key order).
+    if (!c.Builds)
+        return;
+    QString error;
+    ASSERT_TRUE(BuildCatalogue(dir.filePath("csv"), dir.filePath("c.sdb"), Key, &error)) << error.toStdString();
+    const QStringList fileFindings = CheckCatalogue(dir.filePath("c.sdb"), Key);
+    QStringList unnumbered;
+    for (const QString& e : c.Expected)
+        unnumbered << e.left(e.indexOf("row ")); // whole text when it names no row
+    EXPECT_TRUE(HasFinding(fileFindings, unnumbered)) << Joined(fileFindings).toStdString();
+}
+
+const TBrokenCase BrokenCases[] = {
+    // Types and required values.
+    {"NotANumber", "MATERIAL", 1, "MAT_UI_VALUE", "abc", {"column MAT_UI_VALUE: 'abc' is not a number"}, false},
+    {"NotWhole", "CORE", 2, "COR_VALID", "1.5", {"column COR_VALID: '1.5' is not a whole number"}, false},
+    {"RequiredMissing", "MU_COMPLEX", 3, "MUC_REAL_PART", nullptr, {"column MUC_REAL_PART: a value is required"}, false},
+    {"BadDate", "CORE", 6, "COR_LUP", "yesterday", {"column COR_LUP: 'yesterday' is not a date and time"}, false},
+    {"NameTooLong", "CORE", 1, "COR_NAME", "E42/21/15-with-a-long-suffix", {"longer than the 20 allowed"}, false},
+    // Material ranges and units.
+    {"MuiBelowOne", "MATERIAL", 1, "MAT_UI_VALUE", "0.5", {"column MAT_UI_VALUE: 0.5 is out of range: expected >= 1 and <= 100000"}},
+    {"BsInTesla", "MATERIAL", 1, "MAT_BS_25", "0.49", {"column MAT_BS_25: 0.49 is out of range", "mT"}},
+    {"BsRisesWithT", "MATERIAL", 1, "MAT_BS_100", "500", {"column MAT_BS_100: Bs at 100 °C (500 mT) exceeds Bs at 25 °C (490 mT)"}},
+    {"CurieTooHot", "MATERIAL", 2, "MAT_TC", "1200", {"column MAT_TC: 1200 is out of range"}},
+    {"FrequencyRangeReversed", "MATERIAL", 1, "MAT_FMAX", "10", {"column MAT_FMAX: upper end 10 kHz lies below the lower end 25 kHz"}},
+    {"DensityInGramPerCm3", "MATERIAL", 1, "MAT_DICHTE_VALUE", "4.8", {"column MAT_DICHTE_VALUE: 4.8 is out of range"}},
+    {"NegativeLoss", "MATERIAL", 1, "MAT_PV", "-100", {"column MAT_PV: -100 is out of range"}},
+    {"SpecTemperatureTooHot", "MATERIAL", 1, "MAT_T", "400", {"column MAT_T: 400 is out of range: expected >= -60 and <= 350"}},
+    {"ShownMaterialWithoutMui", "MATERIAL", 2, "MAT_UI_VALUE", nullptr, {"column MAT_UI_VALUE: a shown material (MAT_VALID = 1) needs"}},
+    {"RepeatedName", "MATERIAL", 2, "MAT_NAME", "QA1, power", {"column MAT_NAME: name 'QA1, power' repeats that of row 1"}},
+    // Consistency between tables.
+    {"PvFlagWithoutCurves", "MATERIAL", 2, "MAT_PV", "50",
+     {"column MAT_PV: MAT_PV > 0 marks power-loss data, but PV_T holds no row of material 2"}},
+    {"PvFlagWithoutFrequency", "MATERIAL", 2, "MAT_PV", "50", {"column MAT_F: MAT_PV > 0 needs the frequency"}},
+    {"UaFlagWithoutCurves", "MATERIAL", 2, "MAT_UA", "1",
+     {"column MAT_UA: MAT_UA > 0 marks amplitude-permeability data, but MUA_B holds no row of material 2"}},
+    {"OrphanPvRow", "PV_T", 0, "PVT_MAT_ID", "99", {"column PVT_MAT_ID: material 99 does not exist in MATERIAL"}},
+    {"OrphanCurvePoint", "MUA_H", 0, "UAH_MAT_ID", "3", {"column UAH_MAT_ID: material 3 does not exist"}},
+    {"RowWithoutMaterial", "ETAB_T", 1, "ETA_MAT_ID", nullptr, {"column ETA_MAT_ID: the row belongs to no material (NULL)"}},
+    // Initial permeability.
+    {"MuiTemperatureTooHot", "INITIAL_PERMEABILITY", 4, "INP_TEMP", "500", {"column INP_TEMP: 500 is out of range"}},
+    {"MuiNotPositive", "INITIAL_PERMEABILITY", 3, "INP_UI_VALUE", "-5", {"column INP_UI_VALUE: -5 is out of range: expected > 0"}},
+    {"MuiCurveOutOfOrder", "INITIAL_PERMEABILITY", 3, "INP_TEMP", "10",
+     {"column INP_TEMP: 10 °C does not rise above 25 °C of row 2"}},
+    {"Mui25DisagreesWithMaterial", "INITIAL_PERMEABILITY", 2, "INP_UI_VALUE", "5000",
+     {"column INP_UI_VALUE: µi 5000 at 25 °C differs by more than 30 % from the material's MAT_UI_VALUE 2300"}},
+    // Hysteresis.
+    {"LoopAboveSaturation", "HYSTERESIS", 1, "HST_B_VALUE", "600", {"column HST_B_VALUE: |B| = 600 mT exceeds 1.1 × Bs(25 °C) = 539 mT"}},
+    {"LoopAboveSaturationHot", "HYSTERESIS", 13, "HST_B_VALUE", "-450", {"column HST_B_VALUE: |B| = 450 mT exceeds 1.1 × Bs(100 °C) = 429 mT"}},
+    // Power loss.
+    {"LossFallsWithFrequency", "PV_T", 3, "PVT_PV", "10",
+     {"column PVT_PV: 10 does not rise above 20 of row 1 at PVT_F = 25 (the loss grows with frequency"}},
+    {"LossFallsWithFluxDensity", "PV_T", 6, "PVT_PV", "25",
+     {"column PVT_PV: 25 does not rise above 30 of row 5 at PVT_B = 100 (the loss grows with flux density"}},
+    {"LossZero", "PV_T", 1, "PVT_PV", "0", {"column PVT_PV: 0 is out of range: expected > 0"}},
+    {"FrequencyZero", "PV_T", 2, "PVT_F", "0", {"column PVT_F: 0 is out of range: expected > 0"}},
+    {"FluxDensityInTesla", "PV_T", 2, "PVT_B", "900", {"column PVT_B: 900 is out of range"}},
+    {"RepeatedLossPoint", "PV_T", 0, "PVT_PV", "21", {"column PVT_F: repeats the point of row 1"}},
+    {"LossExponentWild", "PV_D", 1, "PVD_PV", "7", {"column PVD_PV: 7 is out of range"}},
+    {"FitExponentNegative", "PV_EXPO", 1, "PVE_X", "-2.5", {"column PVE_X: -2.5 is out of range"}},
+    {"SteinmetzAlphaZero", "PV_STEINMETZ", 1, "PVS_PV_A", "0", {"column PVS_PV_A: 0 is out of range"}},
+    // Amplitude permeability.
+    {"MuaBTwoPeaks", "MUA_B", 5, "UAB_UA_VALUE", "4000",
+     {"column UAB_UA_VALUE: µa rises again (4000 after 3000) past its maximum 5000 at UAB_B_VALUE = 200 (row 3)",
+      "µa(B) must have a single peak"}},
+    {"MuaHTwoPeaks", "MUA_H", 5, "UAH_UA_VALUE", "2600", {"column UAH_UA_VALUE: µa rises again", "µa(H) must have a single peak"}},
+    {"MuaNotPositive", "MUA_B", 2, "UAB_UA_VALUE", "0", {"column UAB_UA_VALUE: 0 is out of range: expected > 0"}},
+    {"RepeatedMuaPoint", "MUA_B", 0, "UAB_UA_VALUE", "2300", {"column UAB_B_VALUE: repeats the point of row 1"}},
+    // Complex permeability and ηB.
+    {"MuImaginaryNegative", "MU_COMPLEX", 2, "MUC_IMAGINARY_PART", "-60", {"column MUC_IMAGINARY_PART: -60 is out of range: expected > 0"}},
+    {"MuRealZero", "MU_COMPLEX", 4, "MUC_REAL_PART", "0", {"column MUC_REAL_PART: 0 is out of range"}},
+    {"ComplexFrequencyZero", "MU_COMPLEX", 1, "MUC_FREQUENCY", "0", {"column MUC_FREQUENCY: 0 is out of range"}},
+    {"EtabZero", "ETAB_T", 2, "ETA_ETAB_VALUE", "0", {"column ETA_ETAB_VALUE: 0 is out of range"}},
+    // Wires.
+    {"WireSizeZero", "WIRE", 2, "WIR_SIZE", "0", {"column WIR_SIZE: 0 is out of range: expected > 0"}},
+    {"ThickerWireForHigherAwg", "WIRE", 2, "WIR_SIZE", "0.9",
+     {"column WIR_SIZE: diameter 0.9 mm is not below 0.813 mm of AWG 20"}},
+    {"FillFactorAboveHexagonal", "WIRE", 1, "WIR_FCU", "0.95", {"column WIR_FCU: 0.95 is out of range"}},
+    {"FillFactorDisagrees", "WIRE", 3, "WIR_FCU", "0.3", {"column WIR_FCU: 0.3 differs by more than 10 %"}},
+    {"TooManyTurns", "WIRE", 1, "WIR_N_PRO_MM2", "5", {"column WIR_N_PRO_MM2: 5 turns per mm² do not fit wires of 0.813 mm"}},
+    {"RepeatedAwg", "WIRE", 0, "WIR_SIZE", "0.813", {"column WIR_AWG: repeats the point of row 1"}},
+    // Cores.
+    {"VolumeNotAeLe", "CORE", 1, "COR_VE", "20000", {"column COR_VE: Ve = 20000 mm³ differs by more than 5 % from Ae·le = 17266 mm³"}},
+    {"AminAboveAe", "CORE", 5, "COR_AMIN", "70", {"column COR_AMIN: Amin = 70 mm² exceeds Ae = 63 mm²"}},
+    {"ListedCoreWithoutAe", "CORE", 4, "COR_AE", nullptr, {"column COR_AE: a listed core needs a value > 0"}},
+    {"ListedCoreLeZero", "CORE", 2, "COR_LE", "0", {"column COR_LE: a listed core needs a value > 0"}},
+    {"UnreachableHiddenCore", "CORE", 4, "COR_VALID", "7", {"column COR_VALID: 7 keeps the core out of the list"}},
+    {"HiddenVariantWithoutFlag", "CORE", 3, "COR_LP", "0", {"column COR_VALID: 0 keeps the core out of the list"}},
+    {"UserCoreLowId", "CORE", 5, "COR_VALID", "5", {"column COR_ID: a user core (COR_VALID = 5) needs an identifier above 1000000"}},
+    {"RthFlagWithoutRth", "CORE", 1, "COR_RTH", nullptr, {"column COR_RTH: COR_RTHANZEIGE = 1 offers the core"}},
+    {"K2Positive", "CORE", 1, "COR_K2", "0.767", {"column COR_K2: 0.767 is out of range"}},
+    {"LowProfileFlagTwo", "CORE", 2, "COR_LP", "2", {"column COR_LP: 2 is out of range: expected >= 0 and <= 1"}},
+    {"BobbinWithoutTurnLength", "CORE", 5, "COR_LN", "0", {"column COR_LN: a core with a winding cross-section"}},
+    {"SameCoreTwice", "CORE", 0, "COR_ID", "9", {"column COR_NAME: repeats core E42/21/15 with the same low-profile and hole flags as row 1"}},
+    {"AeInSquareMetres", "CORE", 4, "COR_AE", "0.0000489", {"column COR_VE: Ve = 2943 mm³ differs by more than 5 %"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Findings, CheckBrokenCatalogueTest, ::testing::ValuesIn(BrokenCases),
+                         [](const ::testing::TestParamInfo<TBrokenCase>& info) { return std::string(info.param.Name); });
+
+// A catalogue file whose schema was changed after the build.
+struct TSchemaCase {
+    const char* Name;
+    const char* Sql;
+    const char* Expected;
+};
+
+void PrintTo(const TSchemaCase& c, std::ostream* os) { *os << c.Name; }
+
+class CheckSchemaTest : public ::testing::TestWithParam<TSchemaCase>
+{
+};
+
+TEST_P(CheckSchemaTest, SchemaDifferenceIsReported)
+{
+    const TSchemaCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("c.sdb");
+    QString error;
+    ASSERT_TRUE(BuildCatalogue(GoodFixtureFolder(), path, QString(), &error)) << error.toStdString();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, c.Sql, nullptr, nullptr, &message);
+    const std::string sqlError = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << sqlError;
+    const QStringList findings = CheckCatalogue(path, QString());
+    EXPECT_TRUE(Joined(findings).contains(c.Expected)) << Joined(findings).toStdString();
+}
+
+const TSchemaCase SchemaCases[] = {
+    {"TableMissing", "DROP TABLE ETAB_T", "ETAB_T: table missing"},
+    {"ExtraColumn", "ALTER TABLE CORE ADD COLUMN COR_COLOUR TEXT", "CORE: column COR_COLOUR: not part of the catalogue schema"},
+    {"IndexMissing", "DROP INDEX IX_CORE_NAME", "CORE: index IX_CORE_NAME on (COR_NAME) missing"},
+    {"WrongType",
+     "CREATE TABLE W2 (WIR_AWG INTEGER NOT NULL, WIR_SIZE TEXT NOT NULL, WIR_N_PRO_MM2 FLOAT NOT NULL, "
+     "WIR_FCU FLOAT NOT NULL, WIR_VALID NUMERIC); INSERT INTO W2 SELECT * FROM WIRE; DROP TABLE WIRE; "
+     "ALTER TABLE W2 RENAME TO WIRE",
+     "WIRE: column WIR_SIZE: declared TEXT, expected FLOAT"},
+    {"NotNullLost",
+     "CREATE TABLE P2 (PVT_MAT_ID NUMERIC, PVT_F FLOAT, PVT_B NUMERIC, PVT_T NUMERIC, PVT_PV FLOAT NOT NULL); "
+     "DROP TABLE PV_T; ALTER TABLE P2 RENAME TO PV_T",
+     "PV_T: column PVT_F: should be declared NOT NULL"},
+    {"ColumnMissing",
+     "CREATE TABLE E2 (ETA_MAT_ID NUMERIC, ETA_TEMPERATURE FLOAT NOT NULL); DROP TABLE ETAB_T; "
+     "ALTER TABLE E2 RENAME TO ETAB_T",
+     "ETAB_T: column ETA_ETAB_VALUE: missing"},
+    {"TextInFloatColumn", "UPDATE MATERIAL SET MAT_UI_VALUE = 'high' WHERE MAT_ID = 2",
+     "MATERIAL row 2 (MAT_ID=2, MAT_NAME=QB1): column MAT_UI_VALUE: 'high' is not a number"},
+    {"EmptyTextInNumberColumn", "UPDATE PV_T SET PVT_B = '' WHERE PVT_PV = 600",
+     "column PVT_B: empty text instead of a number"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Schema, CheckSchemaTest, ::testing::ValuesIn(SchemaCases),
+                         [](const ::testing::TestParamInfo<TSchemaCase>& info) { return std::string(info.param.Name); });
+
+TEST(CheckCatalogue, CsvFolderFaultsAreFindings)
+{
+    QTemporaryDir dir;
+    WriteCsvTexts(dir.path(), {{"MATERIAL", "MAT_ID,MAT_NAME,MAT_SHADE\n1,A,x\n"},
+                               {"WIRE", "WIR_AWG,WIR_SIZE,WIR_N_PRO_MM2,WIR_FCU\n20,0.813,1.38\n"},
+                               {"SHAPES", "X\n1\n"}});
+    const QString all = Joined(CheckCatalogue(dir.path(), QString()));
+    EXPECT_TRUE(all.contains("MATERIAL.csv: column MAT_SHADE: unknown column of table MATERIAL")) << all.toStdString();
+    EXPECT_TRUE(all.contains("WIRE.csv line 2: 3 fields, the header has 4")) << all.toStdString();
+    EXPECT_TRUE(all.contains("SHAPES.csv: unknown table SHAPES")) << all.toStdString();
+}
+
+TEST(CheckCatalogue, DevelopmentCataloguePasses)
+{
+    const QString folder = DevelopmentCatalogueFolder();
+    if (!QFile::exists(folder + "/MATERIAL.csv"))
+        GTEST_SKIP() << "no development catalogue in " << folder.toStdString();
+    QString summary;
+    const QStringList findings = CheckCatalogue(folder, QString(), &summary);
+    EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings, the first ones:\n"
+                                    << Joined(findings.mid(0, 40)).toStdString();
+}
+} // namespace
