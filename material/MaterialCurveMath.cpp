@@ -1,0 +1,74 @@
+#include "material/MaterialCurveMath.h"
+#include "compute/ComputingUnit.h"
+#include <cmath>
+
+double LossPerMass(double pvPerVolume, double density)
+{
+    if (density == 0.0)
+        return 0.0;
+    // kW/m³ per kg/m³ is kW/kg = W/g; times 1000 gives mW/g.
+    return pvPerVolume * 1000.0 / density;
+}
+
+double PerformanceFactor(double f, double level, double x, double c)
+{
+    if (x == 0.0)
+        return 0.0;
+    // Flux density at which the fitted loss e^C · B^X reaches the level.
+    return f * std::pow(level / std::exp(c), 1.0 / x);
+}
+
+double FieldFromFlux(double b, double mua, bool& ok)
+{
+    // µ0 · µa in H/m; the factor 1000 turns T into mT.
+    const double k = CvnConstants.Mu0 * 1000.0 * mua;
+    ok = k > 0.0;
+    return ok ? b / k : 0.0;
+}
+
+double FluxFromField(double h, double mua) { return CvnConstants.Mu0 * 1000.0 * mua * h; }
+
+double ParallelPermeability(double muReal, double muImag, bool realPart)
+{
+    const double magnitudeSquared = muReal * muReal + muImag * muImag;
+    const double divisor = realPart ? muReal : muImag;
+    if (divisor == 0.0)
+        return 0.0;
+    return magnitudeSquared / divisor;
+}
+
+double ParameterGp(double muReal, double muImag, double f)
+{
+    const double denominator = f * (muReal * muReal + muImag * muImag);
+    if (denominator == 0.0)
+        return 0.0;
+    return 1e9 * muImag / denominator;
+}
+
+double LossFactorPerMui(double muReal, double muImag, double mui)
+{
+    if (!(muReal > 0.0))
+        return 0.0;
+    return muImag / muReal / mui * 1e6;
+}
+
+double ComplexParameterValue(TComplexQuantity quantity, double f, double muReal, double muImag, double mui)
+{
+    switch (quantity) {
+    case TComplexQuantity::cqSeriesReal:
+        return muReal;
+    case TComplexQuantity::cqSeriesImaginary:
+        return muImag;
+    case TComplexQuantity::cqLossFactor:
+        return LossFactorPerMui(muReal, muImag, mui);
+    case TComplexQuantity::cqParallelReal:
+        return ParallelPermeability(muReal, muImag, true);
+    case TComplexQuantity::cqParallelImaginary:
+        return ParallelPermeability(muReal, muImag, false);
+    case TComplexQuantity::cqImpedance:
+        return ImpedanceFromPermeability(muReal, muImag, f);
+    case TComplexQuantity::cqGp:
+        return ParameterGp(muReal, muImag, f);
+    }
+    return 0.0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Quantities the material tabs derive from catalogue curves: the loss per mass and the performance factor of
+// the power-loss tab, the conversions between B, H and the amplitude permeability µa, and the seven quantities
+// drawn from the measured complex permeability. Units: f kHz, B mT, H A/m, Pv kW/m³, density kg/m³.
+
+// Index of the complex-permeability quantity (the order of the "Parameter" choice).
+enum class TComplexQuantity {
+    cqSeriesReal = 0,     // µs'
+    cqSeriesImaginary,    // µs''
+    cqLossFactor,         // tan δ / µi · 10^6
+    cqParallelReal,       // µp'
+    cqParallelImaginary,  // µp''
+    cqImpedance,          // Z_N [Ω/mm]
+    cqGp                  // gp [ps]
+};
+constexpr int ComplexQuantityCount = 7;
+
+// Loss per mass [mW/g] from the loss per volume [kW/m³]: Pv · 1000 / density; 0 when the density is 0.
+double LossPerMass(double pvPerVolume, double density);
+
+// Performance factor f · B [kHz·mT] at the loss level [kW/m³] from the fit Pv = e^C · B^X of the loss over B
+// at frequency f: f · (level / e^C)^(1/X); 0 when X is 0.
+double PerformanceFactor(double f, double level, double x, double c);
+
+// Field strength H [A/m] at flux density B [mT] and amplitude permeability µa: B / (µ0 · 1000 · µa).
+// ok is false (and the result 0) when µ0 · 1000 · µa is not positive.
+double FieldFromFlux(double b, double mua, bool& ok);
+
+// Flux density B [mT] at field strength H [A/m]: µ0 · 1000 · µa · H.
+double FluxFromField(double h, double mua);
+
+// Parallel components of the complex permeability from the series ones: |µ|²/µs' (realPart) or |µ|²/µs'';
+// 0 when the divisor is 0.
+double ParallelPermeability(double muReal, double muImag, bool realPart);
+
+// gp = 10^9 · µs'' / (f · |µ|²); 0 when f · |µ|² is 0.
+double ParameterGp(double muReal, double muImag, double f);
+
+// Loss factor related to µi: µs'' / µs' / µi · 10^6; 0 when µs' is not positive.
+double LossFactorPerMui(double muReal, double muImag, double mui);
+
+// The chosen quantity of one measured row (f kHz, series components µs', µs'') for a material of initial
+// permeability µi.
+double ComplexParameterValue(TComplexQuantity quantity, double f, double muReal, double muImag, double mui);

@@ -1,0 +1,49 @@
+#pragma once
+// Small building blocks shared by the tabs of the material page: chart creation, labelled numeric fields,
+// the default button of a tab and closing a query on every way out.
+#include <QString>
+#include <functional>
+
+class QBoxLayout;
+class QGridLayout;
+class QLabel;
+class QListWidget;
+class QObject;
+class QPushButton;
+class QWidget;
+class TCvnChart;
+class TCvnQuery;
+class TQelNumEdit;
+
+// Closes the query when the scope is left, also by an exception.
+class TQueryCloser
+{
+public:
+    explicit TQueryCloser(TCvnQuery* query) : FQuery(query) {}
+    ~TQueryCloser();
+    TQueryCloser(const TQueryCloser&) = delete;
+    TQueryCloser& operator=(const TQueryCloser&) = delete;
+
+private:
+    TCvnQuery* FQuery;
+};
+
+// A chart placed directly on the tab page, with title and axis captions, following the mouse.
+TCvnChart* CreateMaterialChart(QWidget* page, const QString& name, const QString& title, const QString& bottomTitle,
+                               const QString& leftTitle);
+
+// A numeric field with its caption label in the next row of grid (caption left, field right).
+TQelNumEdit* AddNumberField(QGridLayout* grid, QWidget* parent, const QString& name, const QString& caption,
+                            int decimals, bool readOnly, QLabel** captionLabel = nullptr,
+                            const QString& labelName = QString());
+
+// Makes button the default button of page: Return or Enter anywhere on the page presses it.
+void MakeDefaultButton(QWidget* page, QPushButton* button);
+
+// Shortest display text of a list entry: the stored number as the catalogue wrote it, without a trailing
+// ".0" of a whole number stored as floating point.
+QString ListEntryText(const QString& stored);
+
+// Calls handler whenever the user picks an entry of the list: a click on an entry (also on the one already
+// selected) or a keyboard move of the selection. Refilling or clearing the list calls nothing.
+void ConnectListClick(QListWidget* list, std::function<void()> handler);

@@ -1,0 +1,161 @@
+// Tab "µa vs. B": the amplitude permeability over peak flux density B or field strength H at 25 °C or
+// 100 °C, the conversion between B, H and µa at a typed point, and a data point reader.
+#include "material/fMaterialProperties.h"
+#include "material/MaterialCurveMath.h"
+#include "material/MaterialFormKit.h"
+#include "compute/NumberText.h"
+#include "controls/CvnChart.h"
+#include "controls/QelNumEdit.h"
+#include "data/uDataModule.h"
+#include "forms/FormUtils.h"
+#include "forms/MessageDialogs.h"
+#include "forms/RadioGroup.h"
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int UaOverB = 0;
+constexpr int UaOverH = 1;
+} // namespace
+
+void TfrmMaterialProp::CreateAmplitudePermeabilityTab()
+{
+    tsUaB = new QWidget(pgMain);
+    tsUaB->setObjectName("tsUaB");
+    pgMain->addTab(tsUaB, QString::fromUtf8("µa vs. B"));
+
+    auto* page = new QHBoxLayout(tsUaB);
+    UaBChart = CreateMaterialChart(tsUaB, "UaBChart", "Amplitude permeability", "B [mT]", QString::fromUtf8("µa [-]"));
+    // µa rises to its maximum in mid-range and falls towards saturation: the lower right stays free.
+    UaBChart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
+    page->addWidget(UaBChart, 1);
+
+    auto* side = new QWidget(tsUaB);
+    side->setObjectName("pnlUaSide");
+    auto* sideLayout = new QVBoxLayout(side);
+    rgUaXaxis = new TRadioGroup("x - axis", side);
+    rgUaXaxis->setObjectName("rgUaXaxis");
+    rgUaXaxis->SetColumns(2);
+    rgUaXaxis->AddItem("B [mT]");
+    rgUaXaxis->AddItem("H [A/m]");
+    rgUaXaxis->SetItemIndex(UaOverB);
+    sideLayout->addWidget(rgUaXaxis);
+
+    auto* calc = new QGroupBox(QString::fromUtf8("µa at a point"), side);
+    calc->setObjectName("grpUaCalc");
+    auto* calcLayout = new QVBoxLayout(calc);
+    auto* grid = new QGridLayout;
+    neMuaB = AddNumberField(grid, calc, "neMuaB", "B [mT]", 0, false, &lblMuaB, "lblMuaB");
+    neuaua = AddNumberField(grid, calc, "neuaua", QString::fromUtf8("µa [-]"), 2, false);
+    neuaH = AddNumberField(grid, calc, "neuaH", "H [A/m]", 3, false, &lbluaH, "lbluaH");
+    calcLayout->addLayout(grid);
+    btnCalcUa = new QPushButton("Calculate", calc);
+    btnCalcUa->setObjectName("btnCalcUa");
+    calcLayout->addWidget(btnCalcUa);
+    sideLayout->addWidget(calc);
+    sideLayout->addStretch(1);
+    page->addWidget(side);
+    MakeDefaultButton(tsUaB, btnCalcUa);
+
+    connect(rgUaXaxis, &TRadioGroup::Clicked, this, [this] {
+        if (rgUaXaxis->ItemIndex() == FLastUaXIndex)
+            return;
+        FLastUaXIndex = rgUaXaxis->ItemIndex();
+        rgUaXaxisClick();
+    });
+    connect(btnCalcUa, &QPushButton::clicked, this, &TfrmMaterialProp::btnCalcUaClick);
+    connect(UaBChart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { UaBChartMouseMove(event->pos()); });
+}
+
+void TfrmMaterialProp::DrawAmplitudePermeability()
+{
+    const int mode = rgUaXaxis->ItemIndex();
+    const QString xCaption = rgUaXaxis->ItemText(mode);
+    UaBChart->SetAxisTitle(TChartAxis::caBottom, xCaption);
+    lblMuaB->setText(xCaption);
+    neMuaB->SetValue(0);
+
+    const int id = SelectedMaterialId();
+    if (id < 0)
+        return;
+    const int temperature = GetRadioGroupItemValue(rgTemperature);
+    const bool overH = mode == UaOverH;
+    lbluaH->setText(rgUaXaxis->ItemText(overH ? UaOverB : UaOverH));
+
+    TCvnQuery* query = overH ? Dm()->fdqryUaH : Dm()->fdqryUaB;
+    TQueryCloser closer(query);
+    query->Close();
+    query->SetParam("MAT_ID", qint64(id));
+    query->SetParam("TEMP", qint64(temperature));
+    query->Open();
+    if (query->IsEmpty()) {
+        ShowNoDataWarning();
+        return;
+    }
+    QCPAbstractPlottable* series =
+        AddLineSeries(UaBChart, 1, SelectedMaterialName() + QString::number(temperature), id);
+    if (overH)
+        AddQueryPointsToSeries(series, query, "UAH_H_VALUE", "UAH_UA_VALUE");
+    else
+        AddQueryPointsToSeries(series, query, "UAB_B_VALUE", "UAB_UA_VALUE");
+}
+
+void TfrmMaterialProp::rgUaXaxisClick()
+{
+    ClearSeries(UaBChart);
+    DrawAmplitudePermeability();
+}
+
+void TfrmMaterialProp::btnCalcUaClick()
+{
+    TBusyCursor busy;
+    const int id = SelectedMaterialId();
+    if (id < 0)
+        return;
+    // FasterGetMuaB keeps its curve open for further calls; this calculation makes only one.
+    TQueryCloser closer(Dm()->fdqryFastUaB);
+    const int temperature = GetRadioGroupItemValue(rgTemperature);
+    if (rgUaXaxis->ItemIndex() == UaOverH) {
+        const double h = neMuaB->Value();
+        const double mua = Dm()->GetMuaH(id, temperature, h);
+        neuaua->SetValue(mua);
+        const double b = FluxFromField(h, mua);
+        if (b > 0)
+            neuaH->SetValue(RoundHalfEven(b, 1));
+        else
+            ShowMessageDialog(this, "No valid value!", "Warning", MB_ICONWARNING);
+    } else {
+        const double b = neMuaB->Value();
+        const double mua = Dm()->FasterGetMuaB(id, temperature, b, true);
+        neuaua->SetValue(mua);
+        bool ok = false;
+        const double h = FieldFromFlux(b, mua, ok);
+        if (ok)
+            neuaH->SetValue(RoundHalfEven(h, 3));
+        else
+            ShowMessageDialog(this, "No valid value!", "Warning", MB_ICONWARNING);
+    }
+}
+
+void TfrmMaterialProp::UaBChartMouseMove(const QPoint& position)
+{
+    if (UaBChart->SeriesCount() == 0)
+        return;
+    const QPointF value = UaBChart->MouseToAxisValues(position);
+    neMuaB->SetValue(RoundHalfEven(value.x(), 2));
+    neuaua->SetValue(RoundHalfEven(value.y(), 2));
+    if (rgUaXaxis->ItemIndex() == UaOverH) {
+        neuaH->SetValue(RoundHalfEven(FluxFromField(value.x(), value.y()), 1));
+    } else {
+        bool ok = false;
+        const double h = FieldFromFlux(value.x(), value.y(), ok);
+        if (ok)
+            neuaH->SetValue(RoundHalfEven(h, 3));
+    }
+}

@@ -1,0 +1,148 @@
+// Tab "µ' - µ'' vs. f": one of seven quantities derived from the measured complex permeability over
+// frequency, its value at a typed frequency and a data point reader.
+#include "material/fMaterialProperties.h"
+#include "material/MaterialCurveMath.h"
+#include "material/MaterialFormKit.h"
+#include "compute/ComputingUnit.h"
+#include "controls/CvnChart.h"
+#include "controls/QelNumEdit.h"
+#include "data/uDataModule.h"
+#include "forms/FormUtils.h"
+#include "forms/RadioGroup.h"
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+// Legend suffix of each quantity, in the order of the "Parameter" choice.
+const char* const ComplexSuffixes[ComplexQuantityCount] = {" µ'", " µ''", " tan δ/µi", " µp'", " µp''", " Z_N", " gp"};
+} // namespace
+
+void TfrmMaterialProp::CreateComplexPermeabilityTab()
+{
+    tsCmplPerm = new QWidget(pgMain);
+    tsCmplPerm->setObjectName("tsCmplPerm");
+    pgMain->addTab(tsCmplPerm, QString::fromUtf8("µ' - µ'' vs. f"));
+
+    auto* page = new QHBoxLayout(tsCmplPerm);
+    CmplChart = CreateMaterialChart(tsCmplPerm, "CmplChart", "Complex permeability", "f [kHz]",
+                                    QString::fromUtf8("µ' [-]"));
+    CmplChart->SetLogarithmic(TChartAxis::caBottom, true);
+    CmplChart->SetLogarithmic(TChartAxis::caLeft, true);
+    // µ' falls and µ'' peaks towards high frequencies: the legend goes to the lower left.
+    CmplChart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignLeft);
+    page->addWidget(CmplChart, 1);
+
+    auto* side = new QGroupBox("Value at frequency", tsCmplPerm);
+    side->setObjectName("grpCmplCalc");
+    auto* sideLayout = new QVBoxLayout(side);
+    auto* grid = new QGridLayout;
+    neuiFreq = AddNumberField(grid, side, "neuiFreq", "f [kHz]", 0, false);
+    neuiRes = AddNumberField(grid, side, "neuiRes", QString::fromUtf8("µs' [-]"), 2, true, &lbluiRes, "lbluiRes");
+    sideLayout->addLayout(grid);
+    btnCalcCmplx = new QPushButton("Calculate", side);
+    btnCalcCmplx->setObjectName("btnCalcCmplx");
+    sideLayout->addWidget(btnCalcCmplx);
+    sideLayout->addStretch(1);
+    page->addWidget(side);
+    MakeDefaultButton(tsCmplPerm, btnCalcCmplx);
+
+    connect(btnCalcCmplx, &QPushButton::clicked, this, &TfrmMaterialProp::btnCalcCmplxClick);
+    connect(CmplChart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { CmplChartMouseMove(event->pos()); });
+}
+
+void TfrmMaterialProp::DrawComplexPermeability(bool draw)
+{
+    double runningMax = 1e-5;
+    double runningMin = 1e12;
+    const int id = SelectedMaterialId();
+    if (id < 0)
+        return;
+    const double mui = ParseDecimal(Dm()->GetMaterialData(id, "MAT_UI_VALUE"));
+    // tan δ/µi needs µi; a material without it shows nothing.
+    if (mui <= 0)
+        return;
+    const int index = std::clamp(rgParam->ItemIndex(), 0, ComplexQuantityCount - 1);
+    const auto quantity = static_cast<TComplexQuantity>(index);
+
+    TCvnQuery* query = Dm()->fdqryCplPerm;
+    TQueryCloser closer(query);
+    query->Close();
+    query->SetParam("MatId", qint64(id));
+    query->Open();
+    if (query->IsEmpty()) {
+        ShowNoDataWarning();
+        return;
+    }
+    auto valueOfRow = [&] {
+        return ComplexParameterValue(quantity, query->FieldByName("MUC_FREQUENCY").AsFloat(),
+                                     query->FieldByName("MUC_REAL_PART").AsFloat(),
+                                     query->FieldByName("MUC_IMAGINARY_PART").AsFloat(), mui);
+    };
+
+    if (draw) {
+        QCPAbstractPlottable* series = AddLineSeries(
+            CmplChart, 1, SelectedMaterialName() + QString::fromUtf8(ComplexSuffixes[index]), id);
+        for (query->First(); !query->Eof(); query->Next()) {
+            const double v = valueOfRow();
+            // A logarithmic axis shows only positive values.
+            if (v > 0)
+                CmplChart->AddXY(series, query->FieldByName("MUC_FREQUENCY").AsFloat(), v);
+            runningMax = std::max(runningMax, v);
+            runningMin = std::min(runningMin, v);
+        }
+        // The left axis only widens while curves are added, so every curve on the chart stays in view.
+        const double upper = AxisMaxDecade(runningMax);
+        if (upper != 0 && upper > CmplChart->AxisMaximum(TChartAxis::caLeft))
+            CmplChart->SetAxisMaximum(TChartAxis::caLeft, upper);
+        const double lower = AxisMinDecade(runningMin);
+        if (lower != 0 && CmplChart->AxisMinimum(TChartAxis::caLeft) > lower)
+            CmplChart->SetAxisMinimum(TChartAxis::caLeft, lower);
+        return;
+    }
+
+    const double x = neuiFreq->Value();
+    query->First();
+    double f1 = query->FieldByName("MUC_FREQUENCY").AsFloat();
+    double y1 = valueOfRow();
+    for (query->Next(); !query->Eof(); query->Next()) {
+        const double f2 = query->FieldByName("MUC_FREQUENCY").AsFloat();
+        const double y2 = valueOfRow();
+        if (f1 <= x && x <= f2) {
+            neuiRes->SetValue(InterpolateLinear({f1, y1}, {f2, y2}, x));
+            return;
+        }
+        f1 = f2;
+        y1 = y2;
+    }
+    // Outside the measured range the field keeps its value.
+}
+
+void TfrmMaterialProp::rgParamClick()
+{
+    const QString caption = rgParam->ItemText(rgParam->ItemIndex());
+    CmplChart->SetAxisTitle(TChartAxis::caLeft, caption);
+    lbluiRes->setText(caption);
+    DrawComplexPermeability(true);
+}
+
+void TfrmMaterialProp::btnCalcCmplxClick()
+{
+    TBusyCursor busy;
+    DrawComplexPermeability(false);
+}
+
+void TfrmMaterialProp::CmplChartMouseMove(const QPoint& position)
+{
+    if (CmplChart->SeriesCount() == 0)
+        return;
+    const QPointF value = CmplChart->MouseToAxisValues(position);
+    neuiFreq->SetValue(RoundHalfEven(value.x(), 3));
+    neuiRes->SetValue(RoundHalfEven(value.y(), 3));
+}

@@ -1,0 +1,123 @@
+// Tab "Hysteresis": the static B(H) loop of the selected material at 25 °C or 100 °C, drawn in the order of
+// the measured points, with zoom and a data point reader.
+#include "material/fMaterialProperties.h"
+#include "material/MaterialFormKit.h"
+#include "compute/NumberText.h"
+#include "controls/CvnChart.h"
+#include "controls/QelNumEdit.h"
+#include "data/uDataModule.h"
+#include "forms/FormUtils.h"
+#include "forms/RadioGroup.h"
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+// Zoom step in percent: "Zoom in" shows 1/1.1 of the view, "Zoom out" widens it by 1/0.87.
+constexpr double ZoomStep = 10;
+} // namespace
+
+void TfrmMaterialProp::CreateHysteresisTab()
+{
+    tsHysteresis = new QWidget(pgMain);
+    tsHysteresis->setObjectName("tsHysteresis");
+    tsHysteresis->setProperty("helpContext", 27);
+    pgMain->addTab(tsHysteresis, "Hysteresis");
+
+    auto* page = new QHBoxLayout(tsHysteresis);
+    HysteresisChart = CreateMaterialChart(tsHysteresis, "HysteresisChart", "Hysteresis", "H [A/m]", "B [mT]");
+    // Loops are read from the lower left to the upper right: the legend sits where a loop leaves room.
+    HysteresisChart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
+    page->addWidget(HysteresisChart, 1);
+
+    auto* side = new QWidget(tsHysteresis);
+    side->setObjectName("pnlHysteresisSide");
+    auto* sideLayout = new QVBoxLayout(side);
+    btnZoomIn = new QPushButton("Zoom in", side);
+    btnZoomIn->setObjectName("btnZoomIn");
+    btnZoomOut = new QPushButton("Zoom out", side);
+    btnZoomOut->setObjectName("btnZoomOut");
+    sideLayout->addWidget(btnZoomIn);
+    sideLayout->addWidget(btnZoomOut);
+
+    auto* reader = new QGroupBox("Data point reader", side);
+    reader->setObjectName("grpHystReader");
+    auto* grid = new QGridLayout(reader);
+    neHystB = AddNumberField(grid, reader, "neHystB", "B [mT]", 2, true);
+    neHystH = AddNumberField(grid, reader, "neHystH", "H [A/m]", 2, true);
+    sideLayout->addWidget(reader);
+    sideLayout->addStretch(1);
+    page->addWidget(side);
+
+    connect(btnZoomIn, &QPushButton::clicked, this, &TfrmMaterialProp::btnZoomInClick);
+    connect(btnZoomOut, &QPushButton::clicked, this, &TfrmMaterialProp::btnZoomOutClick);
+    connect(HysteresisChart, &QCustomPlot::mouseMove, this,
+            [this](QMouseEvent* event) { HysteresisChartMouseMove(event->pos()); });
+}
+
+void TfrmMaterialProp::DrawHysteresis()
+{
+    const int id = SelectedMaterialId();
+    if (id < 0)
+        return;
+    const QString name = SelectedMaterialName();
+    // The tag tells the two temperatures of one material apart: the identifier at 25 °C, × 1000 at 100 °C.
+    const bool hot = rgTemperature->ItemIndex() == 1;
+    const QString suffix = hot ? "T100" : "T25";
+    const int temperature = hot ? 100 : 25;
+    const int tag = hot ? id * 1000 : id;
+    if (HysteresisChart->FindSeriesByTag(tag) >= 0)
+        return;
+
+    QCPAbstractPlottable* series = AddLineSeries(HysteresisChart, 3, name + "_" + suffix, tag);
+    TCvnQuery* query = Dm()->fdqryHysterese;
+    TQueryCloser closer(query);
+    query->Close();
+    query->SetParam("MatId", qint64(id));
+    query->SetParam("Temp", qint64(temperature));
+    query->Open();
+    for (query->First(); !query->Eof(); query->Next()) {
+        const double h = ParseDecimal(query->FieldByName("HST_H_VALUE").AsString());
+        const double b = ParseDecimal(query->FieldByName("HST_B_VALUE").AsString());
+        HysteresisChart->AddXY(series, h, b);
+    }
+}
+
+void TfrmMaterialProp::btnZoomInClick()
+{
+    TBusyCursor busy;
+    HysteresisChart->ZoomPercent(100 + ZoomStep);
+}
+
+void TfrmMaterialProp::btnZoomOutClick()
+{
+    TBusyCursor busy;
+    HysteresisChart->ZoomPercent(100 - 1.3 * ZoomStep);
+}
+
+void TfrmMaterialProp::HysteresisChartMouseMove(const QPoint& position)
+{
+    if (HysteresisChart->SeriesCount() == 0)
+        return;
+    const QPointF value = HysteresisChart->MouseToAxisValues(position);
+    neHystH->SetValue(RoundHalfEven(value.x(), 2));
+    neHystB->SetValue(RoundHalfEven(value.y(), 2));
+}
+
+void TfrmMaterialProp::AddQueryPointsToSeries(QCPAbstractPlottable* series, TCvnQuery* query, const QString& xField,
+                                              const QString& yField)
+{
+    auto* chart = series ? qobject_cast<TCvnChart*>(series->parentPlot()) : nullptr;
+    if (!chart)
+        return;
+    chart->ClearPoints(series);
+    for (query->First(); !query->Eof(); query->Next()) {
+        const double x = ParseDecimal(query->FieldByName(xField).AsString());
+        const double y = ParseDecimal(query->FieldByName(yField).AsString());
+        chart->AddXY(series, x, y);
+    }
+}

@@ -1,0 +1,766 @@
+// Tab "Pv vs. f,B,T": the measured specific power loss as a family of curves over temperature, frequency or
+// flux density (per volume, per mass or as performance factor f·B), the Steinmetz coefficients of the last
+// curve with their spreadsheet export, the loss at a typed operating point and a data point reader.
+#include "material/fMaterialProperties.h"
+#include "material/MaterialCurveMath.h"
+#include "material/MaterialDisplayText.h"
+#include "material/MaterialFormKit.h"
+#include "material/PvInterpolation.h"
+#include "compute/ComputingUnit.h"
+#include "compute/CvnError.h"
+#include "compute/PlatformSeams.h"
+#include "controls/CvnChart.h"
+#include "controls/QelCheckBox.h"
+#include "controls/QelNumEdit.h"
+#include "data/uDataModule.h"
+#include "forms/DataTable.h"
+#include "forms/FormUtils.h"
+#include "forms/MessageDialogs.h"
+#include "forms/SpreadsheetWriter.h"
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+// Entries of the parameter lists by mode.
+const QStringList FrequenciesOverT = {"25", "50", "100", "200", "300", "500", "700", "1000", "2000", "3000"};
+const QStringList FluxDensitiesOverF = {"13", "25", "50", "100", "200", "300"};
+const QStringList FrequenciesOverB = {"25", "50", "100", "200", "300", "500", "700", "1000"};
+const QStringList Temperatures = {"25", "30", "40", "50", "60", "70", "80", "90", "100", "110", "120", "130", "140", "150"};
+// Loss levels [kW/m³] of the performance factor: 50 to 550 in steps of 50.
+QStringList LossLevels()
+{
+    QStringList levels;
+    for (int level = 50; level <= 550; level += 50)
+        levels << QString::number(level);
+    return levels;
+}
+// The B values offered over T are those measured at this temperature [°C].
+constexpr int ReferenceTemperature = 30;
+
+constexpr int PvOverT = 1;
+constexpr int PvOverF = 2;
+constexpr int PvOverB = 3;
+constexpr int PvPerVolume = 2;
+constexpr int PvPerMass = 3;
+constexpr int PvPerformanceFactor = 4;
+
+const char* const SteinmetzCaption = "Steinmetz coefficients for material %1";
+const QStringList SteinmetzValueTitles = {"Pvsin [kW/m3]", QString::fromUtf8("α [-]"), QString::fromUtf8("β [-]")};
+
+void FillList(QListWidget* list, const QStringList& entries)
+{
+    const QSignalBlocker blocker(list);
+    list->clear();
+    list->addItems(entries);
+    list->setCurrentRow(-1);
+}
+
+// A spreadsheet cell for a stored number: whole numbers stored without a point are integers, the rest doubles.
+QVariant NumberCell(const QString& stored)
+{
+    const QString text = stored.trimmed();
+    if (text.isEmpty())
+        return QVariant();
+    bool ok = false;
+    const qlonglong whole = text.toLongLong(&ok);
+    if (ok)
+        return whole;
+    return ParseDecimal(text);
+}
+} // namespace
+
+void TfrmMaterialProp::CreatePowerLossTab()
+{
+    tsPvvsFBT = new QWidget(pgMain);
+    tsPvvsFBT->setObjectName("tsPvvsFBT");
+    pgMain->addTab(tsPvvsFBT, "Pv vs. f,B,T");
+    auto* page = new QHBoxLayout(tsPvvsFBT);
+
+    // Left: the two parameter lists, the axis choices and the operating point.
+    auto* controls = new QWidget(tsPvvsFBT);
+    controls->setObjectName("pnlPvControls");
+    auto* controlsLayout = new QVBoxLayout(controls);
+    controlsLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* lists = new QGridLayout;
+    lblFreq = new QLabel("f [kHz]", controls);
+    lblFreq->setObjectName("lblFreq");
+    lstFreq = new QListWidget(controls);
+    lstFreq->setObjectName("lstFreq");
+    lblB = new QLabel("B [mT]", controls);
+    lblB->setObjectName("lblB");
+    lstB = new QListWidget(controls);
+    lstB->setObjectName("lstB");
+    for (QListWidget* list : {lstFreq, lstB}) {
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setFixedWidth(90);
+        list->setMinimumHeight(150);
+    }
+    lists->addWidget(lblFreq, 0, 0);
+    lists->addWidget(lblB, 0, 1);
+    lists->addWidget(lstFreq, 1, 0);
+    lists->addWidget(lstB, 1, 1);
+    controlsLayout->addLayout(lists, 1);
+
+    auto* xAxis = new QGroupBox("x - axis", controls);
+    xAxis->setObjectName("grpPvXAxis");
+    auto* xLayout = new QHBoxLayout(xAxis);
+    rbT = new QRadioButton("T", xAxis);
+    rbT->setObjectName("rbT");
+    rbf = new QRadioButton("f", xAxis);
+    rbf->setObjectName("rbf");
+    rbB = new QRadioButton("B", xAxis);
+    rbB->setObjectName("rbB");
+    for (QRadioButton* b : {rbT, rbf, rbB})
+        xLayout->addWidget(b);
+    controlsLayout->addWidget(xAxis);
+
+    auto* yAxis = new QGroupBox("y - axis", controls);
+    yAxis->setObjectName("grpPvYAxis");
+    auto* yLayout = new QVBoxLayout(yAxis);
+    rbPlv = new QRadioButton("Pl/V [kW/m3]", yAxis);
+    rbPlv->setObjectName("rbPlv");
+    rbPlm = new QRadioButton("Pl/m [mW/g]", yAxis);
+    rbPlm->setObjectName("rbPlm");
+    rbPerFact = new QRadioButton("Perf. factor", yAxis);
+    rbPerFact->setObjectName("rbPerFact");
+    for (QRadioButton* b : {rbPlv, rbPlm, rbPerFact})
+        yLayout->addWidget(b);
+    controlsLayout->addWidget(yAxis);
+
+    auto* point = new QGroupBox("Operating point", controls);
+    point->setObjectName("grpPvPoint");
+    auto* pointLayout = new QVBoxLayout(point);
+    auto* grid = new QGridLayout;
+    nePvT = AddNumberField(grid, point, "nePvT", QString::fromUtf8("T [°C]"), 0, false);
+    nePvf = AddNumberField(grid, point, "nePvf", "f [kHz]", 0, false);
+    nePvB = AddNumberField(grid, point, "nePvB", "B [mT]", 0, false, &lblPvB, "lblPvB");
+    nePvPv = AddNumberField(grid, point, "nePvPv", "Plm [kW/m3]", 2, true, &lblPvPv, "lblPvPv");
+    pointLayout->addLayout(grid);
+    cbPvReader = new TQelCheckBox(point);
+    cbPvReader->setObjectName("cbPvReader");
+    cbPvReader->SetCaption("Use data reader");
+    cbPvReader->SetChecked(true);
+    pointLayout->addWidget(cbPvReader);
+    btnCalcPv = new QPushButton("Calculate", point);
+    btnCalcPv->setObjectName("btnCalcPv");
+    pointLayout->addWidget(btnCalcPv);
+    controlsLayout->addWidget(point);
+    page->addWidget(controls);
+
+    // Right: the chart and the coefficient table on an inner tab set.
+    pgcPv = new QTabWidget(tsPvvsFBT);
+    pgcPv->setObjectName("pgcPv");
+    auto* chartPage = new QWidget(pgcPv);
+    chartPage->setObjectName("tsPvChart");
+    auto* chartLayout = new QVBoxLayout(chartPage);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    PvChart = CreateMaterialChart(chartPage, "PvChart", "Power loss vs. T", "T[°C]", "Pl [kW/m3]");
+    // Loss curves rise to the right (over f and B) or have their minimum in mid-range (over T): the legend
+    // sits in the upper left.
+    PvChart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+    chartLayout->addWidget(PvChart);
+    pgcPv->addTab(chartPage, "Power loss vs. T");
+
+    auto* steinmetzPage = new QWidget(pgcPv);
+    steinmetzPage->setObjectName("tsSteinmetz");
+    auto* steinmetzLayout = new QVBoxLayout(steinmetzPage);
+    pnlSteinCoeff = new QLabel(QString(SteinmetzCaption).arg(QString()), steinmetzPage);
+    pnlSteinCoeff->setObjectName("pnlSteinCoeff");
+    pnlSteinCoeff->setFrameShape(QFrame::Panel);
+    pnlSteinCoeff->setFrameShadow(QFrame::Raised);
+    pnlSteinCoeff->setAlignment(Qt::AlignCenter);
+    pnlSteinCoeff->setMinimumHeight(28);
+    steinmetzLayout->addWidget(pnlSteinCoeff);
+    auto* toolBar = new QToolBar(steinmetzPage);
+    toolBar->setObjectName("tbSteinmetz");
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    acSteinmetzExcelExport = new QAction("Export data into Excel", this);
+    acSteinmetzExcelExport->setObjectName("acSteinmetzExcelExport");
+    acSteinmetzExcelExport->setToolTip("Export data into Excel");
+    acSteinmetzExcelExport->setStatusTip("Export data into Excel");
+    acSteinmetzExcelExport->setEnabled(false);
+    toolBar->addAction(acSteinmetzExcelExport);
+    steinmetzLayout->addWidget(toolBar);
+    dbgSteinmetz = new QTableView(steinmetzPage);
+    dbgSteinmetz->setObjectName("dbgSteinmetz");
+    FSteinmetzModel = new QStandardItemModel(0, 4, dbgSteinmetz);
+    FSteinmetzModel->setHorizontalHeaderLabels(QStringList{"x-axis"} + SteinmetzValueTitles);
+    dbgSteinmetz->setModel(FSteinmetzModel);
+    dbgSteinmetz->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgSteinmetz->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgSteinmetz->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgSteinmetz->verticalHeader()->setVisible(false);
+    dbgSteinmetz->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    steinmetzLayout->addWidget(dbgSteinmetz, 1);
+    pgcPv->addTab(steinmetzPage, "Steinmetz coefficients");
+    page->addWidget(pgcPv, 1);
+    MakeDefaultButton(tsPvvsFBT, btnCalcPv);
+
+    for (QRadioButton* b : {rbT, rbf, rbB})
+        connect(b, &QRadioButton::toggled, this, [this, b](bool checked) {
+            if (checked)
+                rbTClick(b);
+        });
+    connect(rbPlv, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            rbPlvClick();
+    });
+    connect(rbPlm, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            rbPlmClick();
+    });
+    connect(rbPerFact, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            rbPerFactClick();
+    });
+    ConnectListClick(lstFreq, [this] { lstFreqClick(); });
+    ConnectListClick(lstB, [this] { lstBClick(); });
+    connect(pgcPv, &QTabWidget::currentChanged, this, [this](int) { pgcPvChange(); });
+    connect(btnCalcPv, &QPushButton::clicked, this, &TfrmMaterialProp::btnCalcPvClick);
+    connect(acSteinmetzExcelExport, &QAction::triggered, this, &TfrmMaterialProp::acSteinmetzExcelExportExecute);
+    connect(PvChart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { PvChartMouseMove(event->pos()); });
+}
+
+void TfrmMaterialProp::tsPvvsFBTShow()
+{
+    // The power-loss tab always starts afresh: the material is picked anew on this tab.
+    cbMaterial->setCurrentIndex(-1);
+    ClearSeries(PvChart);
+    rbT->setChecked(true);
+    rbPlv->setChecked(true);
+    pgcPv->setCurrentIndex(0);
+}
+
+void TfrmMaterialProp::rbTClick(QObject* sender) { PvXAxisChanged(sender); }
+
+void TfrmMaterialProp::PvXAxisChanged(QObject* sender)
+{
+    if (auto* button = qobject_cast<QRadioButton*>(sender)) {
+        const QString name = button->objectName();
+        if (name == QLatin1String("rbT")) {
+            FPvTypX = PvOverT;
+            PvChart->SetLogarithmic(TChartAxis::caBottom, false);
+        } else if (name == QLatin1String("rbf")) {
+            FPvTypX = PvOverF;
+            PvChart->SetLogarithmic(TChartAxis::caBottom, true);
+        } else if (name == QLatin1String("rbB")) {
+            FPvTypX = PvOverB;
+            PvChart->SetLogarithmic(TChartAxis::caBottom, true);
+        }
+    }
+    UpdatePvCaptions();
+    ClearSeries(PvChart);
+    // The next curve sets the range afresh: its decades replace this stand-in maximum.
+    PvChart->SetAxisMaximum(TChartAxis::caLeft, PvChart->AxisMinimum(TChartAxis::caLeft) + 1);
+    FillPvFirstList();
+}
+
+void TfrmMaterialProp::rbPlvClick()
+{
+    FPvTypY = PvPerVolume;
+    PvChart->SetLogarithmic(TChartAxis::caLeft, true);
+    PvChart->SetLogarithmic(TChartAxis::caBottom, true);
+    rbT->setEnabled(true);
+    rbB->setEnabled(true);
+    UpdatePvCaptions();
+    ClearSeries(PvChart);
+    FillPvFirstList();
+}
+
+void TfrmMaterialProp::rbPlmClick()
+{
+    FPvTypY = PvPerMass;
+    PvChart->SetLogarithmic(TChartAxis::caLeft, true);
+    PvChart->SetLogarithmic(TChartAxis::caBottom, true);
+    rbT->setEnabled(true);
+    rbB->setEnabled(true);
+    UpdatePvCaptions();
+    ClearSeries(PvChart);
+    FillPvFirstList();
+}
+
+void TfrmMaterialProp::rbPerFactClick()
+{
+    FPvTypY = PvPerformanceFactor;
+    PvChart->SetLogarithmic(TChartAxis::caLeft, false);
+    PvChart->SetLogarithmic(TChartAxis::caBottom, true);
+    // The performance factor is a function of frequency only.
+    if (rbf->isChecked())
+        PvXAxisChanged(rbf);
+    else
+        rbf->setChecked(true);
+    rbT->setEnabled(false);
+    rbB->setEnabled(false);
+    ClearSeries(PvChart);
+    LoadSteinmetzCoefficients(-1, QString(), QString(), QString(), QString());
+}
+
+void TfrmMaterialProp::UpdatePvCaptions()
+{
+    switch (FPvTypX) {
+    case PvOverT:
+        lblFreq->setText("f [kHz]");
+        lblB->setText("B [mT]");
+        PvChart->SetTitle("Power loss vs. T");
+        PvChart->SetAxisTitle(TChartAxis::caBottom, QString::fromUtf8("T[°C]"));
+        break;
+    case PvOverF:
+        lblFreq->setText("B [mT]");
+        lblB->setText(QString::fromUtf8("T[°C]"));
+        PvChart->SetTitle("Power loss vs. f");
+        PvChart->SetAxisTitle(TChartAxis::caBottom, "f [kHz]");
+        break;
+    case PvOverB:
+        lblFreq->setText("f [kHz]");
+        lblB->setText(QString::fromUtf8("T[°C]"));
+        PvChart->SetTitle("Power loss vs. B");
+        PvChart->SetAxisTitle(TChartAxis::caBottom, "B [mT]");
+        break;
+    default:
+        break;
+    }
+    switch (FPvTypY) {
+    case PvPerVolume:
+        PvChart->SetAxisTitle(TChartAxis::caLeft, "Pl [kW/m3]");
+        lblPvPv->setText("Plm [kW/m3]");
+        lblPvB->setText("B [mT]");
+        break;
+    case PvPerMass:
+        PvChart->SetAxisTitle(TChartAxis::caLeft, "Pl [mW/g]");
+        lblPvPv->setText("Plm [mW/g]");
+        lblPvB->setText("B [mT]");
+        break;
+    case PvPerformanceFactor:
+        PvChart->SetAxisTitle(TChartAxis::caLeft, "f*Bmax [kHz*mT]");
+        lblPvPv->setText("f*B [kHz*mT]");
+        lblPvB->setText("Pl [kW/m3]");
+        PvChart->SetTitle("Perform. fact. vs. f");
+        lblFreq->setText("Pl [kW/m3]");
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmMaterialProp::FillPvFirstList()
+{
+    TBusyCursor busy;
+    FillList(lstB, {});
+    if (FPvTypY == PvPerformanceFactor) {
+        FillList(lstFreq, LossLevels());
+        return;
+    }
+    switch (FPvTypX) {
+    case PvOverF:
+        FillList(lstFreq, FluxDensitiesOverF);
+        break;
+    case PvOverB:
+        FillList(lstFreq, FrequenciesOverB);
+        break;
+    default:
+        FillList(lstFreq, FrequenciesOverT);
+        break;
+    }
+    lblQb1->setVisible(cbMaterial->currentText() == QLatin1String("QB1"));
+}
+
+void TfrmMaterialProp::lstFreqClick() { FillPvSecondList(); }
+
+void TfrmMaterialProp::FillPvSecondList()
+{
+    FillList(lstB, {});
+    const int id = SelectedMaterialId();
+    const QString entry = SelectedEntry(lstFreq);
+    if (id <= 0 || entry.isEmpty())
+        return;
+    // Over f the second list holds the temperatures whatever the level: nothing to look up.
+    if (FPvTypY == PvPerformanceFactor) {
+        FillList(lstB, Temperatures);
+        return;
+    }
+    TCvnQuery* query = Dm()->fdqryQuery;
+    TQueryCloser closer(query);
+    query->Close();
+    if (FPvTypX == PvOverT) {
+        query->SetSQL({"SELECT PVT_B FROM PV_T", "WHERE PVT_F = :F", "AND PVT_T = :T", "AND PVT_MAT_ID = :MatId"});
+        query->SetParam("F", ParseDecimalText(entry));
+        query->SetParam("T", qint64(ReferenceTemperature));
+        query->SetParam("MatId", qint64(id));
+        query->Open();
+        QStringList values;
+        for (query->First(); !query->Eof(); query->Next())
+            values << ListEntryText(query->Field(0).AsString());
+        FillList(lstB, values);
+        return;
+    }
+    const QString column = FPvTypX == PvOverF ? "PVT_B" : "PVT_F";
+    query->SetSQL({"SELECT COUNT(*) FROM PV_T", "WHERE " + column + " = :Value", "AND PVT_MAT_ID = :MatId"});
+    query->SetParam("Value", ParseDecimalText(entry));
+    query->SetParam("MatId", qint64(id));
+    query->Open();
+    if (query->Field(0).AsInteger() == 0)
+        return;
+    FillList(lstB, Temperatures);
+}
+
+void TfrmMaterialProp::lstBClick() { DrawPvCurve(); }
+
+QString TfrmMaterialProp::SelectedEntry(const QListWidget* list)
+{
+    const QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+QVector<double> TfrmMaterialProp::ListNumbers(const QListWidget* list)
+{
+    QVector<double> numbers;
+    for (int i = 0; i < list->count(); ++i)
+        numbers << ParseDecimalText(list->item(i)->text());
+    return numbers;
+}
+
+double TfrmMaterialProp::MaterialDensity(int matId)
+{
+    return ParseDecimal(Dm()->GetMaterialData(matId, "MAT_DICHTE_VALUE"));
+}
+
+void TfrmMaterialProp::WidenPvAxis(double m)
+{
+    // The maximum never shrinks here: curves added later share the scale of those already drawn.
+    if (PvChart->Logarithmic(TChartAxis::caLeft)) {
+        const double upper = AxisMaxDecade(m);
+        if (upper > PvChart->AxisMaximum(TChartAxis::caLeft))
+            PvChart->SetAxisMaximum(TChartAxis::caLeft, upper);
+    } else if (m > PvChart->AxisMaximum(TChartAxis::caLeft)) {
+        PvChart->SetAxisMaximum(TChartAxis::caLeft, m * 1.05);
+    }
+}
+
+void TfrmMaterialProp::DrawPvCurve()
+{
+    TBusyCursor busy;
+    const QString first = SelectedEntry(lstFreq);
+    const QString second = SelectedEntry(lstB);
+    const int id = SelectedMaterialId();
+    if (first.isEmpty() || second.isEmpty() || id <= 0)
+        return;
+    const QString name = SelectedMaterialName();
+    const double firstValue = ParseDecimalText(first);
+    const double secondValue = ParseDecimalText(second);
+    const bool performance = FPvTypY == PvPerformanceFactor;
+
+    TCvnQuery* query = Dm()->fdqryQuery;
+    TQueryCloser closer(query);
+    query->Close();
+    QString xColumn;
+    QString title;
+    if (performance) {
+        query->SetSQL({"SELECT PVE_F, PVE_T, PVE_X, PVE_C", "FROM PV_EXPO", "WHERE PVE_MAT_ID = :MatId",
+                       "AND PVE_T = :T", "ORDER BY PVE_F"});
+        query->SetParam("T", secondValue);
+        nePvT->SetValue(secondValue);
+        nePvB->SetValue(firstValue);
+        title = name + "Pl" + first + "T" + second;
+        LoadSteinmetzCoefficients(id, name, QString(), QString(), QString());
+    } else if (FPvTypX == PvOverT) {
+        query->SetSQL({"SELECT PVT_PV, PVT_T FROM PV_T", "WHERE PVT_F = :F", "AND PVT_B = :B",
+                       "AND PVT_MAT_ID = :MatId", "ORDER BY PVT_T"});
+        query->SetParam("F", firstValue);
+        query->SetParam("B", secondValue);
+        nePvf->SetValue(firstValue);
+        nePvB->SetValue(secondValue);
+        xColumn = "PVT_T";
+        title = name + "F" + first + "B" + second;
+        LoadSteinmetzCoefficients(id, name, first, second, QString());
+    } else if (FPvTypX == PvOverF) {
+        query->SetSQL({"SELECT PVT_PV, PVT_F FROM PV_T", "WHERE PVT_T = :T", "AND PVT_B = :B",
+                       "AND PVT_MAT_ID = :MatId", "ORDER BY PVT_F"});
+        query->SetParam("T", secondValue);
+        query->SetParam("B", firstValue);
+        nePvB->SetValue(firstValue);
+        nePvT->SetValue(secondValue);
+        xColumn = "PVT_F";
+        title = name + "B" + first + "T" + second;
+        LoadSteinmetzCoefficients(id, name, QString(), first, second);
+    } else {
+        query->SetSQL({"SELECT PVT_PV, PVT_B FROM PV_T", "WHERE PVT_T = :T", "AND PVT_F = :F",
+                       "AND PVT_MAT_ID = :MatId"});
+        query->SetParam("T", secondValue);
+        query->SetParam("F", firstValue);
+        nePvT->SetValue(secondValue);
+        nePvf->SetValue(firstValue);
+        xColumn = "PVT_B";
+        title = name + "F" + first + "T" + second;
+        LoadSteinmetzCoefficients(id, name, first, QString(), second);
+    }
+    query->SetParam("MatId", qint64(id));
+
+    // Loss per mass: kW/m³ · 1000 / (kg/m³) = mW/g; without a density there is nothing to plot.
+    double factor = 1.0;
+    if (FPvTypY == PvPerMass) {
+        const double density = MaterialDensity(id);
+        factor = density != 0.0 ? 1000.0 / density : 0.0;
+    }
+
+    query->Open();
+    if (query->IsEmpty()) {
+        ShowNoDataWarning();
+        return;
+    }
+    QCPAbstractPlottable* series = AddLineSeries(PvChart, 2, title, id);
+    double m = 0.01;
+    double y = 0.0;
+    for (query->First(); !query->Eof(); query->Next()) {
+        if (performance) {
+            const double f = query->FieldByName("PVE_F").AsFloat();
+            const double x = query->FieldByName("PVE_X").AsFloat();
+            if (x > 0) {
+                y = PerformanceFactor(f, firstValue, x, query->FieldByName("PVE_C").AsFloat());
+                if (y > 0)
+                    PvChart->AddXY(series, f, y);
+            }
+        } else {
+            y = query->FieldByName("PVT_PV").AsFloat() * factor;
+            if (y > 0)
+                PvChart->AddXY(series, query->FieldByName(xColumn).AsFloat(), y);
+        }
+        m = std::max(m, y);
+        WidenPvAxis(m);
+    }
+}
+
+void TfrmMaterialProp::LoadSteinmetzCoefficients(int matId, const QString& matName, const QString& f,
+                                                 const QString& b, const QString& t)
+{
+    TCvnQuery* query = Dm()->fdqrySteinmetz;
+    query->Close();
+    FSteinmetzModel->removeRows(0, FSteinmetzModel->rowCount());
+    DisableAction(acSteinmetzExcelExport);
+    if (FPvTypY == PvPerformanceFactor || matId <= 0)
+        return;
+
+    QString firstColumn;
+    QString firstTitle;
+    QStringList where;
+    switch (FPvTypX) {
+    case PvOverT:
+        firstColumn = "PVS_T";
+        firstTitle = QString::fromUtf8("T [°C]");
+        where = QStringList{"WHERE PVS_F = :F", "AND PVS_B = :B"};
+        break;
+    case PvOverF:
+        firstColumn = "PVS_F";
+        firstTitle = "f [kHz]";
+        where = QStringList{"WHERE PVS_T = :T"};
+        if (!b.isEmpty())
+            where << "AND PVS_B = :B";
+        break;
+    default:
+        firstColumn = "PVS_B";
+        firstTitle = "B [mT]";
+        where = QStringList{"WHERE PVS_T = :T", "AND PVS_F = :F"};
+        break;
+    }
+    pnlSteinCoeff->setText(QString(SteinmetzCaption).arg(matName));
+    FSteinmetzModel->setHorizontalHeaderLabels(QStringList{firstTitle} + SteinmetzValueTitles);
+    try {
+        // Every operating-point value the statement names must be given.
+        const auto bind = [&](const QString& param, const QString& text) {
+            if (!where.join(' ').contains(":" + param))
+                return;
+            if (text.trimmed().isEmpty())
+                throw ECvnError("No data for this selection!");
+            query->SetParam(param, ParseDecimalText(text));
+        };
+        query->SetSQL(QStringList{"SELECT " + firstColumn + ", PVS_PV_SIN, PVS_PV_A, PVS_PV_B", "FROM PV_STEINMETZ"}
+                      + where + QStringList{"AND PVS_MAT_ID = :MatId", "ORDER BY 1"});
+        bind("F", f);
+        bind("B", b);
+        bind("T", t);
+        query->SetParam("MatId", qint64(matId));
+        query->Open();
+    } catch (const std::exception&) {
+        query->Close();
+        pnlSteinCoeff->setText(pnlSteinCoeff->text() + " - " + "No data for this selection!");
+        return;
+    }
+    for (query->First(); !query->Eof(); query->Next()) {
+        QList<QStandardItem*> row;
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QStandardItem(MaterialDisplayText(query->Field(c).AsString()));
+            item->setTextAlignment(Qt::AlignCenter);
+            row << item;
+        }
+        FSteinmetzModel->appendRow(row);
+    }
+    query->First();
+    EnableAction(acSteinmetzExcelExport);
+}
+
+double TfrmMaterialProp::GetPvExact(int matId, double f, double b, double t)
+{
+    TCvnQuery* query = Dm()->fdqryQuery;
+    TQueryCloser closer(query);
+    query->Close();
+    query->SetSQL({"SELECT PVT_PV FROM PV_T", "WHERE PVT_T = :T", "AND PVT_F = :F", "AND PVT_B = :B",
+                   "AND PVT_MAT_ID = :MatId"});
+    query->SetParam("T", t);
+    query->SetParam("F", f);
+    query->SetParam("B", b);
+    query->SetParam("MatId", qint64(matId));
+    query->Open();
+    if (query->IsEmpty()) {
+        ShowNoDataWarning();
+        return 0.0;
+    }
+    return query->FieldByName("PVT_PV").AsFloat();
+}
+
+double TfrmMaterialProp::PerformanceFactorAt(int matId, double f, double level, double t, bool& ok)
+{
+    TCvnQuery* query = Dm()->fdqryQuery;
+    TQueryCloser closer(query);
+    query->Close();
+    query->SetSQL({"SELECT PVE_F, PVE_T, PVE_X, PVE_C", "FROM PV_EXPO", "WHERE PVE_T = :T", "AND PVE_F = :F",
+                   "AND PVE_MAT_ID = :MatId"});
+    query->SetParam("T", t);
+    query->SetParam("F", f);
+    query->SetParam("MatId", qint64(matId));
+    query->Open();
+    ok = !query->IsEmpty();
+    if (!ok) {
+        ShowNoDataWarning();
+        return 0.0;
+    }
+    return PerformanceFactor(query->FieldByName("PVE_F").AsFloat(), level, query->FieldByName("PVE_X").AsFloat(),
+                             query->FieldByName("PVE_C").AsFloat());
+}
+
+double TfrmMaterialProp::GetPvAtPoint(int matId, double f, double b, double t)
+{
+    const double density = MaterialDensity(matId);
+    switch (FPvTypY) {
+    case PvPerMass:
+        return density != 0.0 ? LossPerMass(GetPvExact(matId, f, b, t), density) : 0.0;
+    case PvPerformanceFactor: {
+        bool ok = false;
+        return PerformanceFactorAt(matId, f, b, t, ok);
+    }
+    default:
+        return GetPvExact(matId, f, b, t);
+    }
+}
+
+double TfrmMaterialProp::InterpolatePv(double f, double t, double b)
+{
+    const int id = SelectedMaterialId();
+    if (id <= 0)
+        return 0.0;
+    // The first list is read as frequencies and the second as flux densities.
+    return ::InterpolatePv(f, b, ListNumbers(lstFreq), ListNumbers(lstB),
+                           [&](double fi, double bj) { return GetPvAtPoint(id, fi, bj, t); });
+}
+
+void TfrmMaterialProp::btnCalcPvClick()
+{
+    TBusyCursor busy;
+    const int id = SelectedMaterialId();
+    if (id < 0)
+        return;
+    // The catalogue holds whole-number operating points.
+    const double f = RoundHalfEven(nePvf->Value(), 0);
+    const double t = RoundHalfEven(nePvT->Value(), 0);
+    const double b = RoundHalfEven(nePvB->Value(), 0); // the loss level for the performance factor
+    const double density = MaterialDensity(id);
+    double value = 0.0;
+    switch (FPvTypY) {
+    case PvPerMass:
+        if (density != 0.0)
+            value = LossPerMass(GetPvExact(id, f, b, t), density);
+        break;
+    case PvPerformanceFactor: {
+        bool ok = false;
+        value = PerformanceFactorAt(id, f, b, t, ok);
+        if (!ok)
+            return;
+        break;
+    }
+    default:
+        value = GetPvExact(id, f, b, t);
+        break;
+    }
+    if (value == 0.0) {
+        value = InterpolatePv(f, t, b);
+        if (value == 0.0)
+            ShowMessageDialog(this, "No valid values!", "Warning", MB_ICONWARNING);
+    }
+    nePvPv->SetValue(RoundHalfEven(value, 2));
+}
+
+void TfrmMaterialProp::PvChartMouseMove(const QPoint& position)
+{
+    if (!cbPvReader->Checked() || PvChart->SeriesCount() == 0)
+        return;
+    const QPointF value = PvChart->MouseToAxisValues(position);
+    const double x = RoundHalfEven(value.x(), 2);
+    switch (FPvTypX) {
+    case PvOverT:
+        nePvT->SetValue(x);
+        break;
+    case PvOverF:
+        nePvf->SetValue(x);
+        break;
+    default:
+        nePvB->SetValue(x);
+        break;
+    }
+    nePvPv->SetValue(RoundHalfEven(value.y(), 2));
+}
+
+void TfrmMaterialProp::acSteinmetzExcelExportExecute()
+{
+    TCvnQuery* query = Dm()->fdqrySteinmetz;
+    if (!query->Active() || query->IsEmpty())
+        return;
+    TSaveFileRequest request;
+    request.owner = this;
+    request.caption = "Export data into Excel";
+    request.filters = QStringList{"Microsoft Office Excel (*.xlsx)"};
+    QString path = AskSaveFileName(request);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        path += ".xlsx";
+
+    TBusyCursor busy;
+    TDataTable table;
+    table.sheetName = "sheet1";
+    for (int c = 0; c < FSteinmetzModel->columnCount(); ++c)
+        table.headers << FSteinmetzModel->headerData(c, Qt::Horizontal).toString();
+    const int current = query->RecNo();
+    for (query->First(); !query->Eof(); query->Next()) {
+        QVector<QVariant> row;
+        for (int c = 0; c < table.headers.size(); ++c)
+            row << NumberCell(query->Field(c).AsString());
+        table.rows << row;
+    }
+    query->SetRecNo(current);
+    if (WriteXlsx(path, table))
+        OpenUrlOrDocument(path);
+}

@@ -1,0 +1,139 @@
+// Tab "Material specifications": the catalogue values of the selected material in fourteen read-only fields.
+#include "material/fMaterialProperties.h"
+#include "material/MaterialDisplayText.h"
+#include "data/uDataModule.h"
+#include "forms/FormUtils.h"
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+struct TSpecField {
+    const char* name;    // objectName of the field
+    const char* caption; // label text; <sup> parts are drawn as superscript
+    const char* column;  // column of the material data query
+};
+
+// Left column: the six magnetic values; right column: the eight others.
+const TSpecField SpecFields[] = {
+    {"dbedtUi", "µi [-]", "MAT_UI_VALUE"},
+    {"dbedtBs25", "Bs [mT] 25°C", "MAT_BS_25"},
+    {"dbedtBs100", "Bs [mT] 100°C", "MAT_BS_100"},
+    {"dbedtHc25", "Hc [A/m] 25°C", "MAT_HC_25"},
+    {"dbedtHc100", "Hc [A/m] 100°C", "MAT_HC_100"},
+    {"dbedtTc", "Tc [°C] >", "MAT_TC"},
+    {"dbedtFmin", "Optimum frequency range fmin [kHz]", "MAT_FMIN"},
+    {"dbedtFmax", "Optimum frequency range fmax [kHz]", "MAT_FMAX"},
+    {"dbedtTanDMuei", "tan δ / µi at fmax [10<sup>-6</sup>]", "MAT_TANDMUEI"},
+    {"dbedtEtab", "ηb [10<sup>-6</sup> / mT]", "MAT_ETAB"},
+    {"dbedtAlfaF", "αf [10<sup>-6</sup> / K]", "MAT_ALFAF"},
+    {"dbedtDichte", "Density [kg / m<sup>3</sup>]", "MAT_DICHTE_VALUE"},
+    {"dbedtDcResist", "DC resistance [Ω * m]", "MAT_DC_RESIST"},
+    {"dbedtPv", "Pv (f, B, T) [kW / m<sup>3</sup>]", "MAT_PV"},
+};
+constexpr int LeftColumnCount = 6;
+const char* const DataFieldProperty = "DataField";
+
+// Rich text with the superscript at two thirds of the font size.
+QString CaptionHtml(const QString& caption)
+{
+    QString html = caption;
+    html.replace("<sup>", "<sup><span style=\"font-size:67%\">");
+    html.replace("</sup>", "</span></sup>");
+    return html;
+}
+} // namespace
+
+void TfrmMaterialProp::CreateSpecificationTab()
+{
+    tsMatSpec = new QWidget(pgMain);
+    tsMatSpec->setObjectName("tsMatSpec");
+    tsMatSpec->setProperty("helpContext", 26);
+    pgMain->addTab(tsMatSpec, "Material specifications");
+
+    auto* page = new QVBoxLayout(tsMatSpec);
+    grpMatSpec = new QGroupBox("Material specifications", tsMatSpec);
+    grpMatSpec->setObjectName("grpMatSpec");
+    page->addWidget(grpMatSpec);
+    page->addStretch(1);
+
+    auto* columns = new QHBoxLayout(grpMatSpec);
+    auto* left = new QGridLayout;
+    auto* right = new QGridLayout;
+    columns->addLayout(left);
+    columns->addSpacing(24);
+    columns->addLayout(right);
+    columns->addStretch(1);
+
+    int index = 0;
+    for (const TSpecField& spec : SpecFields) {
+        QGridLayout* grid = index < LeftColumnCount ? left : right;
+        const int row = index < LeftColumnCount ? index : index - LeftColumnCount;
+        const QString caption = QString::fromUtf8(spec.caption);
+        auto* label = new QLabel(grpMatSpec);
+        label->setObjectName(QString("lbl") + QString::fromLatin1(spec.name).mid(5));
+        if (caption.contains("<sup>")) {
+            label->setTextFormat(Qt::RichText);
+            label->setText(CaptionHtml(caption));
+        } else {
+            label->setTextFormat(Qt::PlainText);
+            label->setText(caption);
+        }
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* field = new QLineEdit(grpMatSpec);
+        field->setObjectName(spec.name);
+        field->setReadOnly(true);
+        field->setProperty(DataFieldProperty, QString::fromLatin1(spec.column));
+        field->setFixedWidth(110);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1);
+        FSpecFields.append(field);
+        ++index;
+    }
+    left->setRowStretch(LeftColumnCount, 1);
+    right->setRowStretch(int(std::size(SpecFields)) - LeftColumnCount, 1);
+
+    // The fields show the current row of the material data query, as data-bound fields do.
+    if (TDm* dm = Dm()) {
+        connect(dm->fdqryMatData, &TCvnQuery::DataChange, this, &TfrmMaterialProp::ShowMaterialDataFields);
+        connect(dm->fdqryMatData, &TCvnQuery::AfterOpen, this, &TfrmMaterialProp::ShowMaterialDataFields);
+    }
+}
+
+void TfrmMaterialProp::ShowMaterialDataFields()
+{
+    TCvnQuery* query = Dm() ? Dm()->fdqryMatData : nullptr;
+    for (QLineEdit* field : FSpecFields) {
+        const QString column = field->property(DataFieldProperty).toString();
+        QString text;
+        if (query && query->Active() && !query->IsEmpty() && query->HasField(column))
+            text = MaterialDisplayText(query->FieldByName(column).AsString());
+        field->setText(text);
+        field->setCursorPosition(0);
+    }
+}
+
+void TfrmMaterialProp::ShowMaterialSpecifications()
+{
+    TBusyCursor busy;
+    TCvnQuery* query = Dm()->fdqryMatData;
+    query->Close();
+    query->SetParam("Id", qint64(SelectedMaterialId()));
+    query->Open();
+    ShowMaterialDataFields();
+    // A value of exactly 0 means "not specified" in the catalogue: its field is hidden, the label stays.
+    for (const QString& column : query->FieldNames()) {
+        const QString text = query->IsEmpty() ? QString() : MaterialDisplayText(query->FieldByName(column).AsString());
+        for (QLineEdit* field : FSpecFields) {
+            if (field->property(DataFieldProperty).toString().compare(column, Qt::CaseInsensitive) == 0) {
+                field->setVisible(text != QLatin1String("0"));
+                break;
+            }
+        }
+    }
+}
