@@ -1,0 +1,321 @@
+#include "tools/generator/CoreCalculator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace {
+constexpr double Pi = std::numbers::pi;
+constexpr double Mu0 = 4e-7 * Pi;
+
+// Distance from the window-side edge of a round centre leg to the line that halves the area of the half
+// leg (the flux of a round leg turns to both sides), as a share of the radius.
+constexpr double RoundLegMedian = 0.5959;
+
+// One half of an E-type magnetic circuit; both halves of a set give the whole path. q depth, h back
+// thickness, outerArea both outer legs, centreArea the centre leg. Returns the segments and lowers amin.
+void AddEHalf(std::vector<TPathSegment>& segs, double legHeight, double windowWidth, double h, double depth,
+              double outerArea, double centreArea, double outerCorner, double centreCorner, double* amin)
+{
+    const double yoke = 2 * depth * h; // the flux of the centre leg splits into two backs
+    if (legHeight > 0) {
+        segs.push_back({legHeight, outerArea});
+        segs.push_back({legHeight, centreArea});
+    }
+    segs.push_back({windowWidth, yoke});
+    segs.push_back({Pi / 8 * (outerCorner + h), (outerArea + yoke) / 2});
+    segs.push_back({Pi / 8 * (centreCorner + h), (yoke + centreArea) / 2});
+    *amin = std::min({*amin, outerArea, centreArea, yoke});
+}
+
+// Area of one outer leg hollowed by the round window of radius r: the leg spans x from x0 to a/2 and |y|
+// up to c/2, without the part inside the circle x² + y² < r².
+double HollowLegArea(double a, double c, double r, double x0)
+{
+    double area = c * (a / 2 - x0);
+    if (x0 < r) {
+        const double ym = std::min(c / 2, std::sqrt(r * r - x0 * x0));
+        area -= 2 * (ym / 2 * std::sqrt(r * r - ym * ym) + r * r / 2 * std::asin(ym / r) - x0 * ym);
+    }
+    return area;
+}
+
+// A radial flux in two plates of thickness h from radius r1 to r2 over the angle theta (sum of both plates).
+TPathSegment RadialPlates(double r1, double r2, double h, double theta)
+{
+    const double c1 = 2 * std::log(r2 / r1) / (theta * h);
+    const double c2 = 2 * (1 / r1 - 1 / r2) / (theta * theta * h * h);
+    const double area = c1 / c2;
+    return {c1 * area, area};
+}
+} // namespace
+
+TEffectiveParameters TCoreCalculator::FromSegments(const std::vector<TPathSegment>& segments, double amin)
+{
+    TEffectiveParameters p;
+    for (const TPathSegment& s : segments) {
+        if (s.Length <= 0)
+            continue;
+        if (s.Area <= 0)
+            throw std::invalid_argument("a path segment without cross-section");
+        p.C1 += s.Length / s.Area;
+        p.C2 += s.Length / (s.Area * s.Area);
+    }
+    p.Le = p.C1 * p.C1 / p.C2;
+    p.Ae = p.C1 / p.C2;
+    p.Ve = p.Le * p.Ae;
+    p.Amin = amin;
+    return p;
+}
+
+void TCoreCalculator::RmLegs(const TCoreShape& s, double* area, double* meanRadius)
+{
+    const double r3 = s.WindowDiameter / 2, half = s.Side / 2, chamfer = s.Across / std::sqrt(2.0);
+    const double x0 = s.Slot / 2;
+    const int n = 4000;
+    const double dx = (half - x0) / n;
+    double sumArea = 0, sumMoment = 0;
+    // ∫ √(x² + y²) dy
+    auto radial = [](double x, double y) {
+        const double r = std::sqrt(x * x + y * y);
+        return (y * r + x * x * std::log(y + r)) / 2;
+    };
+    for (int i = 0; i < n; ++i) {
+        const double x = x0 + (i + 0.5) * dx;
+        const double yTop = std::min(half, chamfer - x);
+        const double yBottom = x < r3 ? std::sqrt(r3 * r3 - x * x) : 0;
+        if (yTop <= yBottom)
+            continue;
+        sumArea += 2 * (yTop - yBottom) * dx; // both sides of the x axis
+        sumMoment += 2 * (radial(x, yTop) - radial(x, yBottom)) * dx;
+    }
+    *area = 2 * sumArea; // two legs
+    *meanRadius = sumMoment / sumArea;
+}
+
+TEffectiveParameters TCoreCalculator::Effective(const TCoreShape& s)
+{
+    std::vector<TPathSegment> segs;
+    double amin = 1e300;
+    switch (s.Family) {
+    case TCoreFamily::cfE:
+    case TCoreFamily::cfEPlate:
+    case TCoreFamily::cfEfd: {
+        // Legs with rounded edges lose (4 − π)·R² per leg.
+        const double cut = (4 - Pi) * s.Radius * s.Radius;
+        const double p = (s.A - s.E) / 2;
+        const double centreDepth = s.Family == TCoreFamily::cfEfd ? s.CentreDepth : s.C;
+        const double outer = 2 * (s.C * p - cut), centre = s.F * centreDepth - cut;
+        const double window = (s.E - s.F) / 2;
+        AddEHalf(segs, s.D, window, s.B - s.D, s.C, outer, centre, p, s.F / 2, &amin);
+        if (s.Family == TCoreFamily::cfEPlate)
+            AddEHalf(segs, 0, window, s.Plate, s.C, outer, centre, p, s.F / 2, &amin);
+        else
+            AddEHalf(segs, s.D, window, s.B - s.D, s.C, outer, centre, p, s.F / 2, &amin);
+        break;
+    }
+    case TCoreFamily::cfRoundLeg:
+    case TCoreFamily::cfPq: {
+        const double r = s.E / 2, x0 = s.Family == TCoreFamily::cfPq ? s.G / 2 : 0;
+        const double leg = HollowLegArea(s.A, s.C, r, x0);
+        const double outer = 2 * leg, centre = Pi * s.F * s.F / 4;
+        // IEC takes the leg width at the window's widest point; a PQ leg ends in flat faces, so its mean
+        // width (area over depth) stands in.
+        const double p = s.Family == TCoreFamily::cfPq ? leg / s.C : (s.A - s.E) / 2;
+        const double window = (s.E - s.F) / 2, h = s.B - s.D;
+        for (int half = 0; half < 2; ++half)
+            AddEHalf(segs, s.D, window, h, s.C, outer, centre, p, 2 * RoundLegMedian * s.F / 2, &amin);
+        break;
+    }
+    case TCoreFamily::cfRm: {
+        const double r1 = s.HoleDiameter / 2, r2 = s.PostDiameter / 2;
+        const double h = (s.Height - s.WindowHeight) / 2;
+        const double post = Pi * (r2 * r2 - r1 * r1);
+        double legs = 0, legRadius = 0;
+        RmLegs(s, &legs, &legRadius);
+        // The back plates carry the flux radially from the post out to the legs' centre of area. They
+        // surround the post on the whole circumference, while the legs take the flux over their own angle
+        // only; the plates' reluctance is taken as the mean of these two bounds (full disc and legs'
+        // sector), i.e. over the harmonic mean of the two angles.
+        const double legAngle = 4 * std::acos(s.Slot / s.WindowDiameter);
+        const double theta = 2 / (1 / legAngle + 1 / (2 * Pi));
+        const double s1 = r2 - std::sqrt((r1 * r1 + r2 * r2) / 2); // post: radius halving its area
+        segs.push_back({s.WindowHeight, post});
+        segs.push_back({s.WindowHeight, legs});
+        segs.push_back(RadialPlates(r2, legRadius, h, theta));
+        segs.push_back({2 * Pi / 8 * (2 * s1 + h), (post + theta * r2 * h) / 2});
+        segs.push_back({2 * Pi / 8 * h, (legs + theta * legRadius * h) / 2});
+        amin = std::min(post, legs);
+        break;
+    }
+    case TCoreFamily::cfPot: {
+        const double r1 = s.HoleDiameter / 2, r2 = s.PostDiameter / 2, r3 = s.WindowDiameter / 2,
+                     r4 = s.OuterDiameter / 2;
+        const double h = (s.Height - s.WindowHeight) / 2;
+        const double post = Pi * (r2 * r2 - r1 * r1);
+        const double ring = Pi * (r4 * r4 - r3 * r3) - s.Slots * s.SlotWidth * (r4 - r3);
+        const double s1 = r2 - std::sqrt((r1 * r1 + r2 * r2) / 2), s2 = std::sqrt((r3 * r3 + r4 * r4) / 2) - r3;
+        segs.push_back({s.WindowHeight, post});
+        segs.push_back({s.WindowHeight, ring});
+        segs.push_back(RadialPlates(r2, r3, h, 2 * Pi));
+        segs.push_back({2 * Pi / 8 * (2 * s1 + h), (post + 2 * Pi * r2 * h) / 2});
+        segs.push_back({2 * Pi / 8 * (2 * s2 + h), (ring + 2 * Pi * r3 * h) / 2});
+        amin = std::min(post, ring);
+        break;
+    }
+    case TCoreFamily::cfRing: {
+        // Exact for a ring of rectangular section: C1 = 2π/(h·ln(D/d)), C2 = 2π(1/r1 − 1/r2)/(h²·ln²(D/d)).
+        const double d = s.InnerDiameter, dd = s.OuterDiameter, h = s.RingHeight;
+        const double ln = std::log(dd / d);
+        TEffectiveParameters p;
+        p.Le = Pi * dd * d * ln / (dd - d);
+        p.Ae = h * dd * d * ln * ln / (2 * (dd - d));
+        p.Ve = p.Le * p.Ae;
+        p.C1 = p.Le / p.Ae;
+        p.C2 = p.Le / (p.Ae * p.Ae);
+        // The flux crowds towards the inner edge, where the ring saturates first; the smallest section
+        // that carries the flux evenly is Ae itself (the geometric section h·(D − d)/2 is larger).
+        p.Amin = p.Ae;
+        return p;
+    }
+    }
+    return FromSegments(segs, amin);
+}
+
+TWindingWindow TCoreCalculator::Window(const TCoreShape& s)
+{
+    TWindingWindow w;
+    switch (s.Bobbin) {
+    case TBobbinKind::bkNone:
+        return w;
+    case TBobbinKind::bkToroid: {
+        // The winding fills the hole but for a central channel of half its diameter (room for the shuttle);
+        // a turn runs round the section at half the winding's build.
+        const double d = s.InnerDiameter;
+        w.Height = d / 4;
+        w.An = 0.75 * Pi * d * d / 4;
+        w.Ln = 2 * s.RingHeight + (s.OuterDiameter - d) + Pi * w.Height;
+        return w;
+    }
+    case TBobbinKind::bkPlanar: {
+        // Printed windings: the whole window less a clearance of 0.2 mm on each side.
+        const double windowHeight = s.Family == TCoreFamily::cfEPlate ? s.D : 2 * s.D;
+        w.Height = (s.E - s.F) / 2 - 0.4;
+        w.An = w.Height * (windowHeight - 0.4);
+        const bool round = s.Family == TCoreFamily::cfRoundLeg || s.Family == TCoreFamily::cfPq;
+        w.Ln = round ? Pi * (s.F + w.Height) : 2 * s.F + 2 * s.C + Pi * w.Height;
+        return w;
+    }
+    case TBobbinKind::bkCoilFormer:
+        break;
+    }
+    switch (s.Family) {
+    case TCoreFamily::cfE:
+    case TCoreFamily::cfEPlate:
+    case TCoreFamily::cfEfd: {
+        // Rectangular tube round the centre leg; the winding builds up to the clearance before the outer
+        // legs and spans the window height less the two flanges.
+        const double depth = s.Family == TCoreFamily::cfEfd ? s.CentreDepth : s.C;
+        const double windowHeight = s.Family == TCoreFamily::cfEPlate ? s.D : 2 * s.D;
+        w.Height = (s.E - s.F) / 2 - s.Wall - s.Clearance;
+        w.An = w.Height * (windowHeight - 2 * s.Flange);
+        w.Ln = 2 * (s.F + 2 * s.Wall) + 2 * (depth + 2 * s.Wall) + Pi * w.Height;
+        return w;
+    }
+    default: {
+        // Round tube: An = h2·(d1 − d2)/2, ln = π(d1 + d2)/2, coil height (d1 − d2)/2 with the winding's
+        // outer and inner diameters d1, d2 and its width h2.
+        double post = s.F, window = s.E, height = 2 * s.D;
+        if (s.Family == TCoreFamily::cfRm || s.Family == TCoreFamily::cfPot) {
+            post = s.PostDiameter;
+            window = s.WindowDiameter;
+            height = s.WindowHeight;
+        }
+        const double d2 = post + 2 * s.Wall, d1 = window - 2 * s.Clearance, h2 = height - 2 * s.Flange;
+        w.Height = (d1 - d2) / 2;
+        w.An = h2 * w.Height;
+        w.Ln = Pi * (d1 + d2) / 2;
+        return w;
+    }
+    }
+}
+
+bool TCoreCalculator::HasGapFactors(const TCoreShape& s)
+{
+    return s.Family != TCoreFamily::cfPot && s.Family != TCoreFamily::cfRing;
+}
+
+double TCoreCalculator::GappedAl(const TCoreShape& s, const TEffectiveParameters& p, double gap)
+{
+    double centre = 0, windowHeight = 0;
+    switch (s.Family) {
+    case TCoreFamily::cfE:
+    case TCoreFamily::cfEPlate:
+        centre = s.F * s.C - (4 - Pi) * s.Radius * s.Radius;
+        windowHeight = s.Family == TCoreFamily::cfEPlate ? s.D : 2 * s.D;
+        break;
+    case TCoreFamily::cfEfd:
+        centre = s.F * s.CentreDepth;
+        windowHeight = 2 * s.D;
+        break;
+    case TCoreFamily::cfRoundLeg:
+    case TCoreFamily::cfPq:
+        centre = Pi * s.F * s.F / 4;
+        windowHeight = 2 * s.D;
+        break;
+    case TCoreFamily::cfRm:
+        centre = Pi * (s.PostDiameter * s.PostDiameter - s.HoleDiameter * s.HoleDiameter) / 4;
+        windowHeight = s.WindowHeight;
+        break;
+    default:
+        return 0;
+    }
+    const double fringe = std::max(1.0, 1 + gap / std::sqrt(centre) * std::log(2 * windowHeight / gap));
+    const double gapReluctance = (gap + ResidualGap) * 1e-3 / (Mu0 * centre * 1e-6 * fringe);
+    const double ferrite = p.Le * 1e-3 / (Mu0 * GapGradePermeability * p.Ae * 1e-6);
+    return 1e9 / (gapReluctance + ferrite);
+}
+
+TGapFactors TCoreCalculator::GapFactors(const TCoreShape& s, const TEffectiveParameters& p)
+{
+    TGapFactors k;
+    if (!HasGapFactors(s))
+        return k;
+    // Least squares of ln AL = ln K1 + K2·ln s over gaps spaced evenly in ln s from 0.1 to 3.5 mm.
+    const int n = 30;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (int i = 0; i < n; ++i) {
+        const double gap = 0.1 * std::pow(35.0, double(i) / (n - 1));
+        const double x = std::log(gap), y = std::log(GappedAl(s, p, gap));
+        sx += x, sy += y, sxx += x * x, sxy += x * y;
+    }
+    k.K2 = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    k.K1 = std::exp((sy - k.K2 * sx) / n);
+    return k;
+}
+
+double TCoreCalculator::ThermalResistance(double ve)
+{
+    return 65.0 / std::sqrt(ve / 1000.0);
+}
+
+double TCoreCalculator::DistortionFactor(const TEffectiveParameters& p, const TWindingWindow& w)
+{
+    // The third-harmonic attenuation of the harmonic-distortion calculation multiplies ηB·U/f·L1 (∝ N²·Ae/le)
+    // by (An/(N²·ln))^1.5 through the winding resistances and by this factor; for the result to be the
+    // hysteresis distortion 0.6·ηB·B̂·µe (B̂ ∝ U/(f·N·Ae)) independent of N, the factor scales as
+    // le·ln^1.5/(Ae²·An^1.5). No maker publishes the factor's normalisation; 1 puts the calculation at -60 to
+    // -100 dB for common small-signal transformers (RM 8 in QC1, 1 kHz, 1 V, 600 Ω: about -80 dB).
+    if (w.An <= 0 || w.Ln <= 0 || p.Ae <= 0)
+        return 0;
+    return p.Le * std::pow(w.Ln, 1.5) / (p.Ae * p.Ae * std::pow(w.An, 1.5));
+}
+
+double TCoreCalculator::ThreeFigures(double value)
+{
+    if (value == 0 || !std::isfinite(value))
+        return value;
+    const double step = std::pow(10.0, std::floor(std::log10(std::fabs(value))) - 2);
+    return std::round(value / step) * step;
+}
