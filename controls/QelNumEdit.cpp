@@ -1,0 +1,720 @@
+#include "controls/QelNumEdit.h"
+#include "compute/NumberText.h"
+#include "compute/PlatformSeams.h"
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+constexpr int MaxSignificantDigits = 15;
+constexpr int DefaultMaxLength = 18;
+constexpr int KeyEnter = 13;
+constexpr int KeySpace = 32;
+
+// Digits of x with exactly `decimals` decimals and '.' as separator, "-" in front of negatives.
+// Below 10^15 the value is rounded to the decimals (halves to even); from 10^15 on a double carries no more
+// than 15 trustworthy digits, so the integer digits beyond the 15th significant one read 0 and the decimals
+// are all 0.
+std::string FixedDigits(double x, int decimals)
+{
+    char buf[512];
+    if (std::fabs(x) < 1e15) {
+        const double rounded = RoundHalfEven(x, decimals);
+        const auto res = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals);
+        return std::string(buf, res.ptr);
+    }
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, MaxSignificantDigits - 1);
+    const std::string sci(buf, res.ptr); // [-]d.dddddddddddddde+XX
+    const bool negative = sci[0] == '-';
+    const std::size_t mantissaStart = negative ? 1 : 0;
+    const std::size_t ePos = sci.find('e');
+    std::string digits;
+    for (std::size_t i = mantissaStart; i < ePos; ++i)
+        if (sci[i] != '.')
+            digits += sci[i];
+    const int exponent = std::stoi(sci.substr(ePos + 1));
+    std::string out = negative ? "-" : "";
+    out += digits;
+    out.append(static_cast<std::size_t>(exponent + 1) - digits.size(), '0');
+    if (decimals > 0)
+        out += '.' + std::string(static_cast<std::size_t>(decimals), '0');
+    return out;
+}
+
+// Checks the form [sign] digits [sep digits] [E [sign] digits] with at least one mantissa digit and returns
+// the text with '.' as separator and without a plus sign, or an empty text when it is no number.
+std::string NormaliseNumber(const QString& text, QChar decimalSeparator)
+{
+    const QString t = text.trimmed();
+    std::string out;
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && (t[i] == '-' || t[i] == '+')) {
+        if (t[i] == '-')
+            out += '-';
+        ++i;
+    }
+    int mantissaDigits = 0;
+    while (i < n && t[i].isDigit() && t[i].unicode() < 128) {
+        out += static_cast<char>(t[i].unicode());
+        ++i;
+        ++mantissaDigits;
+    }
+    if (i < n && t[i] == decimalSeparator) {
+        out += '.';
+        ++i;
+        while (i < n && t[i].isDigit() && t[i].unicode() < 128) {
+            out += static_cast<char>(t[i].unicode());
+            ++i;
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0)
+        return std::string();
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        out += 'e';
+        ++i;
+        if (i < n && (t[i] == '-' || t[i] == '+')) {
+            out += static_cast<char>(t[i].unicode());
+            ++i;
+        }
+        int exponentDigits = 0;
+        while (i < n && t[i].isDigit() && t[i].unicode() < 128) {
+            out += static_cast<char>(t[i].unicode());
+            ++i;
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0)
+            return std::string();
+    }
+    if (i != n)
+        return std::string();
+    return out;
+}
+
+double ConvertNumber(const QString& text, QChar decimalSeparator)
+{
+    const std::string normal = NormaliseNumber(text, decimalSeparator);
+    double value = 0.0;
+    if (!normal.empty()) {
+        const char* first = normal.data();
+        const char* last = first + normal.size();
+        const auto res = std::from_chars(first, last, value);
+        if (res.ec == std::errc() && res.ptr == last)
+            return value;
+    }
+    throw ECvnError(QString("'%1' is not a valid floating point value").arg(text));
+}
+
+// The shortest text that reads back to the same double, in the given decimal separator.
+QString ShortestText(double value, QChar decimalSeparator)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value > 0 ? "INF" : "-INF";
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    QString s = QString::fromLatin1(buf, res.ptr - buf);
+    s.replace('e', 'E');
+    s.replace('.', decimalSeparator);
+    return s;
+}
+} // namespace
+
+TQelNumEdit::TQelNumEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setAcceptDrops(false); // dropped text would bypass the key filter
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setText(FormatValue(0.0));
+    resize(100, sizeHint().height());
+}
+
+QChar TQelNumEdit::DecimalSeparator() const
+{
+    const QString s = QLocale().decimalPoint();
+    return s.isEmpty() ? QChar('.') : s[0];
+}
+
+QChar TQelNumEdit::GroupSeparator() const
+{
+    const QString s = QLocale().groupSeparator();
+    return s.isEmpty() ? QChar() : s[0];
+}
+
+QString TQelNumEdit::FormatPattern(double x, int decimals, bool optionalDecimals) const
+{
+    const std::string digits = FixedDigits(x, decimals);
+    const bool negative = !digits.empty() && digits[0] == '-';
+    const std::size_t start = negative ? 1 : 0;
+    const std::size_t dot = digits.find('.');
+    std::string intPart = digits.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    std::string fracPart = dot == std::string::npos ? std::string() : digits.substr(dot + 1);
+    if (optionalDecimals)
+        while (!fracPart.empty() && fracPart.back() == '0')
+            fracPart.pop_back();
+    const bool allZero = intPart.find_first_not_of('0') == std::string::npos &&
+                         fracPart.find_first_not_of('0') == std::string::npos;
+
+    QString out;
+    if (negative && !allZero) // a value that rounds to zero shows without sign
+        out += '-';
+    const QChar group = GroupSeparator();
+    const bool grouping = FNumberFormat == TQelNumberFormat::Thousands && !group.isNull();
+    for (std::size_t i = 0; i < intPart.size(); ++i) {
+        if (grouping && i > 0 && (intPart.size() - i) % 3 == 0)
+            out += group;
+        out += QChar(intPart[i]);
+    }
+    if (!fracPart.empty()) {
+        out += DecimalSeparator();
+        out += QString::fromLatin1(fracPart.data(), static_cast<qsizetype>(fracPart.size()));
+    }
+    return out;
+}
+
+QString TQelNumEdit::FormatValue(double displayNumber) const
+{
+    if (std::isnan(displayNumber))
+        return "NAN";
+    if (std::isinf(displayNumber))
+        return displayNumber > 0 ? "INF" : "-INF";
+    const QChar decimal = DecimalSeparator();
+    QString s = FDecimals >= 0 ? FormatPattern(displayNumber, FDecimals, false)
+                               : FormatPattern(displayNumber, 14, true);
+    const qsizetype sep = s.indexOf(decimal);
+    if (sep < 0)
+        return s;
+    int integerDigits = 0;
+    for (qsizetype i = 0; i < sep; ++i)
+        if (s[i].isDigit())
+            ++integerDigits;
+    const int room = MaxSignificantDigits - integerDigits; // decimals left within 15 significant digits
+    if (FDecimals == -1)
+        return FormatPattern(displayNumber, std::max(room, 0), true);
+    if (FDecimals > room) {
+        // Keep Decimals places; the ones beyond the 15th significant digit read 0.
+        const int real = std::max(room, 0);
+        s = FormatPattern(displayNumber, real, false);
+        if (real == 0)
+            s += decimal;
+        s += QString(FDecimals - real, '0');
+    }
+    return s;
+}
+
+QString TQelNumEdit::StripGroupSeparators(const QString& text) const
+{
+    QString s = text;
+    const QChar group = GroupSeparator();
+    if (!group.isNull())
+        s.remove(group);
+    if (s.isEmpty())
+        return "0";
+    if (s == "-")
+        return "-0";
+    return s;
+}
+
+double TQelNumEdit::TextToFloat(const QString& text) const
+{
+    return ConvertNumber(text, DecimalSeparator());
+}
+
+double TQelNumEdit::Value() const
+{
+    if (text() == FormatValue(FBackUp / FMultiplier))
+        return FBackUp;
+    return TextToFloat(StripGroupSeparators(text())) * FMultiplier;
+}
+
+void TQelNumEdit::SetValue(double value)
+{
+    FBackUp = value;
+    CheckRange(value, false);
+    const QString shown = FormatValue(value / FMultiplier);
+    if (text() != shown)
+        setText(shown);
+}
+
+void TQelNumEdit::Redisplay(double value)
+{
+    FBackUp = value;
+    const QString shown = FormatValue(value / FMultiplier);
+    if (text() != shown)
+        setText(shown);
+}
+
+int TQelNumEdit::AsInteger() const
+{
+    const double v = std::trunc(Value());
+    if (std::isnan(v))
+        return 0;
+    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+void TQelNumEdit::SetAsInteger(int value) { SetValue(static_cast<double>(value)); }
+
+QString TQelNumEdit::AsString() const { return ShortestText(Value(), DecimalSeparator()); }
+
+void TQelNumEdit::SetAsString(const QString& text) { SetValue(TextToFloat(StripGroupSeparators(text))); }
+
+QString TQelNumEdit::AsDBString() const { return ShortestText(Value(), QChar('.')); }
+
+void TQelNumEdit::SetAsDBString(const QString& text) { SetValue(ConvertNumber(text, QChar('.'))); }
+
+void TQelNumEdit::SetDecimals(int decimals)
+{
+    int d = decimals < 0 ? -1 : decimals;
+    if (d > 14)
+        d = 14;
+    if (d > FMaxLength - 2)
+        d = FMaxLength - 2;
+    double v = FBackUp;
+    try {
+        v = Value();
+    } catch (const ECvnError&) {
+    }
+    FDecimals = d;
+    Redisplay(v);
+}
+
+void TQelNumEdit::SetNumberFormat(TQelNumberFormat format)
+{
+    double v = FBackUp;
+    try {
+        v = Value();
+    } catch (const ECvnError&) {
+    }
+    FNumberFormat = format;
+    Redisplay(v);
+}
+
+void TQelNumEdit::SetMultiplier(double multiplier)
+{
+    double v = FBackUp;
+    try {
+        v = Value();
+    } catch (const ECvnError&) {
+    }
+    FMultiplier = multiplier == 0.0 ? 1.0 : multiplier;
+    Redisplay(v);
+}
+
+void TQelNumEdit::SetMinValue(double value)
+{
+    if (value != FMinValue && value <= FMaxValue)
+        FMinValue = value;
+}
+
+void TQelNumEdit::SetMaxValue(double value)
+{
+    if (value != FMaxValue && value >= FMinValue)
+        FMaxValue = value;
+}
+
+void TQelNumEdit::SetMaxLength(int length)
+{
+    FMaxLength = length <= 0 || length > DefaultMaxLength ? DefaultMaxLength : length;
+}
+
+void TQelNumEdit::SetAlignment(Qt::Alignment alignment)
+{
+    const int start = selectionStart();
+    const int length = selectionLength();
+    const int caret = cursorPosition();
+    setAlignment(alignment);
+    if (start >= 0)
+        setSelection(caret == start ? start + length : start, caret == start ? -length : length);
+    else
+        setCursorPosition(caret);
+}
+
+void TQelNumEdit::CheckRange(double value, bool onExit)
+{
+    if (FMinValue == 0.0 && FMaxValue == 0.0)
+        return;
+    // The limit with two decimals and the locale decimal separator, without grouping.
+    auto limitText = [this](double limit) {
+        return QString::fromStdString(FixedDigits(limit, 2)).replace('.', DecimalSeparator());
+    };
+    if (value > FMaxValue)
+        ReportRangeError("Invalid numeric value\rMax valid value is " + limitText(FMaxValue) + ".", onExit);
+    else if (value < FMinValue)
+        ReportRangeError("Invalid numeric value\rMin valid value is " + limitText(FMinValue) + ".", onExit);
+}
+
+void TQelNumEdit::ReportRangeError(const QString& message, bool onExit)
+{
+    if (onExit) {
+        Beep();
+        // The focus is on its way to another control; take it back once that move is over.
+        QMetaObject::invokeMethod(this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    }
+    if (FErrorMessages == TQelErrorMessages::emExceptions)
+        throw EQelEditError(message);
+    TMessageRequest request;
+    request.owner = this;
+    request.text = message;
+    request.caption = "Warning";
+    request.flags = 0x30;
+    request.kind = TMessageKind::mkMessageDialog;
+    PresentMessage(request);
+}
+
+void TQelNumEdit::Beep()
+{
+    QApplication::beep();
+    emit Beeped();
+}
+
+void TQelNumEdit::SetTextAndCaret(const QString& newText, int caret)
+{
+    setText(newText);
+    setCursorPosition(std::clamp(caret, 0, static_cast<int>(newText.size())));
+}
+
+void TQelNumEdit::TypeChar(QChar c)
+{
+    if (isReadOnly())
+        return;
+    if (c == '\b')
+        return; // Backspace is a key, handled on key-down
+    const QChar decimal = DecimalSeparator();
+    const bool digit = c >= '0' && c <= '9';
+    if (!(digit || c == '-' || c == decimal) || (c == decimal && FDecimals == 0)) {
+        Beep();
+        return;
+    }
+    if (digit || c == '-')
+        DeleteSelection();
+    else if (hasSelectedText())
+        setCursorPosition(selectionStart());
+
+    QString t = text();
+    int caret = cursorPosition();
+
+    if (c == '-') {
+        if (t.startsWith('-'))
+            SetTextAndCaret(t.mid(1), caret - 1);
+        else
+            SetTextAndCaret("-" + t, caret + 1);
+        RegroupText(c.unicode());
+        return;
+    }
+
+    if (c == decimal) {
+        const qsizetype sep = t.indexOf(decimal);
+        if (sep >= 0) {
+            setCursorPosition(static_cast<int>(sep) + 1);
+            return;
+        }
+        if (FDecimals == -1)
+            setCursorPosition(static_cast<int>(t.size()));
+    } else if (caret <= 2 && t.size() > 1 && t[0] == '-' && t[1] == '0') {
+        setSelection(1, 1); // the digit replaces the lone 0 of "-0"
+    } else if (caret <= 1 && t.startsWith('0')) {
+        setSelection(0, 1); // the digit replaces a leading 0
+    } else if (FDecimals > 0) {
+        const qsizetype sep = t.indexOf(decimal);
+        if (sep >= 0) {
+            if (caret >= sep + 1 + FDecimals) {
+                Beep(); // no place after the last decimal
+                return;
+            }
+            if (caret > sep && caret < t.size())
+                setSelection(caret, 1); // the fixed decimals are overwritten
+        }
+    }
+    RegroupText(c.unicode());
+
+    t = text();
+    if (t.size() - selectedText().size() + 1 > FMaxLength) {
+        Beep();
+        return;
+    }
+    insert(QString(c));
+}
+
+void TQelNumEdit::DeleteSelection()
+{
+    if (!hasSelectedText())
+        return;
+    const QString t = text();
+    const QString selection = selectedText();
+    if (selection == t) {
+        SetTextAndCaret(FormatValue(0.0), 0);
+        return;
+    }
+    setCursorPosition(selectionStart() + static_cast<int>(selection.size()));
+    QString withoutGroups = selection;
+    const QChar group = GroupSeparator();
+    if (!group.isNull())
+        withoutGroups.remove(group);
+    int count = static_cast<int>(withoutGroups.size());
+    if (selection.contains(DecimalSeparator()))
+        --count;
+    for (int i = 0; i < count; ++i)
+        DeleteCharAtCaret(true);
+}
+
+void TQelNumEdit::DeleteCharAtCaret(bool backspace)
+{
+    QString t = text();
+    const int length = static_cast<int>(t.size());
+    const int caret = cursorPosition();
+    const QChar decimal = DecimalSeparator();
+    const QChar group = GroupSeparator();
+    int target = backspace ? caret - 1 : caret;
+    if (target < 0 || target >= length)
+        return;
+    const QChar skipped = t[target];
+    if ((!group.isNull() && skipped == group) || skipped == decimal ||
+        (backspace && (skipped == 'E' || skipped == 'e')))
+        target += backspace ? -1 : 1;
+    if (target < 0 || target >= length)
+        return;
+
+    const qsizetype sep = t.indexOf(decimal);
+    const int firstDigit = t.startsWith('-') ? 1 : 0;
+    if (sep >= 0 && target > sep) {
+        // A decimal: the places after it move up; with fixed decimals a 0 fills the last place.
+        t.remove(target, 1);
+        if (FDecimals > 0)
+            t += '0';
+        SetTextAndCaret(t, target);
+    } else if (target == 0 && t[0] == '-') {
+        t.remove(0, 1);
+        if (t.isEmpty())
+            t = "0";
+        SetTextAndCaret(t, 0);
+    } else if (target == firstDigit && (target + 1 == length || t[target + 1] == decimal)) {
+        // The only integer digit becomes 0 rather than leaving no integer part.
+        t[target] = '0';
+        SetTextAndCaret(t, target + 1);
+    } else {
+        t.remove(target, 1);
+        SetTextAndCaret(t, target);
+    }
+}
+
+void TQelNumEdit::RegroupText(int keyCode)
+{
+    if (hasSelectedText() || FNumberFormat != TQelNumberFormat::Thousands)
+        return;
+    double v = 0.0;
+    try {
+        v = Value();
+    } catch (const ECvnError&) {
+        return; // not yet a number (a lone separator): nothing to regroup
+    }
+    const QChar group = GroupSeparator();
+    if (group.isNull())
+        return;
+    const QChar decimal = DecimalSeparator();
+    const QString t = text();
+    const QString f = FormatValue(v / FMultiplier);
+    const int groupsInF = static_cast<int>(f.count(group));
+    const int groupsInT = static_cast<int>(t.count(group));
+    if (groupsInF == groupsInT && f.indexOf(group) == t.indexOf(group) && keyCode != KeyEnter &&
+        keyCode != KeySpace)
+        return;
+    int caret = cursorPosition() + groupsInF - groupsInT;
+    const bool hadDecimal = t.contains(decimal);
+    const bool hasDecimal = f.contains(decimal);
+    if (hasDecimal && !hadDecimal)
+        ++caret;
+    else if (hadDecimal && !hasDecimal)
+        --caret;
+    caret = std::clamp(caret, 0, static_cast<int>(f.size()));
+    if (caret < f.size() && f[caret] == group)
+        ++caret;
+    SetTextAndCaret(f, caret);
+}
+
+void TQelNumEdit::CopyToClipboard()
+{
+    if (!hasSelectedText())
+        return;
+    const TClipboard& clipboard = Clipboard();
+    if (clipboard.setText)
+        clipboard.setText(StripGroupSeparators(selectedText()));
+}
+
+void TQelNumEdit::CutToClipboard()
+{
+    CopyToClipboard();
+    if (!isReadOnly())
+        DeleteSelection();
+}
+
+void TQelNumEdit::PasteFromClipboard()
+{
+    if (isReadOnly())
+        return;
+    const TClipboard& clipboard = Clipboard();
+    const QString pasted = clipboard.text ? clipboard.text() : QString();
+    DeleteSelection();
+    for (const QChar c : pasted)
+        TypeChar(c);
+    RegroupText(0);
+}
+
+void TQelNumEdit::keyPressEvent(QKeyEvent* event)
+{
+    FEnter = false;
+    if (event->matches(QKeySequence::Copy)) {
+        CopyToClipboard();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        CutToClipboard();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        PasteFromClipboard();
+        event->accept();
+        return;
+    }
+    if (isReadOnly()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const int key = event->key();
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+        if (hasSelectedText())
+            DeleteSelection();
+        else
+            DeleteCharAtCaret(key == Qt::Key_Backspace);
+        event->accept();
+        return;
+    }
+    // Word and line deletions of the platform would bypass the rules above.
+    if (event->matches(QKeySequence::DeleteEndOfLine) || event->matches(QKeySequence::DeleteStartOfWord) ||
+        event->matches(QKeySequence::DeleteEndOfWord) || event->matches(QKeySequence::DeleteCompleteLine)) {
+        event->accept();
+        return;
+    }
+    const QString typed = event->text();
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!typed.isEmpty() && !command && typed[0].isPrint()) {
+        for (const QChar c : typed)
+            TypeChar(c);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TQelNumEdit::keyReleaseEvent(QKeyEvent* event)
+{
+    int code = event->key();
+    if (code == Qt::Key_Return || code == Qt::Key_Enter)
+        code = KeyEnter;
+    else if (code == Qt::Key_Space)
+        code = KeySpace;
+    RegroupText(code);
+    QLineEdit::keyReleaseEvent(event);
+}
+
+void TQelNumEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!FAutoSelect)
+        return;
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+        FEnter = true;
+        selectAll();
+        break;
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        selectAll();
+        break;
+    default: // the window came back to the front or a popup closed: the selection stays
+        break;
+    }
+}
+
+void TQelNumEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    FEnter = false;
+    switch (event->reason()) {
+    case Qt::ActiveWindowFocusReason: // another window (a message box among them) came to the front
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return;
+    default:
+        CheckRange(Value(), true);
+    }
+}
+
+void TQelNumEdit::mousePressEvent(QMouseEvent* event)
+{
+    if (FEnter) {
+        FEnter = false;
+        if (event->button() == Qt::LeftButton) {
+            // The click that brought the focus selects everything instead of placing the caret.
+            selectAll();
+            FSwallowDrag = true;
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+void TQelNumEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    if (FSwallowDrag) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void TQelNumEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (FSwallowDrag) {
+        FSwallowDrag = false;
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TQelNumEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The platform menu would paste and cut past the key filter; ours goes through it.
+    QMenu menu(this);
+    QAction* cut = menu.addAction(tr("Cu&t"), this, &TQelNumEdit::CutToClipboard);
+    QAction* copy = menu.addAction(tr("&Copy"), this, &TQelNumEdit::CopyToClipboard);
+    QAction* paste = menu.addAction(tr("&Paste"), this, &TQelNumEdit::PasteFromClipboard);
+    QAction* remove = menu.addAction(tr("Delete"), this, &TQelNumEdit::DeleteSelection);
+    menu.addSeparator();
+    menu.addAction(tr("Select All"), this, &QLineEdit::selectAll);
+    cut->setEnabled(!isReadOnly() && hasSelectedText());
+    copy->setEnabled(hasSelectedText());
+    paste->setEnabled(!isReadOnly());
+    remove->setEnabled(!isReadOnly() && hasSelectedText());
+    menu.exec(event->globalPos());
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The numeric edit field of every numeric input and output. The user can type only what forms a number; the
+// text shows the value rounded to Decimals with the locale's decimal and group separators, while Value keeps
+// the exact double last stored as long as the text is that value's display.
+#include "compute/CvnError.h"
+#include <QLineEdit>
+
+// Range error of a numeric edit field.
+class EQelEditError : public ECvnError
+{
+public:
+    using ECvnError::ECvnError;
+};
+
+enum class TQelNumberFormat { Standard, Thousands };
+enum class TQelErrorMessages { emExceptions, emMessageBoxes };
+
+class TQelNumEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit TQelNumEdit(QWidget* parent = nullptr);
+
+    // The value: the exact stored double while the text is its display, otherwise the number typed
+    // (times Multiplier). Raises ECvnError "'%s' is not a valid floating point value" for text that is no
+    // number. Writing checks the range; when that raises, the text stays as it was.
+    double Value() const;
+    void SetValue(double value);
+    double AsFloat() const { return Value(); }
+    void SetAsFloat(double value) { SetValue(value); }
+
+    int AsInteger() const;            // Value truncated toward zero
+    void SetAsInteger(int value);
+    QString AsString() const;         // shortest text reading back to Value, locale decimal separator
+    void SetAsString(const QString& text);
+    QString AsDBString() const;       // AsString with '.' as decimal separator
+    void SetAsDBString(const QString& text);
+
+    int Decimals() const { return FDecimals; }
+    void SetDecimals(int decimals); // -1 = as many as needed; at most 14 and MaxLength - 2
+    TQelNumberFormat NumberFormat() const { return FNumberFormat; }
+    void SetNumberFormat(TQelNumberFormat format);
+    double Multiplier() const { return FMultiplier; }
+    void SetMultiplier(double multiplier); // displayed number x multiplier = value; 0 counts as 1
+    double MinValue() const { return FMinValue; }
+    void SetMinValue(double value);
+    double MaxValue() const { return FMaxValue; }
+    void SetMaxValue(double value);
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int length); // 1..18; anything else becomes 18
+    TQelErrorMessages ErrorMessages() const { return FErrorMessages; }
+    void SetErrorMessages(TQelErrorMessages mode) { FErrorMessages = mode; }
+    Qt::Alignment Alignment() const { return alignment(); }
+    void SetAlignment(Qt::Alignment alignment);
+    bool AutoSelect() const { return FAutoSelect; }
+    void SetAutoSelect(bool on) { FAutoSelect = on; }
+
+    // Checks v against MinValue..MaxValue (inactive when both are 0) and reports a violation. onExit: the
+    // field is being left; it beeps and takes the focus back first.
+    void CheckRange(double value, bool onExit = false);
+
+    // Display text of a display number (Value / Multiplier): rounded to Decimals, at most 15 significant
+    // digits, locale separators, grouped with Thousands.
+    QString FormatValue(double displayNumber) const;
+    // Text without group separators; "" becomes "0" and "-" becomes "-0".
+    QString StripGroupSeparators(const QString& text) const;
+
+    // Editing operations of the keyboard and the clipboard, usable by menus and tests.
+    void DeleteSelection();
+    void DeleteCharAtCaret(bool backspace);
+    void RegroupText(int keyCode);
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
+    // Feeds one typed character through the key filter (as the keyboard does).
+    void TypeChar(QChar c);
+
+signals:
+    // A key or character was refused (the field beeped).
+    void Beeped();
+
+protected:
+    // Reports a range violation: on exit beep and refocus; then raise EQelEditError or show a warning box.
+    virtual void ReportRangeError(const QString& message, bool onExit);
+    void Beep();
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QChar DecimalSeparator() const;
+    QChar GroupSeparator() const;
+    QString FormatPattern(double x, int decimals, bool optionalDecimals) const;
+    double TextToFloat(const QString& text) const; // locale separators, no grouping
+    void Redisplay(double value);                   // shows value without a range check
+    void SetTextAndCaret(const QString& text, int caret);
+
+    TQelErrorMessages FErrorMessages = TQelErrorMessages::emExceptions;
+    int FDecimals = -1;
+    bool FEnter = false;          // focus came with a left click: that click selects the whole text
+    bool FSwallowDrag = false;    // the press that selected everything must not start a drag selection
+    bool FAutoSelect = true;
+    double FMaxValue = 0.0;
+    double FMinValue = 0.0;
+    TQelNumberFormat FNumberFormat = TQelNumberFormat::Thousands;
+    double FMultiplier = 1.0;
+    double FBackUp = 0.0;
+    int FMaxLength = 18;
+};
