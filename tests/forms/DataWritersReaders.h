@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 // A cell as a reader saw it. type: "empty", "number", "text", "date" (date and/or time part), "bool".
@@ -83,7 +84,7 @@ for r in range(sh.nrows):
         e = {"bold": False, "fmt": ""}
         if cell.xf_index is not None:
             xf = bk.xf_list[cell.xf_index]
-            e["bold"] = bool(bk.font_list[xf.font_index].bold)
+            e["bold"] = bk.font_list[xf.font_index].weight >= 700
             e["fmt"] = bk.format_map[xf.format_key].format_str
         if cell.ctype in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK):
             e["type"] = "empty"
@@ -138,6 +139,38 @@ cellstyles = {}
 for s in doc.automaticstyles.getElementsByType(Style):
     bold = any(t.getAttribute("fontweight") == "bold" for t in s.getElementsByType(TextProperties))
     cellstyles[s.getAttribute("name")] = (bold, datastyles.get(s.getAttribute("datastylename") or "", ""))
+# Paragraph text as an ODF consumer sees it: runs of raw blanks, tabs and line ends collapse to one blank,
+# raw white space at the start and end of the paragraph is dropped; text:s, text:tab and text:line-break
+# stand for the characters that survive.
+def paragraph_text(p):
+    parts = []
+    def walk(node):
+        for ch in node.childNodes:
+            if ch.nodeType == ch.TEXT_NODE:
+                parts.append((True, str(ch.data)))
+            else:
+                name = ch.qname[1]
+                if name == "s": parts.append((False, " " * int(ch.getAttribute("c") or 1)))
+                elif name == "tab": parts.append((False, "\t"))
+                elif name == "line-break": parts.append((False, "\n"))
+                else: walk(ch)
+    walk(p)
+    out = []
+    last_ws = True
+    trailing_raw = False
+    for raw, text in parts:
+        if not raw:
+            out.append(text); last_ws = False; trailing_raw = False
+            continue
+        for ch in text:
+            if ch in " \t\r\n":
+                if not last_ws:
+                    out.append(" "); last_ws = True; trailing_raw = True
+            else:
+                out.append(ch); last_ws = False; trailing_raw = False
+    if trailing_raw:
+        out.pop()
+    return "".join(out)
 def duration(text):
     text = text[2:]
     h, rest = text.split("H"); m, rest = rest.split("M"); sec = rest.rstrip("S")
@@ -150,7 +183,7 @@ for row in tables[0].getElementsByType(TableRow):
         bold, fmt = cellstyles.get(cell.getAttribute("stylename") or "", (False, ""))
         e = {"bold": bold, "fmt": fmt}
         vt = cell.getAttribute("valuetype")
-        text = "\n".join(teletype.extractText(p) for p in cell.getElementsByType(P))
+        text = "\n".join(paragraph_text(p) for p in cell.getElementsByType(P))
         if vt is None:
             e["type"] = "empty"
         elif vt == "float":
@@ -277,3 +310,56 @@ inline void WriteFileBytes(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
 }
+
+// Lines of a text file written with "\n" endings.
+inline QStringList TextLines(const QString& path)
+{
+    QString text = ReadFileText(path);
+    EXPECT_TRUE(text.isEmpty() || text.endsWith('\n'));
+    if (text.endsWith('\n'))
+        text.chop(1);
+    return text.isEmpty() ? QStringList() : text.split('\n');
+}
+
+// The XML file as read by QXmlStreamReader: the root's name attribute, captions and cells with their type.
+struct TXmlTable
+{
+    QString rootName, name;
+    bool hasName = false;
+    QStringList columns;
+    QVector<QVector<QPair<QString, QString>>> rows; // (type, text)
+    QString error;
+};
+
+inline TXmlTable ReadXmlTable(const QString& path)
+{
+    TXmlTable result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = "cannot open";
+        return result;
+    }
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QString element = xml.name().toString();
+        if (result.rootName.isEmpty()) {
+            result.rootName = element;
+            result.hasName = xml.attributes().hasAttribute("name");
+            result.name = xml.attributes().value("name").toString();
+        } else if (element == "column") {
+            result.columns << xml.readElementText();
+        } else if (element == "row") {
+            result.rows.append(QVector<QPair<QString, QString>>());
+        } else if (element == "cell") {
+            const QString type = xml.attributes().value("type").toString();
+            result.rows.last().append({type, xml.readElementText()});
+        }
+    }
+    if (xml.hasError())
+        result.error = xml.errorString();
+    return result;
+}
+

@@ -1,0 +1,279 @@
+#include "forms/DataFileWriters.h"
+#include "compute/CvnError.h"
+#include "compute/NumberText.h"
+#include "forms/SpreadsheetWriter.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+#include <cmath>
+
+namespace
+{
+[[noreturn]] void ThrowWriteError(const QString& path, const QString& reason)
+{
+    throw ECvnError(QString("Cannot write the file \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+// Writes the whole file or nothing: an existing file is replaced only once the new content is complete.
+void SaveFile(const QString& path, const QByteArray& content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        ThrowWriteError(path, file.errorString());
+    if (file.write(content) != content.size())
+        ThrowWriteError(path, file.errorString());
+    if (!file.commit())
+        ThrowWriteError(path, file.errorString());
+}
+
+QString NumberText(double value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "INF" : "-INF";
+    return FloatToDotStr(value);
+}
+
+QString CellText(const QVariant& cell)
+{
+    switch (CellKind(cell)) {
+    case TCellKind::ckEmpty:
+        return QString();
+    case TCellKind::ckFloat:
+        return NumberText(cell.toDouble());
+    case TCellKind::ckInteger:
+        return cell.toString();
+    case TCellKind::ckBoolean:
+        return cell.toBool() ? "true" : "false";
+    case TCellKind::ckDate:
+        return cell.toDate().toString(Qt::ISODate);
+    case TCellKind::ckTime:
+        return cell.toTime().toString(Qt::ISODate);
+    case TCellKind::ckDateTime:
+        return cell.toDateTime().toString(Qt::ISODate);
+    case TCellKind::ckText:
+        break;
+    }
+    return cell.toString();
+}
+
+const char* XmlCellType(TCellKind kind)
+{
+    switch (kind) {
+    case TCellKind::ckFloat:
+        return "float";
+    case TCellKind::ckInteger:
+        return "integer";
+    case TCellKind::ckBoolean:
+        return "boolean";
+    case TCellKind::ckDate:
+        return "date";
+    case TCellKind::ckTime:
+        return "time";
+    case TCellKind::ckDateTime:
+        return "dateTime";
+    case TCellKind::ckText:
+    case TCellKind::ckEmpty:
+        break;
+    }
+    return "text";
+}
+
+// Characters XML 1.0 cannot carry (control characters, lone surrogates) are dropped.
+QString XmlSafe(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            result += c;
+            result += text.at(++i);
+        } else if (!c.isSurrogate() && u != 0xFFFE && u != 0xFFFF && (u >= 0x20 || u == '\t' || u == '\n' || u == '\r')) {
+            result += c;
+        }
+    }
+    return result;
+}
+
+QString HtmlText(const QString& text)
+{
+    return XmlSafe(text).toHtmlEscaped();
+}
+
+QString HeaderAt(const TDataTable& table, int column)
+{
+    return column < table.headers.size() ? table.headers.at(column) : QString();
+}
+} // namespace
+
+void WriteText(const QString& path, const TDataTable& table)
+{
+    const int columns = table.ColumnCount();
+    // a tab or a line break inside a cell would shift the columns of everything after it
+    auto field = [](QString text) {
+        for (QChar& c : text)
+            if (c == '\t' || c == '\n' || c == '\r')
+                c = ' ';
+        return text;
+    };
+    QString out;
+    if (columns > 0) {
+        QStringList line;
+        for (int c = 0; c < columns; ++c)
+            line << field(HeaderAt(table, c));
+        out += line.join('\t') + '\n';
+        for (int r = 0; r < table.rows.size(); ++r) {
+            line.clear();
+            for (int c = 0; c < columns; ++c)
+                line << field(CellText(table.Cell(r, c)));
+            out += line.join('\t') + '\n';
+        }
+    }
+    SaveFile(path, out.toUtf8());
+}
+
+void WriteHtml(const QString& path, const TDataTable& table)
+{
+    const int columns = table.ColumnCount();
+    const QString title = table.sheetName.isEmpty() ? QFileInfo(path).completeBaseName() : table.sheetName;
+    QString out;
+    out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n";
+    out += "<title>" + HtmlText(title) + "</title>\n";
+    out += "<style>table { border-collapse: collapse; } th, td { border: 1px solid #999; padding: 2px 6px; }"
+           " td { text-align: right; }</style>\n";
+    out += "</head>\n<body>\n<table>\n";
+    if (columns > 0) {
+        out += "<thead>\n<tr>";
+        for (int c = 0; c < columns; ++c)
+            out += "<th>" + HtmlText(HeaderAt(table, c)) + "</th>";
+        out += "</tr>\n</thead>\n";
+    }
+    out += "<tbody>\n";
+    for (int r = 0; r < table.rows.size(); ++r) {
+        out += "<tr>";
+        for (int c = 0; c < columns; ++c)
+            out += "<td>" + HtmlText(CellText(table.Cell(r, c))) + "</td>";
+        out += "</tr>\n";
+    }
+    out += "</tbody>\n</table>\n</body>\n</html>\n";
+    SaveFile(path, out.toUtf8());
+}
+
+void WriteXml(const QString& path, const TDataTable& table)
+{
+    const int columns = table.ColumnCount();
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement("dataTable");
+    if (!table.sheetName.isEmpty())
+        xml.writeAttribute("name", XmlSafe(table.sheetName));
+    xml.writeStartElement("columns");
+    for (int c = 0; c < columns; ++c)
+        xml.writeTextElement("column", XmlSafe(HeaderAt(table, c)));
+    xml.writeEndElement();
+    for (int r = 0; r < table.rows.size(); ++r) {
+        xml.writeStartElement("row");
+        for (int c = 0; c < columns; ++c) {
+            const QVariant cell = table.Cell(r, c);
+            const TCellKind kind = CellKind(cell);
+            if (kind == TCellKind::ckEmpty) {
+                xml.writeEmptyElement("cell");
+                continue;
+            }
+            xml.writeStartElement("cell");
+            xml.writeAttribute("type", XmlCellType(kind));
+            xml.writeCharacters(XmlSafe(CellText(cell)));
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    if (xml.hasError())
+        ThrowWriteError(path, "the XML text could not be composed.");
+    SaveFile(path, out);
+}
+
+TDataTable SeriesDataTable(const QVector<TSeriesData>& series, TExportFormat format)
+{
+    const bool spreadsheet =
+        format == TExportFormat::efXls || format == TExportFormat::efXlsx || format == TExportFormat::efOds;
+    TDataTable table;
+    switch (format) {
+    case TExportFormat::efXls:
+        table.sheetName = XlsSheetName;
+        break;
+    case TExportFormat::efXlsx:
+        table.sheetName = XlsxSheetName;
+        break;
+    case TExportFormat::efOds:
+        table.sheetName = OdsSheetName;
+        break;
+    default:
+        break;
+    }
+
+    auto caption = [](const QString& seriesTitle, const QString& axisTitle, const char* fallback) {
+        return seriesTitle + ": " + (axisTitle.isEmpty() ? QString(fallback) : axisTitle);
+    };
+    // a series gets a label column only in the text formats and only when it has a label to show
+    QVector<bool> labelled(series.size(), false);
+    for (int s = 0; s < series.size() && !spreadsheet; ++s)
+        for (const QString& label : series.at(s).labels)
+            labelled[s] = labelled[s] || !label.isEmpty();
+
+    int rowCount = 0;
+    for (int s = 0; s < series.size(); ++s) {
+        const TSeriesData& one = series.at(s);
+        const QString title = one.title.isEmpty() ? QString("Series %1").arg(s + 1) : one.title;
+        if (labelled[s]) {
+            table.headers << caption(title, QString(), "Label");
+            rowCount = std::max(rowCount, int(one.labels.size()));
+        }
+        table.headers << caption(title, one.xTitle, "X") << caption(title, one.yTitle, "Y");
+        rowCount = std::max({rowCount, int(one.x.size()), int(one.y.size())});
+    }
+
+    table.rows.resize(rowCount);
+    for (int r = 0; r < rowCount; ++r) {
+        QVector<QVariant>& row = table.rows[r];
+        row.reserve(table.headers.size());
+        for (int s = 0; s < series.size(); ++s) {
+            const TSeriesData& one = series.at(s);
+            if (labelled[s])
+                row << (r < one.labels.size() && !one.labels.at(r).isEmpty() ? QVariant(one.labels.at(r)) : QVariant());
+            row << (r < one.x.size() ? QVariant(one.x.at(r)) : QVariant());
+            row << (r < one.y.size() ? QVariant(one.y.at(r)) : QVariant());
+        }
+    }
+    return table;
+}
+
+bool ExportSeriesData(TExportFormat format, const QString& path, const QVector<TSeriesData>& series)
+{
+    const TDataTable table = SeriesDataTable(series, format);
+    switch (format) {
+    case TExportFormat::efXls:
+        return WriteXls(path, table);
+    case TExportFormat::efXlsx:
+        return WriteXlsx(path, table);
+    case TExportFormat::efOds:
+        return WriteOds(path, table);
+    case TExportFormat::efText:
+        WriteText(path, table);
+        return true;
+    case TExportFormat::efHtml:
+        WriteHtml(path, table);
+        return true;
+    case TExportFormat::efXml:
+        WriteXml(path, table);
+        return true;
+    }
+    return false;
+}
