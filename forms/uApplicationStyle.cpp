@@ -1,0 +1,287 @@
+#include "forms/uApplicationStyle.h"
+#include "compute/CvnError.h"
+#include "data/CvnQuery.h"
+#include "forms/FormUtils.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QPalette>
+#include <QPointer>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace {
+
+// One look: the Qt style it is drawn with, its colours and a few rules for what the palette cannot say.
+// The rules never give input fields a background, so that the validation colours set on a field's palette
+// show under every look.
+struct TLook {
+    const char* name;
+    const char* baseStyle;
+    bool nativePalette;
+    QPalette palette;
+    QString styleSheet;
+};
+
+struct TColours {
+    const char* window;
+    const char* windowText;
+    const char* base;
+    const char* alternateBase;
+    const char* text;
+    const char* button;
+    const char* buttonText;
+    const char* highlight;
+    const char* highlightedText;
+    const char* toolTipBase;
+    const char* toolTipText;
+    const char* disabledText;
+    const char* link;
+    const char* light;
+    const char* mid;
+    const char* dark;
+};
+
+QPalette MakePalette(const TColours& c)
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(c.window));
+    p.setColor(QPalette::WindowText, QColor(c.windowText));
+    p.setColor(QPalette::Base, QColor(c.base));
+    p.setColor(QPalette::AlternateBase, QColor(c.alternateBase));
+    p.setColor(QPalette::Text, QColor(c.text));
+    p.setColor(QPalette::Button, QColor(c.button));
+    p.setColor(QPalette::ButtonText, QColor(c.buttonText));
+    p.setColor(QPalette::Highlight, QColor(c.highlight));
+    p.setColor(QPalette::HighlightedText, QColor(c.highlightedText));
+    p.setColor(QPalette::ToolTipBase, QColor(c.toolTipBase));
+    p.setColor(QPalette::ToolTipText, QColor(c.toolTipText));
+    p.setColor(QPalette::Link, QColor(c.link));
+    p.setColor(QPalette::LinkVisited, QColor(c.link));
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, QColor(c.disabledText));
+    p.setColor(QPalette::Light, QColor(c.light));
+    p.setColor(QPalette::Midlight, QColor(c.light));
+    p.setColor(QPalette::Mid, QColor(c.mid));
+    p.setColor(QPalette::Dark, QColor(c.dark));
+    p.setColor(QPalette::Shadow, QColor(c.dark).darker(150));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(c.disabledText));
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(c.mid));
+    return p;
+}
+
+// Rules shared by the looks of our own: buttons with a visible frame and hover feedback, framed group boxes
+// whose caption sits on the frame, and tool tips in the look's colours.
+QString StyleSheet(const QString& buttonFace, const QString& buttonBorder, const QString& hover,
+                   const QString& pressed, const QString& groupBorder, const QString& toolTip,
+                   const QString& toolTipText, int radius)
+{
+    return QString("QPushButton { background: %1; border: 1px solid %2; border-radius: %7px; padding: 4px 14px;"
+                   " min-height: 18px; }\n"
+                   "QPushButton:hover { background: %3; }\n"
+                   "QPushButton:pressed { background: %4; }\n"
+                   "QPushButton:default { border-width: 2px; }\n"
+                   "QPushButton:disabled { background: transparent; }\n"
+                   "QGroupBox { border: 1px solid %5; border-radius: %7px; margin-top: 1.3em; padding-top: 4px; }\n"
+                   "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px;"
+                   " padding: 0 4px; }\n"
+                   "QToolTip { background: %6; color: %8; border: 1px solid %2; padding: 2px; }\n")
+        .arg(buttonFace, buttonBorder, hover, pressed, groupBorder, toolTip)
+        .arg(radius)
+        .arg(toolTipText);
+}
+
+const QVector<TLook>& Looks()
+{
+    static const QVector<TLook> looks = [] {
+        QVector<TLook> v;
+        v.append({"Windows", "Windows", true, QPalette(), QString()});
+
+        // Silver surfaces with glassy, two-tone buttons.
+        const TColours glossy{"#e9edf2", "#1b2530", "#ffffff", "#f3f6f9", "#1b2530", "#dde4ec", "#1b2530",
+                              "#2f7fd1", "#ffffff", "#fffbe6", "#1b2530", "#8a96a3", "#1f5fae",
+                              "#ffffff", "#b4bfcb", "#7d8a98"};
+        v.append({"Glossy", "Fusion", false, MakePalette(glossy),
+                  StyleSheet("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:0.48 #eef2f6,"
+                             " stop:0.52 #dbe3ec, stop:1 #cdd7e2)",
+                             "#8e9aa8",
+                             "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:0.48 #e8f2fd,"
+                             " stop:0.52 #cfe3fa, stop:1 #bcd6f5)",
+                             "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #c3d3e6, stop:1 #e3ebf5)",
+                             "#aeb9c6", "#fffbe6", "#1b2530", 5)});
+
+        // Deep sapphire blue with light text.
+        const TColours sapphire{"#1f2c46", "#e4ebfa", "#16213a", "#1c2943", "#e4ebfa", "#2b3d61", "#e4ebfa",
+                                "#3f86ff", "#ffffff", "#34496e", "#f2f6ff", "#8a99b8", "#9cc3ff",
+                                "#3b5280", "#2a3b5c", "#0f1828"};
+        v.append({"Sapphire Kamri", "Fusion", false, MakePalette(sapphire),
+                  StyleSheet("#2b3d61", "#4d6c9e", "#36507e", "#1f2e4c", "#3f5783", "#34496e", "#f2f6ff", 4)});
+
+        // Flat light grey surfaces with the familiar blue accent.
+        const TColours light{"#f0f0f0", "#000000", "#ffffff", "#f7f7f7", "#000000", "#e1e1e1", "#000000",
+                             "#0078d7", "#ffffff", "#ffffe1", "#000000", "#a0a0a0", "#0066cc",
+                             "#ffffff", "#c0c0c0", "#8c8c8c"};
+        v.append({"Windows10", "Fusion", false, MakePalette(light),
+                  StyleSheet("#e1e1e1", "#adadad", "#e5f1fb", "#cce4f7", "#d0d0d0", "#ffffe1", "#000000", 0)});
+
+        // Light blue surfaces, navy text, blue accents: the program's start-up look.
+        const TColours blue{"#dfe8f3", "#10243d", "#ffffff", "#eef3fa", "#10243d", "#cddcee", "#10243d",
+                            "#1e6fc8", "#ffffff", "#fff9e0", "#10243d", "#8595a8", "#1456a0",
+                            "#f4f8fd", "#a9bcd3", "#6f86a3"};
+        v.append({"Windows10 Blue", "Fusion", false, MakePalette(blue),
+                  StyleSheet("#d3e2f3", "#7f9fc7", "#e6f0fc", "#b9d1ee", "#9fb7d5", "#fff9e0", "#10243d", 0)});
+
+        // Dark slate grey with light text.
+        const TColours slate{"#3b434c", "#e8eaed", "#2c3239", "#343b43", "#e8eaed", "#4a545e", "#e8eaed",
+                             "#5b9bd5", "#ffffff", "#56616c", "#f3f4f6", "#a2abb5", "#8cc4ff",
+                             "#5c6772", "#4a545e", "#22272d"};
+        v.append({"Windows10 SlateGray", "Fusion", false, MakePalette(slate),
+                  StyleSheet("#4a545e", "#6b7682", "#56626e", "#3a424a", "#5d6771", "#56616c", "#f3f4f6", 0)});
+        return v;
+    }();
+    return looks;
+}
+
+const TLook* FindLook(const QString& name)
+{
+    for (const TLook& look : Looks())
+        if (name == QLatin1String(look.name))
+            return &look;
+    return nullptr;
+}
+
+// Until a style is switched the program wears the platform's native look.
+QString& ActiveName()
+{
+    static QString name = QString::fromLatin1(TCvnApplicationStyle::NativeStyleName);
+    return name;
+}
+
+QString SettingsKey()
+{
+    return QString::fromLatin1(TCvnApplicationStyle::IniSection) + "/" + TCvnApplicationStyle::IniKey;
+}
+
+} // namespace
+
+QStringList TCvnApplicationStyle::StyleNames()
+{
+    QStringList names;
+    for (const TLook& look : Looks())
+        names << QString::fromLatin1(look.name);
+    return names;
+}
+
+bool TCvnApplicationStyle::TrySetStyle(const QString& name)
+{
+    const TLook* look = FindLook(name);
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!look || !app)
+        return false;
+    QStyle* style = QStyleFactory::create(QString::fromLatin1(look->baseStyle));
+    if (!style)
+        return false;
+    // The old rules go first, so that the new style is not wrapped in the old sheet's style.
+    app->setStyleSheet(QString());
+    QApplication::setStyle(style);
+    QApplication::setPalette(look->nativePalette ? style->standardPalette() : look->palette);
+    app->setStyleSheet(look->styleSheet);
+    ActiveName() = name;
+    return true;
+}
+
+QString TCvnApplicationStyle::ActiveStyleName() { return ActiveName(); }
+
+QString TCvnApplicationStyle::StyleAlias(const QString& styleName)
+{
+    if (styleName == "Windows10 Blue")
+        return "Blue";
+    if (styleName == "Windows10")
+        return "Light";
+    if (styleName == "Windows10 SlateGray")
+        return "Dark";
+    return styleName;
+}
+
+QStyle* TCvnApplicationStyle::NativeStyle()
+{
+    static QPointer<QStyle> native;
+    if (!native && QCoreApplication::instance()) {
+        native = QStyleFactory::create(QString::fromLatin1(NativeStyleName));
+        if (native)
+            native->setParent(QCoreApplication::instance());
+    }
+    return native;
+}
+
+TCvnApplicationStyle::TCvnApplicationStyle(const QString& APathtoIniFile) : FPathToIniFile(APathtoIniFile)
+{
+    BuildStyleTable();
+    ApplySavedStyle();
+}
+
+TCvnApplicationStyle::~TCvnApplicationStyle() = default;
+
+void TCvnApplicationStyle::BuildStyleTable()
+{
+    FAppStyleArray.clear();
+    const QStringList names = StyleNames();
+    for (int i = 0; i < names.size(); ++i)
+        FAppStyleArray.append(TStyleType{i, names[i], StyleAlias(names[i])});
+}
+
+void TCvnApplicationStyle::ApplySavedStyle()
+{
+    if (FPathToIniFile.isEmpty())
+        return;
+    QSettings ini(FPathToIniFile, QSettings::IniFormat);
+    const QString name = ini.value(SettingsKey()).toString();
+    if (!name.isEmpty() && !TrySetStyle(name)) {
+        // A name this program cannot apply is dropped, so that the next start does not stumble over it again.
+        ini.remove(SettingsKey());
+        ini.sync();
+    }
+}
+
+void TCvnApplicationStyle::ShowApplicationStylesInComboBox(QComboBox* AComboBox) const
+{
+    if (!AComboBox)
+        return;
+    const QSignalBlocker blocker(AComboBox);
+    AComboBox->clear();
+    int activeId = -1;
+    for (const TStyleType& style : FAppStyleArray) {
+        AComboBox->addItem(style.StyleComboAlias, style.Id);
+        if (style.StyleName == ActiveStyleName())
+            activeId = style.Id;
+    }
+    AComboBox->setCurrentIndex(-1);
+    SortStrings(AComboBox);
+    if (activeId >= 0)
+        SelectItemByObject(AComboBox, activeId);
+}
+
+void TCvnApplicationStyle::ApplyStyleAndSaveIniFile(qint64 AStyleId)
+{
+    const TBusyCursor busy;
+    QString name;
+    if (AStyleId >= 0) {
+        for (const TStyleType& style : FAppStyleArray) {
+            if (style.Id == AStyleId) {
+                name = style.StyleName;
+                break;
+            }
+        }
+    }
+    if (!name.isEmpty())
+        TrySetStyle(name); // a style that cannot be applied leaves the current one; its name is still stored
+    if (FPathToIniFile.isEmpty())
+        throw ECvnError(QString("Unable to write to %1").arg(FPathToIniFile));
+    QSettings ini(FPathToIniFile, QSettings::IniFormat);
+    ini.setValue(SettingsKey(), name);
+    ini.sync();
+    if (ini.status() != QSettings::NoError)
+        throw ECvnError(QString("Unable to write to %1").arg(FPathToIniFile));
+}

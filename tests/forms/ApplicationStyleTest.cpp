@@ -1,0 +1,197 @@
+#include "compute/CvnError.h"
+#include "forms/FormUtils.h"
+#include "forms/uApplicationStyle.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ReadFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+void WriteFile(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+
+QStringList ComboTexts(const QComboBox& combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo.count(); ++i)
+        texts << combo.itemText(i);
+    return texts;
+}
+
+// Every test starts as the program does: with the start-up style already switched on.
+class ApplicationStyle : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FDir.isValid());
+        ASSERT_TRUE(TCvnApplicationStyle::TrySetStyle(TCvnApplicationStyle::StartupStyleName));
+        FIni = FDir.path() + "/application.ini";
+    }
+    void TearDown() override { TCvnApplicationStyle::TrySetStyle(TCvnApplicationStyle::StartupStyleName); }
+
+    QTemporaryDir FDir;
+    QString FIni;
+};
+
+TEST_F(ApplicationStyle, TableHoldsTheNativeLookAndFiveOwnStylesWithAliases)
+{
+    TCvnApplicationStyle styles(FIni);
+    const QStringList expectedNames = {"Windows", "Glossy", "Sapphire Kamri", "Windows10", "Windows10 Blue",
+                                       "Windows10 SlateGray"};
+    const QStringList expectedAliases = {"Windows", "Glossy", "Sapphire Kamri", "Light", "Blue", "Dark"};
+    ASSERT_EQ(styles.Styles().size(), expectedNames.size());
+    for (int i = 0; i < expectedNames.size(); ++i) {
+        EXPECT_EQ(styles.Styles()[i].Id, i);
+        EXPECT_EQ(styles.Styles()[i].StyleName, expectedNames[i]);
+        EXPECT_EQ(styles.Styles()[i].StyleComboAlias, expectedAliases[i]);
+    }
+}
+
+TEST_F(ApplicationStyle, NoSettingsFileStartsBlueAndFileAppearsAtFirstChange)
+{
+    TCvnApplicationStyle styles(FIni);
+    EXPECT_EQ(TCvnApplicationStyle::ActiveStyleName(), "Windows10 Blue");
+    EXPECT_FALSE(QFile::exists(FIni)); // reading creates nothing
+
+    QComboBox combo;
+    styles.ShowApplicationStylesInComboBox(&combo);
+    EXPECT_EQ(ComboTexts(combo), (QStringList{"Blue", "Dark", "Glossy", "Light", "Sapphire Kamri", "Windows"}));
+    EXPECT_EQ(combo.currentText(), "Blue");
+    // Each alias keeps the Id of its style after sorting.
+    for (int i = 0; i < combo.count(); ++i) {
+        const int id = combo.itemData(i).toInt();
+        EXPECT_EQ(styles.Styles()[id].StyleComboAlias, combo.itemText(i));
+    }
+
+    ASSERT_TRUE(SelectComboText(&combo, "Light"));
+    styles.ApplyStyleAndSaveIniFile(GetComboItemValue(&combo));
+    ASSERT_TRUE(QFile::exists(FIni));
+    EXPECT_EQ(QSettings(FIni, QSettings::IniFormat).value("APP_STYLE/STYLE").toString(), "Windows10");
+    EXPECT_EQ(TCvnApplicationStyle::ActiveStyleName(), "Windows10");
+}
+
+TEST_F(ApplicationStyle, UnknownSavedStyleIsDroppedSilentlyAndBlueStays)
+{
+    WriteFile(FIni, "[APP_STYLE]\nSTYLE=Aqua Graphite\n");
+    TCvnApplicationStyle styles(FIni);
+    EXPECT_EQ(TCvnApplicationStyle::ActiveStyleName(), "Windows10 Blue");
+    QSettings ini(FIni, QSettings::IniFormat);
+    EXPECT_FALSE(ini.contains("APP_STYLE/STYLE"));
+    EXPECT_FALSE(ReadFile(FIni).contains("Aqua Graphite"));
+}
+
+TEST_F(ApplicationStyle, ChoosingDarkWritesTheStyleNameNotTheAlias)
+{
+    TCvnApplicationStyle styles(FIni);
+    QComboBox combo;
+    styles.ShowApplicationStylesInComboBox(&combo);
+    ASSERT_TRUE(SelectComboText(&combo, "Dark"));
+    styles.ApplyStyleAndSaveIniFile(GetComboItemValue(&combo));
+    const QString text = ReadFile(FIni);
+    EXPECT_TRUE(text.contains("[APP_STYLE]")) << text.toStdString();
+    EXPECT_TRUE(text.contains("STYLE=Windows10 SlateGray")) << text.toStdString();
+    EXPECT_EQ(TCvnApplicationStyle::ActiveStyleName(), "Windows10 SlateGray");
+}
+
+TEST_F(ApplicationStyle, SavedStyleIsAppliedAndShownSelected)
+{
+    WriteFile(FIni, "[APP_STYLE]\nSTYLE=Sapphire Kamri\n");
+    TCvnApplicationStyle styles(FIni);
+    EXPECT_EQ(TCvnApplicationStyle::ActiveStyleName(), "Sapphire Kamri");
+    QComboBox combo;
+    styles.ShowApplicationStylesInComboBox(&combo);
+    EXPECT_EQ(combo.currentText(), "Sapphire Kamri");
+    EXPECT_TRUE(ReadFile(FIni).contains("STYLE=Sapphire Kamri"));
+}
+
+TEST_F(ApplicationStyle, NegativeOrUnknownIdWritesAnEmptyValueAndKeepsTheStyle)
+{
+    TCvnApplicationStyle styles(FIni);
+    for (qint64 id : {qint64(-1), qint64(6), qint64(1) << 40}) {
+        styles.ApplyStyleAndSaveIniFile(id);
+        QSettings ini(FIni, QSettings::IniFormat);
+        EXPECT_TRUE(ini.contains("APP_STYLE/STYLE")) << id;
+        EXPECT_EQ(ini.value("APP_STYLE/STYLE").toString(), "") << id;
+        EXPECT_EQ(TCvnApplicationStyle::ActiveStyleName(), "Windows10 Blue") << id;
+    }
+}
+
+TEST_F(ApplicationStyle, EmptySavedValueKeepsTheStartupStyle)
+{
+    WriteFile(FIni, "[APP_STYLE]\nSTYLE=\n");
+    TCvnApplicationStyle styles(FIni);
+    EXPECT_EQ(TCvnApplicationStyle::ActiveStyleName(), "Windows10 Blue");
+    EXPECT_TRUE(QSettings(FIni, QSettings::IniFormat).contains("APP_STYLE/STYLE"));
+}
+
+TEST_F(ApplicationStyle, UnwritableSettingsFileRaises)
+{
+    // A settings path below a plain file can never be created.
+    const QString blocker = FDir.path() + "/not-a-folder";
+    WriteFile(blocker, "x");
+    TCvnApplicationStyle styles(blocker + "/application.ini");
+    EXPECT_THROW(styles.ApplyStyleAndSaveIniFile(0), ECvnError);
+}
+
+TEST_F(ApplicationStyle, SwitchingStylesChangesTheLook)
+{
+    EXPECT_FALSE(TCvnApplicationStyle::TrySetStyle("Aqua Graphite"));
+    EXPECT_EQ(TCvnApplicationStyle::ActiveStyleName(), "Windows10 Blue");
+
+    ASSERT_TRUE(TCvnApplicationStyle::TrySetStyle("Windows"));
+    EXPECT_EQ(QApplication::style()->name().toLower(), "windows");
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+
+    // Each own look has its own window colour and stays readable: text and window differ clearly in lightness.
+    QSet<QRgb> windows;
+    for (const QString name : {"Glossy", "Sapphire Kamri", "Windows10", "Windows10 Blue", "Windows10 SlateGray"}) {
+        ASSERT_TRUE(TCvnApplicationStyle::TrySetStyle(name));
+        EXPECT_FALSE(qApp->styleSheet().isEmpty()) << name.toStdString();
+        const QPalette p = QApplication::palette();
+        windows.insert(p.color(QPalette::Window).rgb());
+        EXPECT_GT(std::abs(p.color(QPalette::Window).lightness() - p.color(QPalette::WindowText).lightness()), 120)
+            << name.toStdString();
+        EXPECT_GT(std::abs(p.color(QPalette::Base).lightness() - p.color(QPalette::Text).lightness()), 120)
+            << name.toStdString();
+    }
+    EXPECT_EQ(windows.size(), 5);
+}
+
+TEST_F(ApplicationStyle, ValidationColourSurvivesAStyleChange)
+{
+    QLineEdit edit;
+    SetValidationColor(&edit, InvalidColor());
+    for (const QString& name : TCvnApplicationStyle::StyleNames()) {
+        ASSERT_TRUE(TCvnApplicationStyle::TrySetStyle(name));
+        edit.ensurePolished();
+        EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(255, 98, 98)) << name.toStdString();
+    }
+}
+
+TEST_F(ApplicationStyle, NativeStyleIsOneSharedWindowsStyle)
+{
+    QStyle* native = TCvnApplicationStyle::NativeStyle();
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->name().toLower(), "windows");
+    EXPECT_EQ(TCvnApplicationStyle::NativeStyle(), native);
+}
+
+} // namespace
