@@ -1,0 +1,47 @@
+#pragma once
+// User cores: rows of the catalogue's CORE table that the user adds, marked COR_VALID = 5, with identifiers
+// above 1000000 so that they never meet the catalogue's own. The program writes only such rows; catalogue rows
+// are read, copied from, and never changed.
+#include <QDateTime>
+#include <QString>
+
+class TDm;
+
+inline constexpr int UserCoreValid = 5;
+inline constexpr qint64 UserCoreIdBase = 1000000;
+inline constexpr const char* UserCoreOrigin = "user_data";
+inline constexpr int CoreCountMinimum = 1;
+inline constexpr int CoreCountMaximum = 10000;
+// COR_NAME holds at most this many characters.
+inline constexpr int CoreNameLength = 20;
+
+// Identifier for a new user core: the larger of the table's largest COR_ID (0 for an empty table) and
+// 1000000, plus one.
+qint64 NewUserCoreId(TDm& dm);
+
+// Name of a new assembled core: "Core " followed by the number of user cores plus one. It counts rows and does
+// not look for a free number.
+QString NewUserCoreName(TDm& dm);
+
+// COR_LUP text of a time stamp (the catalogue's date-time form).
+QString CoreTimestampText(const QDateTime& time);
+
+// The core a user core is assembled from: its key and the values of its row that are multiplied.
+struct TCoreAssemblySource {
+    qint64 id = 0;
+    double ae = 0;   // Ae [mm²]
+    double amin = 0; // Amin [mm²]
+    double le = 0;   // le [mm]
+};
+
+struct TAssembledCore {
+    qint64 id = 0;
+    QString name;
+};
+
+// Inserts a user core made of `count` cores of the source stacked side by side: Ae, Amin and Ve = Ae·le are
+// multiplied by count, le and every other geometric and thermal value is copied from the source row by key
+// (COR_BNR and COR_L1 … COR_L5 are not copied). One transaction: on any failure it is rolled back, the
+// catalogue is left as it was, and the error is passed on. A source key that no longer exists inserts nothing
+// and raises "No data for this selection!".
+TAssembledCore InsertAssembledCore(TDm& dm, const TCoreAssemblySource& source, int count);

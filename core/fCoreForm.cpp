@@ -1,0 +1,725 @@
+#include "core/fCoreForm.h"
+#include "compute/CvnError.h"
+#include "compute/NumberText.h"
+#include "controls/CvnChart.h"
+#include "controls/QelCheckBox.h"
+#include "controls/QelNumEdit.h"
+#include "core/UserCoreModel.h"
+#include "data/uDataModule.h"
+#include "forms/FormUtils.h"
+#include "forms/MessageDialogs.h"
+#include "forms/RadioGroup.h"
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int WarningFlags = 0x30;
+const QString WarningCaption = QStringLiteral("Warning");
+
+// Help topics of the nine tabs, by index.
+constexpr int TabHelpContexts[] = {10, 11, 12, 13, 14, 15, 16, 17, 28};
+
+// Closes a shared query on every way out of a lookup.
+struct TQueryCloser {
+    TCvnQuery* query;
+    ~TQueryCloser() { query->Close(); }
+};
+
+TDm& DataModule()
+{
+    TDm* dm = Dm();
+    if (!dm)
+        throw ECvnError(QStringLiteral("No material data available!"));
+    return *dm;
+}
+
+QString FieldText(const TCvnQuery* query, const QString& field)
+{
+    if (!query || !query->Active() || !query->CurrentRow())
+        return QString();
+    return query->FieldByName(field).text;
+}
+
+// Fills a drop-down list with the rows of a list query (text and key), selecting its current row. The query's
+// cursor goes back where it was and nobody watching the query sees the scan.
+void FillLookupCombo(QComboBox* combo, TCvnQuery* query, const QString& keyField, const QString& textField)
+{
+    const QSignalBlocker comboBlocker(combo);
+    combo->clear();
+    if (!query->Active())
+        return;
+    const QSignalBlocker queryBlocker(query);
+    const int recNo = query->RecNo();
+    const int keyColumn = query->FieldIndex(keyField);
+    const int textColumn = query->FieldIndex(textField);
+    for (query->First(); !query->Eof(); query->Next())
+        combo->addItem(query->Field(textColumn).AsString(), query->Field(keyColumn).AsLargeInt());
+    if (recNo > 0)
+        query->SetRecNo(recNo);
+    combo->setCurrentIndex(recNo - 1);
+}
+
+// Index of the drop-down item carrying key; -1 when none.
+int ComboIndexOfKey(const QComboBox* combo, qint64 key)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemData(i).toLongLong() == key)
+            return i;
+    return -1;
+}
+} // namespace
+
+TfrmCore* TfrmCore::CreateAsSubform(QWidget* owner, QWidget* panel)
+{
+    return CreateSubform<TfrmCore>(owner, panel);
+}
+
+TfrmCore::TfrmCore(QWidget* owner) : TInjectedCvnForm(owner)
+{
+    setObjectName(QStringLiteral("frmCore"));
+    setWindowTitle(QStringLiteral("Core and material selection"));
+    TDm& dm = DataModule();
+
+    fdqryCoreHeadList = new TCvnQuery(&dm.conCvn, QStringLiteral("fdqryCoreHeadList"), this);
+    fdqryCoreList = new TCvnQuery(&dm.conCvn, QStringLiteral("fdqryCoreList"), this);
+    fdqryMaterialList = new TCvnQuery(&dm.conCvn, QStringLiteral("fdqryMaterialList"), this);
+    FCoreHeadList = std::make_unique<TFilteredList>(fdqryCoreHeadList, CoreListSelect(), QString(),
+                                                    QString::fromLatin1(CoreListOrder));
+    FCoreList = std::make_unique<TFilteredList>(fdqryCoreList, CoreListSelect(), QString(),
+                                                QString::fromLatin1(CoreListOrder));
+    FMaterialList = std::make_unique<TFilteredList>(fdqryMaterialList, MaterialListSelect(),
+                                                    QString::fromLatin1(MaterialListFixedCondition),
+                                                    QString::fromLatin1(MaterialListOrder));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    auto* strip = new QFrame(this);
+    strip->setObjectName(QStringLiteral("pnlSelection"));
+    strip->setFrameShape(QFrame::StyledPanel);
+    CreateSelectionStrip(strip);
+    layout->addWidget(strip);
+    pgMain = new QTabWidget(this);
+    pgMain->setObjectName(QStringLiteral("pgMain"));
+    layout->addWidget(pgMain, 1);
+    CreatePages();
+
+    connect(dblkcbbCore, &QComboBox::activated, this, [this](int index) {
+        if (index < 0)
+            return;
+        fdqryCoreHeadList->Locate(QStringLiteral("COR_ID"), dblkcbbCore->itemData(index).toLongLong());
+        dblkcbbCoreClick();
+    });
+    connect(dblkcbbMaterial, &QComboBox::activated, this, [this](int index) {
+        if (index < 0)
+            return;
+        fdqryMaterialList->Locate(QStringLiteral("MAT_ID"), dblkcbbMaterial->itemData(index).toLongLong());
+        dblkcbbMaterialClick();
+    });
+    // A box changed by the user (mouse or keyboard) narrows the calculation row; the program's own settings
+    // of the boxes are followed by the filter anyway.
+    connect(cbLowProfile, &TQelCheckBox::CheckChange, this, [this] {
+        if (!FUpdatingVariants)
+            cbLowProfileClick();
+    });
+    connect(cbWithHole, &TQelCheckBox::CheckChange, this, [this] {
+        if (!FUpdatingVariants)
+            cbWithHoleClick();
+    });
+    connect(rgTemperature, &TRadioGroup::Clicked, this, &TfrmCore::rgTemperatureClick);
+    connect(nmbrbxTurns, &QSpinBox::valueChanged, this, &TfrmCore::nmbrbxTurnsChange);
+    connect(fdqryCoreHeadList, &TCvnQuery::DataChange, this, &TfrmCore::dsCoreHeadListDataChange);
+    connect(fdqryMaterialList, &TCvnQuery::DataChange, this, &TfrmCore::dsMaterialListDataChange);
+    connect(fdqryCoreList, &TCvnQuery::DataChange, this, &TfrmCore::dsCoreListDataChange);
+    connect(pgMain, &QTabWidget::currentChanged, this, &TfrmCore::TabChangeRequested);
+}
+
+TfrmCore::~TfrmCore() = default;
+
+void TfrmCore::CreateSelectionStrip(QWidget* strip)
+{
+    auto* grid = new QGridLayout(strip);
+    grid->setContentsMargins(8, 4, 8, 4);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(2);
+
+    lblCore = new QLabel(QStringLiteral("Core"), strip);
+    lblCore->setObjectName(QStringLiteral("lblCore"));
+    dblkcbbCore = new QComboBox(strip);
+    dblkcbbCore->setObjectName(QStringLiteral("dblkcbbCore"));
+    dblkcbbCore->setMinimumWidth(180);
+    dblkcbbCore->setMaxVisibleItems(25);
+    lblCore->setBuddy(dblkcbbCore);
+    cbLowProfile = new TQelCheckBox(strip);
+    cbLowProfile->setObjectName(QStringLiteral("cbLowProfile"));
+    cbLowProfile->SetCaption(QStringLiteral("Low profile"));
+    cbLowProfile->setMinimumWidth(110);
+    cbWithHole = new TQelCheckBox(strip);
+    cbWithHole->setObjectName(QStringLiteral("cbWithHole"));
+    cbWithHole->SetCaption(QStringLiteral("With hole"));
+    cbWithHole->setMinimumWidth(110);
+    lblMaterial = new QLabel(QStringLiteral("Material"), strip);
+    lblMaterial->setObjectName(QStringLiteral("lblMaterial"));
+    dblkcbbMaterial = new QComboBox(strip);
+    dblkcbbMaterial->setObjectName(QStringLiteral("dblkcbbMaterial"));
+    dblkcbbMaterial->setMinimumWidth(140);
+    dblkcbbMaterial->setMaxVisibleItems(25);
+    lblMaterial->setBuddy(dblkcbbMaterial);
+
+    grid->addWidget(lblCore, 0, 0);
+    grid->addWidget(dblkcbbCore, 1, 0);
+    grid->addWidget(cbLowProfile, 0, 1);
+    grid->addWidget(cbWithHole, 1, 1);
+    grid->addWidget(lblMaterial, 0, 2);
+    grid->addWidget(dblkcbbMaterial, 1, 2);
+
+    // The temperature group and, on the impedance tab, the turns box with its note share one place; it is laid
+    // out by hand: the turns box at the group's left edge, the note 10 pixels right of the box.
+    FOptionPanel = new QWidget(strip);
+    FOptionPanel->setObjectName(QStringLiteral("pnlOptions"));
+    rgTemperature = new TRadioGroup(QString(), FOptionPanel);
+    rgTemperature->setObjectName(QStringLiteral("rgTemperature"));
+    rgTemperature->setProperty("tag", 1); // a plain frame, not a captioned section
+    rgTemperature->SetColumns(2);
+    rgTemperature->AddItem(QStringLiteral("T=25°C"), 25);
+    rgTemperature->AddItem(QStringLiteral("T=100°C"), 100);
+    rgTemperature->SetItemIndex(0);
+    lblTurns = new QLabel(QStringLiteral("N [-]"), FOptionPanel);
+    lblTurns->setObjectName(QStringLiteral("lblTurns"));
+    nmbrbxTurns = new QSpinBox(FOptionPanel);
+    nmbrbxTurns->setObjectName(QStringLiteral("nmbrbxTurns"));
+    nmbrbxTurns->setRange(1, 100000);
+    nmbrbxTurns->setValue(1);
+    // A number typed digit by digit counts once it is complete (Enter or leaving the box), not per digit.
+    nmbrbxTurns->setKeyboardTracking(false);
+    lblTurns->setBuddy(nmbrbxTurns);
+    lblZDesc = new QLabel(QStringLiteral("For number of turns higher then 1, the impedance curve may\n"
+                                         "shift to lower frequencies due to the capacitive effect of the turns."),
+                          FOptionPanel);
+    lblZDesc->setObjectName(QStringLiteral("lblZDesc"));
+
+    const QSize groupSize = rgTemperature->sizeHint().expandedTo(QSize(200, 0));
+    rgTemperature->setGeometry(0, 0, groupSize.width(), groupSize.height());
+    const int labelHeight = lblTurns->sizeHint().height();
+    const int turnsWidth = 90;
+    lblTurns->setGeometry(0, 0, turnsWidth, labelHeight);
+    nmbrbxTurns->setGeometry(0, labelHeight + 2, turnsWidth, nmbrbxTurns->sizeHint().height());
+    const QSize noteSize = lblZDesc->sizeHint();
+    const int noteLeft = rgTemperature->x() + nmbrbxTurns->width() + 10;
+    lblZDesc->setGeometry(noteLeft, nmbrbxTurns->y() + (nmbrbxTurns->height() - noteSize.height()) / 2,
+                          noteSize.width(), noteSize.height());
+    const int panelHeight = std::max({groupSize.height(), nmbrbxTurns->geometry().bottom() + 1,
+                                      lblZDesc->geometry().bottom() + 1});
+    FOptionPanel->setFixedSize(std::max(groupSize.width(), lblZDesc->geometry().right() + 1), panelHeight);
+    lblTurns->hide();
+    nmbrbxTurns->hide();
+    lblZDesc->hide();
+
+    grid->addWidget(FOptionPanel, 0, 3, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->setColumnStretch(4, 1);
+}
+
+QWidget* TfrmCore::NewPage(const char* name, const QString& caption)
+{
+    auto* page = new QWidget(pgMain);
+    page->setObjectName(QString::fromLatin1(name));
+    pgMain->addTab(page, caption);
+    return page;
+}
+
+void TfrmCore::CreatePages()
+{
+    const QSignalBlocker blocker(pgMain);
+    tsDataOverview = NewPage("tsDataOverview", QStringLiteral("Input data used for calculations"));
+    tsAlValue = NewPage("tsAlValue", QStringLiteral("Al value"));
+    tsUeT = NewPage("tsUeT", QStringLiteral("µe vs. T"));
+    tsPTrans = NewPage("tsPTrans", QStringLiteral("Ptrans"));
+    tsBias = NewPage("tsBias", QStringLiteral("DC-BIAS"));
+    tsHarmDist = NewPage("tsHarmDist", QStringLiteral("Harm. distortion"));
+    tsWireCalc = NewPage("tsWireCalc", QStringLiteral("Wire calculation"));
+    tsNonsinus = NewPage("tsNonsinus", QStringLiteral("Non-sinusoidal core loss density"));
+    tsImpedance = NewPage("tsImpedance", QStringLiteral("Impedance Z"));
+    CreateDataOverviewTab();
+    CreateAlValueTab();
+    CreateUeTTab();
+    CreatePtransTab();
+    CreateDCBiasTab();
+    CreateHarmDistTab();
+    CreateWireCalcTab();
+    CreateSinPvTab();
+    CreateImpedanceTab();
+}
+
+void TfrmCore::Loaded()
+{
+    TInjectedCvnForm::Loaded();
+    FormCreate();
+}
+
+void TfrmCore::FormCreate()
+{
+    // 1. The three lists.
+    FCoreHeadList->Open();
+    FMaterialList->Open();
+    FCoreList->Open();
+    FillCoreCombo();
+    FillMaterialCombo();
+    // 2. First tab, with its filters and help topic.
+    {
+        const QSignalBlocker blocker(pgMain);
+        pgMain->setCurrentIndex(ctDataOverview);
+    }
+    pgMainChange();
+    pgMain->update();
+    // 3. The µe(T) chart's title.
+    UeTChart->SetTitle(QStringLiteral("Effective permeability µe"));
+    // 4. - 8. Lists and start values of the tabs.
+    FillTemperatureRadioGroup(rgTemperature);
+    InitPtransTab();
+    InitDCBiasTab();
+    InitHarmDistTab();
+    InitWireCalcTab();
+    InitSinPvTab();
+    InitImpedanceTab();
+    FWireLength = 0.0;
+    // 9. Variants and calculation row of the chosen core.
+    UpdateCoreVariantOptions();
+    ApplyCoreVariantFilter();
+    // 10. User cores.
+    acRefreshUserDataExecute();
+}
+
+void TfrmCore::TabChangeRequested()
+{
+    // The handler runs after the event that changed the tab; when the program changed the tab and called
+    // pgMainChange itself, it has nothing left to do.
+    FTabChangePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (FTabChangePending)
+                pgMainChange();
+        },
+        Qt::QueuedConnection);
+}
+
+void TfrmCore::pgMainChange()
+{
+    FTabChangePending = false;
+    SetControlsVisibility();
+    SetHelpContext();
+}
+
+int TfrmCore::HelpContextOfTab(int index)
+{
+    if (index < 0 || index >= int(std::size(TabHelpContexts)))
+        return -1;
+    return TabHelpContexts[index];
+}
+
+void TfrmCore::SetHelpContext()
+{
+    const int topic = HelpContextOfTab(pgMain->currentIndex());
+    if (topic >= 0)
+        SetOwnerHelpContext(topic);
+}
+
+TCvnChart* TfrmCore::ActiveChart() const
+{
+    switch (pgMain->currentIndex()) {
+    case ctUeT:
+        return findChild<TCvnChart*>(QStringLiteral("UeTChart"));
+    case ctDCBias:
+        return findChild<TCvnChart*>(QStringLiteral("BiasChart"));
+    case ctWireCalc:
+        return findChild<TCvnChart*>(QStringLiteral("WireChart"));
+    case ctNonsinus: {
+        const auto* inner = findChild<QTabWidget*>(QStringLiteral("pgSinus"));
+        if (!inner)
+            return nullptr;
+        if (inner->currentIndex() == 0)
+            return findChild<TCvnChart*>(QStringLiteral("SinPvChart"));
+        if (inner->currentIndex() == 1)
+            return findChild<TCvnChart*>(QStringLiteral("SinDutyCycleChart"));
+        return nullptr;
+    }
+    case ctImpedance:
+        return findChild<TCvnChart*>(QStringLiteral("chtZ"));
+    default:
+        return nullptr;
+    }
+}
+
+void TfrmCore::SetControlsVisibility()
+{
+    TBusyCursor busy;
+    try {
+        const bool hadCore = fdqryCoreHeadList->CurrentRow() != nullptr;
+        const qint64 coreId = HeadCoreText(QStringLiteral("COR_ID")).toLongLong();
+        const bool hadMaterial = fdqryMaterialList->CurrentRow() != nullptr;
+        const qint64 materialId = MaterialId();
+
+        auto showCoreSelector = [this](bool visible) {
+            lblCore->setVisible(visible);
+            dblkcbbCore->setVisible(visible);
+            cbLowProfile->setVisible(visible);
+            cbWithHole->setVisible(visible);
+        };
+        auto showMaterialSelector = [this](bool visible) {
+            lblMaterial->setVisible(visible);
+            dblkcbbMaterial->setVisible(visible);
+        };
+        showCoreSelector(true);
+        lblTurns->hide();
+        nmbrbxTurns->hide();
+        lblZDesc->hide();
+
+        const int tab = pgMain->currentIndex();
+        rgTemperature->setVisible(tab == ctDCBias);
+        switch (tab) {
+        case ctDataOverview:
+        case ctAlValue:
+        case ctHarmDist:
+            showMaterialSelector(true);
+            SetCoreHeadFilter(CoreListConditions::ValidCores());
+            SetMaterialFilter(CoreListConditions::ValidMaterials());
+            break;
+        case ctUeT:
+            showMaterialSelector(true);
+            PlotMueVsTemperature();
+            SetCoreHeadFilter(CoreListConditions::ValidCores());
+            SetMaterialFilter(CoreListConditions::ValidMaterials());
+            break;
+        case ctPtrans:
+            showMaterialSelector(true);
+            SetCoreHeadFilter(CoreListConditions::CoresWithThermalResistance());
+            SetMaterialFilter(CoreListConditions::MaterialsWithTemperatureRise());
+            break;
+        case ctDCBias:
+            showMaterialSelector(true);
+            SetCoreHeadFilter(CoreListConditions::ValidCores());
+            SetMaterialFilter(CoreListConditions::MaterialsWithAmplitudePermeability());
+            break;
+        case ctWireCalc:
+            showMaterialSelector(false);
+            CalculateWire(false);
+            SetCoreHeadFilter(CoreListConditions::ValidCores());
+            break;
+        case ctNonsinus:
+            showCoreSelector(false);
+            showMaterialSelector(true);
+            SetMaterialFilter(CoreListConditions::NonSinusoidalMaterials());
+            break;
+        case ctImpedance:
+            showMaterialSelector(true);
+            SetCoreHeadFilter(CoreListConditions::RingCores());
+            SetMaterialFilter(CoreListConditions::ValidMaterials());
+            lblTurns->show();
+            nmbrbxTurns->show();
+            lblZDesc->show();
+            break;
+        default:
+            break;
+        }
+
+        // Back to the remembered core and material when the new filter admits them.
+        if (hadCore)
+            fdqryCoreHeadList->Locate(QStringLiteral("COR_ID"), coreId);
+        if (hadMaterial)
+            fdqryMaterialList->Locate(QStringLiteral("MAT_ID"), materialId);
+        // A core that the new filter does not admit is replaced by the first one listed: the calculation row
+        // follows, so that what the drop-down list shows is what is computed.
+        const bool coreReplaced = fdqryCoreHeadList->CurrentRow() &&
+                                  (!hadCore || HeadCoreText(QStringLiteral("COR_ID")).toLongLong() != coreId);
+        if (coreReplaced) {
+            UpdateCoreVariantOptions();
+            ApplyCoreVariantFilter();
+        } else if (tab == ctImpedance) {
+            ApplyCoreVariantFilter();
+        }
+        if (tab == ctNonsinus)
+            cbSinConverterChange();
+        RestoreSelection();
+    } catch (const std::exception&) {
+        throw ECvnError(QStringLiteral("Invalid operation!"));
+    }
+}
+
+void TfrmCore::SetCoreHeadFilter(const TListCondition& condition)
+{
+    FCoreHeadList->SetFilter(condition);
+    FillCoreCombo();
+}
+
+void TfrmCore::SetMaterialFilter(const TListCondition& condition)
+{
+    FMaterialList->SetFilter(condition);
+    FillMaterialCombo();
+}
+
+TListCondition TfrmCore::CoreHeadFilter() const { return FCoreHeadList->Filter(); }
+TListCondition TfrmCore::MaterialFilter() const { return FMaterialList->Filter(); }
+TListCondition TfrmCore::CoreListFilter() const { return FCoreList->Filter(); }
+
+void TfrmCore::FillCoreCombo()
+{
+    FillLookupCombo(dblkcbbCore, fdqryCoreHeadList, QStringLiteral("COR_ID"), QStringLiteral("COR_NAME"));
+}
+
+void TfrmCore::FillMaterialCombo()
+{
+    FillLookupCombo(dblkcbbMaterial, fdqryMaterialList, QStringLiteral("MAT_ID"), QStringLiteral("MAT_NAME"));
+}
+
+void TfrmCore::RestoreSelection()
+{
+    if (fdqryCoreHeadList->Active() && fdqryCoreList->Active()) {
+        const QSignalBlocker blocker(dblkcbbCore);
+        dblkcbbCore->setCurrentIndex(fdqryCoreHeadList->CurrentRow()
+                                         ? ComboIndexOfKey(dblkcbbCore, HeadCoreText("COR_ID").toLongLong())
+                                         : -1);
+    }
+    if (fdqryMaterialList->Active()) {
+        const QSignalBlocker blocker(dblkcbbMaterial);
+        dblkcbbMaterial->setCurrentIndex(fdqryMaterialList->CurrentRow() ? ComboIndexOfKey(dblkcbbMaterial, MaterialId())
+                                                                         : -1);
+    }
+}
+
+bool TfrmCore::ChooseCore(qint64 coreId)
+{
+    const int index = ComboIndexOfKey(dblkcbbCore, coreId);
+    if (index < 0)
+        return false;
+    dblkcbbCore->setCurrentIndex(index);
+    emit dblkcbbCore->activated(index);
+    return true;
+}
+
+bool TfrmCore::ChooseMaterial(qint64 materialId)
+{
+    const int index = ComboIndexOfKey(dblkcbbMaterial, materialId);
+    if (index < 0)
+        return false;
+    dblkcbbMaterial->setCurrentIndex(index);
+    emit dblkcbbMaterial->activated(index);
+    return true;
+}
+
+void TfrmCore::UpdateCoreVariantOptions()
+{
+    FUpdatingVariants = true;
+    struct TGuard {
+        bool& flag;
+        ~TGuard() { flag = false; }
+    } guard{FUpdatingVariants};
+    cbLowProfile->setEnabled(false);
+    cbLowProfile->SetChecked(false);
+    cbWithHole->setEnabled(false);
+    cbWithHole->SetChecked(false);
+    if (!fdqryCoreHeadList->CurrentRow())
+        return;
+    TCvnQuery* q = DataModule().fdqryGetCoreData;
+    TQueryCloser closer{q};
+    q->Close();
+    q->SetParam(QStringLiteral("Cor"), HeadCoreText(QStringLiteral("COR_NAME")));
+    q->Open();
+    const QSignalBlocker blocker(q);
+    for (q->First(); !q->Eof(); q->Next()) {
+        const bool valid = q->FieldByName(QStringLiteral("COR_VALID")).AsInteger() == 1;
+        if (q->FieldByName(QStringLiteral("COR_LP")).AsInteger() == 1) {
+            cbLowProfile->setEnabled(true);
+            if (valid)
+                cbLowProfile->SetChecked(true);
+        }
+        if (q->FieldByName(QStringLiteral("COR_LOCH")).AsInteger() == 1) {
+            cbWithHole->setEnabled(true);
+            if (valid)
+                cbWithHole->SetChecked(true);
+        }
+    }
+}
+
+void TfrmCore::ApplyCoreVariantFilter()
+{
+    TBusyCursor busy;
+    FCoreList->SetFilter(CoreListConditions::CoreVariant(
+        HeadCoreText(QStringLiteral("COR_NAME")), cbLowProfile->Checked(), cbWithHole->Checked(),
+        pgMain->currentIndex() == ctPtrans, HeadCoreText(QStringLiteral("COR_ID")).toLongLong()));
+}
+
+void TfrmCore::RecalculateActivePage()
+{
+    switch (pgMain->currentIndex()) {
+    case ctUeT:
+        PlotMueVsTemperature();
+        break;
+    case ctPtrans:
+        CalculatePtrans();
+        break;
+    case ctDCBias:
+        CalculateDCBias(true);
+        break;
+    case ctHarmDist:
+        CalculateHarmonicDistortion();
+        break;
+    case ctImpedance:
+        CalculateImpedance(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmCore::CoreChanged()
+{
+    UpdateCoreVariantOptions();
+    ApplyCoreVariantFilter();
+    RecalculateActivePage();
+}
+
+void TfrmCore::dblkcbbCoreClick() { CoreChanged(); }
+
+void TfrmCore::dblkcbbMaterialClick() { RecalculateActivePage(); }
+
+void TfrmCore::cbLowProfileClick() { ApplyCoreVariantFilter(); }
+
+void TfrmCore::cbWithHoleClick() { ApplyCoreVariantFilter(); }
+
+void TfrmCore::dsCoreHeadListDataChange()
+{
+    ShowCoreDefaultData();
+    if (auto* rth = findChild<TQelNumEdit*>(QStringLiteral("nePRth")))
+        rth->SetValue(HeadCoreValue(QStringLiteral("COR_RTH")));
+}
+
+void TfrmCore::dsMaterialListDataChange()
+{
+    const double halfRise = MaterialValue(QStringLiteral("DT2"));
+    for (const char* name : {"nePTCu", "nePTFe"})
+        if (auto* field = findChild<TQelNumEdit*>(QString::fromLatin1(name)))
+            field->SetValue(halfRise);
+}
+
+void TfrmCore::dsCoreListDataChange()
+{
+    const bool haveDimensions =
+        !CoreText(QStringLiteral("COR_AE")).isEmpty() && !CoreText(QStringLiteral("COR_LE")).isEmpty();
+    SetActionCategoryDisabled(findChildren<QAction*>(), QString::fromLatin1(CalculateCategory), !haveDimensions);
+}
+
+void TfrmCore::rgTemperatureClick()
+{
+    if (pgMain->currentIndex() == ctDCBias)
+        CalculateDCBias(true);
+}
+
+void TfrmCore::nmbrbxTurnsChange()
+{
+    if (nmbrbxTurns->value() > 0)
+        CalculateImpedance(true);
+}
+
+void TfrmCore::ShowInvalidCoreDataWarning()
+{
+    ShowMessageDialog(this, QStringLiteral("Invalid core input data!"), WarningCaption, WarningFlags);
+}
+
+void TfrmCore::ShowNoDataWarning()
+{
+    ShowMessageDialog(this, QStringLiteral("No data for this selection!"), WarningCaption, WarningFlags);
+}
+
+double TfrmCore::CoreValue(const QString& field) const { return ParseDecimal(CoreText(field)); }
+double TfrmCore::HeadCoreValue(const QString& field) const { return ParseDecimal(HeadCoreText(field)); }
+double TfrmCore::MaterialValue(const QString& field) const { return ParseDecimal(MaterialText(field)); }
+QString TfrmCore::CoreText(const QString& field) const { return FieldText(fdqryCoreList, field); }
+QString TfrmCore::HeadCoreText(const QString& field) const { return FieldText(fdqryCoreHeadList, field); }
+QString TfrmCore::MaterialText(const QString& field) const { return FieldText(fdqryMaterialList, field); }
+
+double TfrmCore::CoreAe() const { return CoreValue(QStringLiteral("COR_AE")); }
+double TfrmCore::CoreLe() const { return CoreValue(QStringLiteral("COR_LE")); }
+double TfrmCore::CoreVe() const { return CoreValue(QStringLiteral("COR_VE")); }
+double TfrmCore::CoreAmin() const { return CoreValue(QStringLiteral("COR_AMIN")); }
+double TfrmCore::CoreAn() const { return CoreValue(QStringLiteral("COR_AN")); }
+double TfrmCore::CoreLn() const { return CoreValue(QStringLiteral("COR_LN")); }
+double TfrmCore::CoreCoilHeight() const { return CoreValue(QStringLiteral("COR_HWICKEL")); }
+double TfrmCore::CoreK1() const { return CoreValue(QStringLiteral("COR_K1")); }
+double TfrmCore::CoreK2() const { return CoreValue(QStringLiteral("COR_K2")); }
+double TfrmCore::CoreCdf() const { return CoreValue(QStringLiteral("COR_CDF")); }
+QString TfrmCore::CoreName() const { return CoreText(QStringLiteral("COR_NAME")); }
+double TfrmCore::CoreRth() const { return HeadCoreValue(QStringLiteral("COR_RTH")); }
+qint64 TfrmCore::MaterialId() const { return MaterialText(QStringLiteral("MAT_ID")).toLongLong(); }
+QString TfrmCore::MaterialName() const { return MaterialText(QStringLiteral("MAT_NAME")); }
+double TfrmCore::MaterialMui() const { return MaterialValue(QStringLiteral("MAT_UI_VALUE")); }
+
+double TfrmCore::MaterialBs(int temperature) const
+{
+    if (temperature == 25)
+        return MaterialValue(QStringLiteral("MAT_BS_25"));
+    if (temperature == 100)
+        return MaterialValue(QStringLiteral("MAT_BS_100"));
+    return 0.0;
+}
+
+QAction* TfrmCore::NewAction(const char* name, const QString& text, const QString& category, const QString& hint)
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setProperty("category", category);
+    action->setToolTip(hint.isEmpty() ? text : hint);
+    action->setStatusTip(hint.isEmpty() ? text : hint);
+    return action;
+}
+
+QPushButton* TfrmCore::NewActionButton(QAction* action, QWidget* parent, const char* name)
+{
+    auto* button = new QPushButton(action->text(), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(action->toolTip());
+    button->setEnabled(action->isEnabled());
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, button, [button, action] {
+        button->setText(action->text());
+        button->setToolTip(action->toolTip());
+        button->setEnabled(action->isEnabled());
+    });
+    return button;
+}
+
+void TfrmCore::SetTabDefaultAction(QWidget* page, QAction* action, QPushButton* button)
+{
+    page->setProperty("defaultAction", QVariant::fromValue(static_cast<QObject*>(action)));
+    page->installEventFilter(this);
+    if (button)
+        button->setDefault(true);
+}
+
+bool TfrmCore::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter that no control of the page used (a field passes it on) runs the page's default action.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (auto* action = qobject_cast<QAction*>(watched->property("defaultAction").value<QObject*>())) {
+                if (action->isEnabled())
+                    action->trigger();
+                return true;
+            }
+        }
+    }
+    return TInjectedCvnForm::eventFilter(watched, event);
+}
+
+int TfrmCore::SelectedTemperature() const { return GetRadioGroupItemValue(rgTemperature); }

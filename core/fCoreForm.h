@@ -1,0 +1,345 @@
+#pragma once
+// TfrmCore: the core calculations page. A strip at the top holds the selection every calculation reads (core
+// with its low-profile / with-hole variant, material, temperature, number of turns); below it the tab control
+// pgMain carries nine calculation tabs.
+//
+// Adding or finishing a calculation tab
+// -------------------------------------
+// Each tab has its own source file, core/ts<Tab>.cpp, holding everything that belongs to that tab only. The form
+// creates the tab's empty page (ts<Tab>, a QWidget already named and captioned in pgMain) and then calls, in
+// this order:
+//   1. Create<Tab>Tab()  while the form is built: put the tab's controls, actions and charts on the page.
+//      Give every control, action and chart its objectName. A "Calculate" action gets the property
+//      "category" = "Calculate" (CalculateCategory) and the form as parent: the form then enables and disables
+//      it with the others when the calculation row has or lacks Ae and le.
+//   2. Init<Tab>Tab()    once the lists are open (FormCreate): fill the tab's lists from the catalogue and set
+//      the start values that need the database.
+// The calculation entry points that the form itself calls (RecalculateActivePage, CoreChanged,
+// SetControlsVisibility, the temperature and turns handlers) are declared below in the tab's section with an
+// empty definition in the tab's file: replace that definition, keep the name. Add the tab's own controls and
+// helper methods to its section of this class. The chart of a tab is found by its objectName
+// (ActiveChart: "UeTChart", "BiasChart", "WireChart", "SinPvChart", "SinDutyCycleChart", "chtZ"), so naming
+// the chart is all the main window's chart commands need.
+//
+// Reading the selection: CoreValue("COR_AN") (calculation row: the chosen core's name and variant),
+// HeadCoreValue("COR_RTH") (the core as listed), MaterialValue("MAT_PV"), or the named helpers CoreAe(),
+// CoreLe(), ... . Every number is read as the field's text through ParseDecimal, so a missing value is 0; a
+// calculation that finds a core value it needs at 0 calls ShowInvalidCoreDataWarning() and stops.
+#include "core/CoreListFilter.h"
+#include "forms/uInjectedCvnForm.h"
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+class QToolBar;
+class QPushButton;
+class TCvnChart;
+class TCvnQuery;
+class TFilteredList;
+
+class TQelCheckBox;
+class TQelNumEdit;
+class TRadioGroup;
+class TUserCoreModel;
+class TUserCoreGrid;
+
+class TfrmCore : public TInjectedCvnForm
+{
+    Q_OBJECT
+public:
+    // Tabs of pgMain.
+    enum TCoreTab {
+        ctDataOverview = 0,
+        ctAlValue = 1,
+        ctUeT = 2,
+        ctPtrans = 3,
+        ctDCBias = 4,
+        ctHarmDist = 5,
+        ctWireCalc = 6,
+        ctNonsinus = 7,
+        ctImpedance = 8
+    };
+    static constexpr const char* CalculateCategory = "Calculate";
+    static constexpr const char* CoreDataCategory = "Core's data";
+
+    // Creates the page inside panel (owner: the main window) with the panel's background.
+    static TfrmCore* CreateAsSubform(QWidget* owner, QWidget* panel);
+    explicit TfrmCore(QWidget* owner = nullptr);
+    ~TfrmCore() override;
+
+    QTabWidget* pgMain = nullptr;
+    // Tab change: filters and visibility for the tab, then the help topic.
+    void pgMainChange();
+    // The chart the main window's chart commands act on for the visible tab; nullptr for tabs without one.
+    TCvnChart* ActiveChart() const;
+    // Shows and hides the selection strip's controls and filters the lists for the active tab.
+    void SetControlsVisibility() override;
+    // Help topic of the active tab for the main window.
+    void SetHelpContext();
+    // Help topic of a tab (10 … 17, 28); -1 for an index that is no tab.
+    static int HelpContextOfTab(int index);
+
+    // Shared selection state --------------------------------------------------------------------------------
+    // fdqryCoreHeadList: the cores offered (current row = the chosen core, "default data"); fdqryCoreList: the
+    // calculation row (the chosen name and variant); fdqryMaterialList: the materials offered (current row =
+    // the chosen material).
+    TCvnQuery* fdqryCoreHeadList = nullptr;
+    TCvnQuery* fdqryCoreList = nullptr;
+    TCvnQuery* fdqryMaterialList = nullptr;
+    QLabel* lblCore = nullptr;
+    QComboBox* dblkcbbCore = nullptr;
+    TQelCheckBox* cbLowProfile = nullptr;
+    TQelCheckBox* cbWithHole = nullptr;
+    QLabel* lblMaterial = nullptr;
+    QComboBox* dblkcbbMaterial = nullptr;
+    TRadioGroup* rgTemperature = nullptr; // DC-bias temperature (25 or 100 °C as item values)
+    QLabel* lblTurns = nullptr;
+    QSpinBox* nmbrbxTurns = nullptr; // impedance: number of turns
+    QLabel* lblZDesc = nullptr;
+    // Diameter [mm] of the wire chosen by the last wire selection; 0 before any.
+    double FWireLength = 0.0;
+
+    // Field of the calculation row / the head row / the material row as a number (ParseDecimal of its text;
+    // 0 when missing) or as text.
+    double CoreValue(const QString& field) const;
+    double HeadCoreValue(const QString& field) const;
+    double MaterialValue(const QString& field) const;
+    QString CoreText(const QString& field) const;
+    QString HeadCoreText(const QString& field) const;
+    QString MaterialText(const QString& field) const;
+    // The calculation row's core data.
+    double CoreAe() const;         // Ae [mm²]
+    double CoreLe() const;         // le [mm]
+    double CoreVe() const;         // Ve [mm³]
+    double CoreAmin() const;       // Amin [mm²]
+    double CoreAn() const;         // An, winding cross-section [mm²]
+    double CoreLn() const;         // lN, mean length of a turn [mm]
+    double CoreCoilHeight() const; // coil height [mm]
+    double CoreK1() const;
+    double CoreK2() const;
+    double CoreCdf() const;        // core distortion factor
+    QString CoreName() const;
+    // Thermal resistance Rth [K/W] of the chosen core (head row).
+    double CoreRth() const;
+    // The chosen material.
+    qint64 MaterialId() const;
+    QString MaterialName() const;
+    double MaterialMui() const;
+    // Saturation flux density [mT] at 25 or 100 °C; 0 for another temperature.
+    double MaterialBs(int temperature) const;
+    // Temperature [°C] chosen in rgTemperature; -1 when none.
+    int SelectedTemperature() const;
+
+    // Warnings every calculation shares.
+    void ShowInvalidCoreDataWarning();
+    void ShowNoDataWarning();
+
+    // Selection logic ------------------------------------------------------------------------------------------
+    // Enables and pre-checks the variant boxes for the chosen core's name.
+    void UpdateCoreVariantOptions();
+    // Moves the calculation row to the chosen core's name and variant.
+    void ApplyCoreVariantFilter();
+    // The drop-down lists show the current rows of their lists.
+    void RestoreSelection();
+    // Runs the calculation of the active tab after a selection change.
+    void RecalculateActivePage();
+    // After a core choice: variants, calculation row, recalculation.
+    void CoreChanged();
+    // Row filters of the two filtered lists.
+    void SetCoreHeadFilter(const TListCondition& condition);
+    void SetMaterialFilter(const TListCondition& condition);
+    TListCondition CoreHeadFilter() const;
+    TListCondition MaterialFilter() const;
+    TListCondition CoreListFilter() const;
+    // Makes a core / material the chosen one as a user's choice in the drop-down list does (false when the
+    // list does not offer it).
+    bool ChooseCore(qint64 coreId);
+    bool ChooseMaterial(qint64 materialId);
+
+    // Helpers for building a tab: an action of the form (objectName, text, tool tip, "category" property), a
+    // push button that runs an action and follows its text, hint and enabled state, and the tab's default
+    // action, run by Enter in any field of the page that does not use Enter itself.
+    QAction* NewAction(const char* name, const QString& text, const QString& category,
+                       const QString& hint = QString());
+    QPushButton* NewActionButton(QAction* action, QWidget* parent, const char* name);
+    void SetTabDefaultAction(QWidget* page, QAction* action, QPushButton* button = nullptr);
+
+    // Event handlers of the strip.
+    void dblkcbbCoreClick();
+    void dblkcbbMaterialClick();
+    void cbLowProfileClick();
+    void cbWithHoleClick();
+    void dsCoreHeadListDataChange();
+    void dsMaterialListDataChange();
+    void dsCoreListDataChange();
+    void rgTemperatureClick();
+    void nmbrbxTurnsChange();
+
+    // Tab 0 "Input data used for calculations": core parameters and user cores (tsDataOverview.cpp) ---------
+    QWidget* tsDataOverview = nullptr;
+    QLineEdit* dbedtCoreAe = nullptr;
+    QLineEdit* dbedtCoreAn = nullptr;
+    QLineEdit* dbedtCoreLe = nullptr;
+    QLineEdit* dbedtCoreLn = nullptr;
+    QLineEdit* dbedtCoreVe = nullptr;
+    QLineEdit* dbedtCoreAmin = nullptr;
+    QSpinBox* seCoreCnt = nullptr;
+    QPlainTextEdit* mmoAssemblingNote = nullptr;
+    QAction* acCopyCoreData = nullptr;
+    QAction* acRefreshUserData = nullptr;
+    QAction* acExportUserCoreData = nullptr;
+    TCvnQuery* fdqryUserData = nullptr;
+    TUserCoreModel* FUserCoreModel = nullptr;
+    TUserCoreGrid* grdUserData = nullptr;
+    QToolBar* navUserData = nullptr;
+    QAction* acNavFirst = nullptr;
+    QAction* acNavLast = nullptr;
+    QAction* acNavInsert = nullptr;
+    QAction* acNavDelete = nullptr;
+    QAction* acNavPost = nullptr;
+    QAction* acNavCancel = nullptr;
+    void CreateDataOverviewTab();
+    void ShowCoreDefaultData();
+    void acCopyCoreDataExecute();
+    void acRefreshUserDataExecute();
+    void acExportUserCoreDataExecute();
+    bool CheckCoreCount();
+    // Navigator of the user-core grid.
+    void UserDataFirst();
+    void UserDataLast();
+    void UserDataInsert();
+    void UserDataDelete();
+    void UserDataPost();
+    void UserDataCancel();
+    void fdqryUserDataAfterPost();
+    void fdqryUserDataAfterDelete();
+    void UpdateUserDataNavigator();
+
+    // Tab 1 "Al value" (tsAlValue.cpp) -----------------------------------------------------------------------
+    QWidget* tsAlValue = nullptr;
+    TRadioGroup* rgAlInput1 = nullptr;
+    QLabel* lblAlInput1 = nullptr;
+    TQelNumEdit* neAl1 = nullptr;
+    QLabel* lblsAl1 = nullptr;
+    TQelNumEdit* nesAl1 = nullptr;
+    TQelNumEdit* nemueAl = nullptr;
+    TRadioGroup* rgAlInput3 = nullptr;
+    QLabel* lblAlL = nullptr;
+    TQelNumEdit* neAlL = nullptr;
+    TQelNumEdit* neLN = nullptr;
+    QLabel* lblLL = nullptr;
+    TQelNumEdit* neLL = nullptr;
+    TQelNumEdit* nemueL = nullptr;
+    TRadioGroup* rgAlInput2 = nullptr;
+    QLabel* lblAlNoAl = nullptr;
+    TQelNumEdit* neAlFringeFlux = nullptr;
+    QLabel* lblAlNoS = nullptr;
+    TQelNumEdit* nesFringeFlux = nullptr;
+    TQelNumEdit* neMueFringeFlux = nullptr;
+    QPlainTextEdit* mmoNote = nullptr;
+    QAction* acCalculateAl = nullptr;
+    QPushButton* btnCalculateAl = nullptr;
+    void CreateAlValueTab();
+    void acCalculateAlExecute();
+    void CalculateAirGap();
+    void CalculateInductance();
+    void CalculateFringeFluxAirGap();
+    void rgAlInput1Click();
+    void rgAlInput2Click();
+    void rgAlInput3Click();
+    // Whether the fringe-flux note is painted as a warning (red).
+    bool FringeFluxNoteWarning() const;
+
+    // Tab 2 "µe vs. T" (tsUeT.cpp) ----------------------------------------------------------------------------
+    QWidget* tsUeT = nullptr;
+    TQelNumEdit* neUes = nullptr;
+    TQelNumEdit* neMue25 = nullptr;
+    QRadioButton* rbUeT = nullptr;
+    QRadioButton* rbUeTT = nullptr;
+    TQelNumEdit* neUeTemp = nullptr;
+    QLineEdit* lbledtueT = nullptr;
+    QLineEdit* lbledtueue = nullptr;
+    QLabel* lblUeReaderY = nullptr;
+    QAction* acUevsT = nullptr;
+    QPushButton* btnUevsT = nullptr;
+    TCvnChart* UeTChart = nullptr;
+    void CreateUeTTab();
+    void acUevsTExecute();
+    void PlotMueVsTemperature();
+    void CalculateMue25();
+    void rbUeTClick();
+    void rbUeTTClick();
+    void UeTChartMouseMove(const QPoint& position);
+    // Legend text of the next µe(T) curve.
+    QString UeTSeriesTitle() const;
+
+    // Tab 3 "Ptrans" (tsPtrans.cpp) ---------------------------------------------------------------------------
+    QWidget* tsPTrans = nullptr;
+    void CreatePtransTab();
+    void InitPtransTab();
+    void CalculatePtrans();
+
+    // Tab 4 "DC-BIAS" (tsDCBias.cpp) -------------------------------------------------------------------------
+    QWidget* tsBias = nullptr;
+    void CreateDCBiasTab();
+    void InitDCBiasTab();
+    void CalculateDCBias(bool copyToPlotData);
+
+    // Tab 5 "Harm. distortion" (tsHarmDist.cpp) ---------------------------------------------------------------
+    QWidget* tsHarmDist = nullptr;
+    void CreateHarmDistTab();
+    void InitHarmDistTab();
+    void CalculateHarmonicDistortion();
+
+    // Tab 6 "Wire calculation" (tsWireCalc.cpp) ---------------------------------------------------------------
+    QWidget* tsWireCalc = nullptr;
+    void CreateWireCalcTab();
+    void InitWireCalcTab();
+    void CalculateWire(bool interactive);
+
+    // Tab 7 "Non-sinusoidal core loss density" (tsSinPv.cpp) --------------------------------------------------
+    QWidget* tsNonsinus = nullptr;
+    void CreateSinPvTab();
+    void InitSinPvTab();
+    void cbSinConverterChange();
+
+    // Tab 8 "Impedance Z" (tsImpedance.cpp) -------------------------------------------------------------------
+    QWidget* tsImpedance = nullptr;
+    void CreateImpedanceTab();
+    void InitImpedanceTab();
+    void CalculateImpedance(bool plot);
+
+protected:
+    void Loaded() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateSelectionStrip(QWidget* strip);
+    void CreatePages();
+    void FormCreate();
+    void FillCoreCombo();
+    void FillMaterialCombo();
+    void TabChangeRequested();
+    QWidget* NewPage(const char* name, const QString& caption);
+
+    std::unique_ptr<TFilteredList> FCoreHeadList;
+    std::unique_ptr<TFilteredList> FCoreList;
+    std::unique_ptr<TFilteredList> FMaterialList;
+    QWidget* FOptionPanel = nullptr;
+    // A tab change by the user is handled once the event that caused it has finished; a tab change the
+    // program makes is handled by its explicit call of pgMainChange().
+    bool FTabChangePending = false;
+    bool FFringeFluxNoteWarning = false;
+    // The variant boxes are being set by the program, not clicked.
+    bool FUpdatingVariants = false;
+};

@@ -1,0 +1,345 @@
+// Tab "Al value": inductance factor AL, air gap s, effective permeability µe and inductance L of the chosen
+// core and material, in three groups (ideal gap, L from AL and N, gap with fringe flux by K-factors).
+#include "compute/ComputingUnit.h"
+#include "compute/CvnConstants.h"
+#include "controls/QelNumEdit.h"
+#include "data/CvnQuery.h"
+#include "core/fCoreForm.h"
+#include "forms/FormUtils.h"
+#include "forms/MessageDialogs.h"
+#include "forms/RadioGroup.h"
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString WarningCaption = QStringLiteral("Warning");
+constexpr int WarningFlags = 0x30;
+
+// Fringe-flux K-factors are measured on E cores in these two materials only (exact names).
+const QStringList KFactorMaterials = {QStringLiteral("QA1"), QStringLiteral("QA2")};
+// Air gaps [mm] the K-factors were measured for.
+constexpr double KFactorMinGap = 0.1;
+constexpr double KFactorMaxGap = 3.5;
+
+// Captions of a group's input and output labels for the selected input item.
+struct TInputCaptions {
+    QString input[2];
+    QString output[2];
+};
+const TInputCaptions AirGapCaptions{{QStringLiteral("Al [nH]"), QStringLiteral("s [mm]")},
+                                    {QStringLiteral("s [mm]"), QStringLiteral("Al [nH]")}};
+const TInputCaptions InductanceCaptions{{QStringLiteral("Al [nH]"), QStringLiteral("L [mH]")},
+                                        {QStringLiteral("L [mH]"), QStringLiteral("Al [nH]")}};
+
+TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, double value, bool readOnly)
+{
+    auto* edit = new TQelNumEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetAlignment(Qt::AlignCenter);
+    edit->setReadOnly(readOnly);
+    edit->SetValue(value);
+    edit->setMinimumWidth(110);
+    return edit;
+}
+
+QLabel* NewLabel(const QString& text, QWidget* parent, const char* name, QWidget* buddy)
+{
+    auto* label = new QLabel(text, parent);
+    if (name)
+        label->setObjectName(QString::fromLatin1(name));
+    label->setBuddy(buddy);
+    return label;
+}
+
+TRadioGroup* NewInputGroup(QWidget* parent, const char* name, const QString& first, const QString& second)
+{
+    auto* group = new TRadioGroup(QStringLiteral("Input"), parent);
+    group->setObjectName(QString::fromLatin1(name));
+    group->setProperty("tag", 1); // an inner frame: keeps the normal font
+    group->SetColumns(2);
+    group->AddItem(first);
+    group->AddItem(second);
+    group->SetItemIndex(0);
+    group->setProperty("shownItem", 0);
+    return group;
+}
+
+// The item whose captions and values the group shows changes only when the user picks the other item; a
+// click on the item already selected changes nothing.
+bool TakeInputChange(TRadioGroup* group)
+{
+    const int item = group->ItemIndex();
+    if (item < 0 || item == group->property("shownItem").toInt())
+        return false;
+    group->setProperty("shownItem", item);
+    return true;
+}
+
+// The typed value moves to the output field and the last result becomes the input.
+void SwapValues(TQelNumEdit* input, TQelNumEdit* output)
+{
+    const double typed = input->Value();
+    const double result = output->Value();
+    input->SetValue(result);
+    output->SetValue(typed);
+}
+
+void SetNoteColor(QPlainTextEdit* note, const QColor& color)
+{
+    QPalette p = note->palette();
+    p.setColor(QPalette::Base, color);
+    note->setPalette(p);
+}
+} // namespace
+
+void TfrmCore::CreateAlValueTab()
+{
+    QWidget* page = tsAlValue;
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->setSpacing(10);
+    auto* groups = new QHBoxLayout;
+    groups->setSpacing(10);
+    outer->addLayout(groups);
+
+    // Ideal gapped core.
+    auto* gbAirGap = new QGroupBox(QStringLiteral("Al - Air gap without fringe flux"), page);
+    gbAirGap->setObjectName(QStringLiteral("gbAlAirGap"));
+    auto* g1 = new QGridLayout(gbAirGap);
+    rgAlInput1 = NewInputGroup(gbAirGap, "rgAlInput1", QStringLiteral("Al"), QStringLiteral("s"));
+    neAl1 = NewNumEdit(gbAirGap, "neAl1", 1, false);
+    nesAl1 = NewNumEdit(gbAirGap, "nesAl1", 0, true);
+    nemueAl = NewNumEdit(gbAirGap, "nemueAl", 0, true);
+    lblAlInput1 = NewLabel(AirGapCaptions.input[0], gbAirGap, "lblAlInput1", neAl1);
+    lblsAl1 = NewLabel(AirGapCaptions.output[0], gbAirGap, "lblsAl1", nesAl1);
+    g1->addWidget(rgAlInput1, 0, 0, 1, 2);
+    g1->addWidget(lblAlInput1, 1, 0);
+    g1->addWidget(neAl1, 1, 1);
+    g1->addWidget(lblsAl1, 2, 0);
+    g1->addWidget(nesAl1, 2, 1);
+    g1->addWidget(NewLabel(QStringLiteral("µe [-]"), gbAirGap, "lblmueAl", nemueAl), 3, 0);
+    g1->addWidget(nemueAl, 3, 1);
+    g1->setRowStretch(4, 1);
+    groups->addWidget(gbAirGap);
+
+    // Inductance of N turns.
+    auto* gbInductance = new QGroupBox(QStringLiteral("L - Al"), page);
+    gbInductance->setObjectName(QStringLiteral("gbAlInductance"));
+    auto* g3 = new QGridLayout(gbInductance);
+    rgAlInput3 = NewInputGroup(gbInductance, "rgAlInput3", QStringLiteral("Al, N"), QStringLiteral("L, N"));
+    neAlL = NewNumEdit(gbInductance, "neAlL", 0, false);
+    neLN = NewNumEdit(gbInductance, "neLN", 0, false);
+    neLL = NewNumEdit(gbInductance, "neLL", 0, true);
+    nemueL = NewNumEdit(gbInductance, "nemueL", 0, true);
+    lblAlL = NewLabel(InductanceCaptions.input[0], gbInductance, "lblAlL", neAlL);
+    lblLL = NewLabel(InductanceCaptions.output[0], gbInductance, "lblLL", neLL);
+    g3->addWidget(rgAlInput3, 0, 0, 1, 2);
+    g3->addWidget(lblAlL, 1, 0);
+    g3->addWidget(neAlL, 1, 1);
+    g3->addWidget(NewLabel(QStringLiteral("N [-]"), gbInductance, "lblLN", neLN), 2, 0);
+    g3->addWidget(neLN, 2, 1);
+    g3->addWidget(lblLL, 3, 0);
+    g3->addWidget(neLL, 3, 1);
+    g3->addWidget(NewLabel(QStringLiteral("µe [-]"), gbInductance, "lblmueL", nemueL), 4, 0);
+    g3->addWidget(nemueL, 4, 1);
+    g3->setRowStretch(5, 1);
+    groups->addWidget(gbInductance);
+
+    // E cores with measured K-factors.
+    auto* gbFringe = new QGroupBox(QStringLiteral("Al - Air gap with fringe flux (E-cores)"), page);
+    gbFringe->setObjectName(QStringLiteral("gbAlFringeFlux"));
+    auto* g2 = new QGridLayout(gbFringe);
+    rgAlInput2 = NewInputGroup(gbFringe, "rgAlInput2", QStringLiteral("Al"), QStringLiteral("s"));
+    neAlFringeFlux = NewNumEdit(gbFringe, "neAlFringeFlux", 0, false);
+    nesFringeFlux = NewNumEdit(gbFringe, "nesFringeFlux", 0, true);
+    neMueFringeFlux = NewNumEdit(gbFringe, "neMueFringeFlux", 0, true);
+    lblAlNoAl = NewLabel(AirGapCaptions.input[0], gbFringe, "lblAlNoAl", neAlFringeFlux);
+    lblAlNoS = NewLabel(AirGapCaptions.output[0], gbFringe, "lblAlNoS", nesFringeFlux);
+    mmoNote = new QPlainTextEdit(gbFringe);
+    mmoNote->setObjectName(QStringLiteral("mmoNote"));
+    mmoNote->setReadOnly(true);
+    mmoNote->setFocusPolicy(Qt::NoFocus);
+    mmoNote->setPlainText(QStringLiteral("Note: \nAssociated K-factors for \nE-cores in QA1, QA2 only.\n"
+                                         "Valid air gaps:\n0.1 mm < s < 3.5 mm"));
+    mmoNote->setFixedHeight(mmoNote->fontMetrics().lineSpacing() * 6 + 12);
+    SetNoteColor(mmoNote, mmoNote->palette().color(QPalette::Window));
+    g2->addWidget(rgAlInput2, 0, 0, 1, 2);
+    g2->addWidget(lblAlNoAl, 1, 0);
+    g2->addWidget(neAlFringeFlux, 1, 1);
+    g2->addWidget(lblAlNoS, 2, 0);
+    g2->addWidget(nesFringeFlux, 2, 1);
+    g2->addWidget(NewLabel(QStringLiteral("µe [-]"), gbFringe, "lblMueFringeFlux", neMueFringeFlux), 3, 0);
+    g2->addWidget(neMueFringeFlux, 3, 1);
+    g2->addWidget(mmoNote, 4, 0, 1, 2);
+    g2->setRowStretch(5, 1);
+    groups->addWidget(gbFringe);
+
+    acCalculateAl = NewAction("acCalculateAl", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
+    connect(acCalculateAl, &QAction::triggered, this, &TfrmCore::acCalculateAlExecute);
+    btnCalculateAl = NewActionButton(acCalculateAl, page, "btnCalculateAl");
+    btnCalculateAl->setMinimumWidth(120);
+    SetTabDefaultAction(page, acCalculateAl, btnCalculateAl);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnCalculateAl);
+    outer->addLayout(buttons);
+    outer->addStretch(1);
+
+    connect(rgAlInput1, &TRadioGroup::Clicked, this, &TfrmCore::rgAlInput1Click);
+    connect(rgAlInput2, &TRadioGroup::Clicked, this, &TfrmCore::rgAlInput2Click);
+    connect(rgAlInput3, &TRadioGroup::Clicked, this, &TfrmCore::rgAlInput3Click);
+}
+
+void TfrmCore::acCalculateAlExecute()
+{
+    TBusyCursor busy;
+    CalculateAirGap();
+    CalculateInductance();
+    CalculateFringeFluxAirGap();
+}
+
+void TfrmCore::CalculateAirGap()
+{
+    const double ae = CoreAe();
+    const double le = CoreLe();
+    if (ae == 0 || le == 0) {
+        ShowInvalidCoreDataWarning();
+        return;
+    }
+    const double mui = MaterialMui();
+    switch (rgAlInput1->ItemIndex()) {
+    case 0: { // AL typed: the gap, and µe from the gap as shown (rounded to 0.01 mm)
+        const double al = neAl1->Value();
+        nesAl1->SetValue(RoundHalfEven(AirGapFromAl(le, ae, al, mui), 2));
+        nemueAl->SetValue(RoundHalfEven(EffectivePermeability(mui, nesAl1->Value(), le), 0));
+        break;
+    }
+    case 1: { // s typed
+        const double s = neAl1->Value();
+        nesAl1->SetValue(RoundHalfEven(AlFromAirGap(le, ae, s, mui), 1));
+        nemueAl->SetValue(RoundHalfEven(EffectivePermeability(mui, s, le), 0));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TfrmCore::CalculateInductance()
+{
+    const double n = neLN->Value();
+    if (!(n > 0))
+        return;
+    const double ae = CoreAe();
+    const double le = CoreLe();
+    if (ae == 0 || le == 0) {
+        ShowInvalidCoreDataWarning();
+        return;
+    }
+    switch (rgAlInput3->ItemIndex()) {
+    case 0: { // AL [nH] and N typed: L [mH]
+        const double al = neAlL->Value();
+        neLL->SetValue(RoundHalfEven(InductanceFromAl(al, n), 3));
+        nemueL->SetValue(RoundHalfEven(PermeabilityFromAl(al, le, ae), 0));
+        break;
+    }
+    case 1: { // L [mH] and N typed: AL [nH]
+        const double l = neAlL->Value();
+        neLL->SetValue(RoundHalfEven(l / (n * n) * 1e6, 1));
+        nemueL->SetValue(RoundHalfEven(PermeabilityFromAl(neLL->Value(), le, ae), 0));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TfrmCore::CalculateFringeFluxAirGap()
+{
+    const double input = neAlFringeFlux->Value();
+    if (!(input > 0))
+        return;
+    const double k1 = CoreK1();
+    const double k2 = CoreK2();
+    FFringeFluxNoteWarning = true;
+    SetNoteColor(mmoNote, QColor(Qt::red));
+    if (k1 == 0 || k2 == 0) {
+        ShowMessageDialog(this, QStringLiteral("No k-factors available for this core!"), WarningCaption, WarningFlags);
+        return;
+    }
+    if (!KFactorMaterials.contains(MaterialName(), Qt::CaseSensitive)) {
+        ShowMessageDialog(this, QStringLiteral("K-factor calculation is only valid for materials QA1 and QA2!"),
+                          WarningCaption, WarningFlags);
+        return;
+    }
+    FFringeFluxNoteWarning = false;
+    SetNoteColor(mmoNote, palette().color(QPalette::Base));
+    double alHenry = 0;
+    switch (rgAlInput2->ItemIndex()) {
+    case 0: // AL typed; the gap found is not checked against the measured range
+        nesFringeFlux->SetValue(RoundHalfEven(AirGapFromKFactors(input, k1, k2), 2));
+        alHenry = input / 1e9;
+        break;
+    case 1: // s typed: only within the measured range (bounds included)
+        if (input < KFactorMinGap || input > KFactorMaxGap) {
+            ShowMessageDialog(this, QStringLiteral("The value must be in range 0.1 and 3.5!"), WarningCaption,
+                              WarningFlags);
+            neAlFringeFlux->setFocus();
+            return;
+        }
+        nesFringeFlux->SetValue(RoundHalfEven(AlFromKFactors(input, k1, k2), 1));
+        alHenry = nesFringeFlux->Value() / 1e9;
+        break;
+    default:
+        break;
+    }
+    if (nesFringeFlux->Value() == 0)
+        return;
+    const double leMetre = CoreLe() / 1000.0;
+    const double aeSquareMetre = CoreAe() / 1e6;
+    if (leMetre == 0 || aeSquareMetre == 0) {
+        ShowInvalidCoreDataWarning();
+        return;
+    }
+    bool ok = false;
+    const double mue = SafeDivide(alHenry * leMetre, aeSquareMetre * CvnConstants.Mu0, ok);
+    neMueFringeFlux->SetValue(ok ? RoundHalfEven(mue, 0) : 0.0);
+}
+
+bool TfrmCore::FringeFluxNoteWarning() const { return FFringeFluxNoteWarning; }
+
+void TfrmCore::rgAlInput1Click()
+{
+    if (!TakeInputChange(rgAlInput1))
+        return;
+    SwapValues(neAl1, nesAl1);
+    const int item = rgAlInput1->ItemIndex();
+    lblAlInput1->setText(AirGapCaptions.input[item]);
+    lblsAl1->setText(AirGapCaptions.output[item]);
+}
+
+void TfrmCore::rgAlInput2Click()
+{
+    if (!TakeInputChange(rgAlInput2))
+        return;
+    SwapValues(neAlFringeFlux, nesFringeFlux);
+    const int item = rgAlInput2->ItemIndex();
+    lblAlNoAl->setText(AirGapCaptions.input[item]);
+    lblAlNoS->setText(AirGapCaptions.output[item]);
+}
+
+void TfrmCore::rgAlInput3Click()
+{
+    if (!TakeInputChange(rgAlInput3))
+        return;
+    SwapValues(neAlL, neLL);
+    const int item = rgAlInput3->ItemIndex();
+    lblAlL->setText(InductanceCaptions.input[item]);
+    lblLL->setText(InductanceCaptions.output[item]);
+}

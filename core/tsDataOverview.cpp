@@ -1,0 +1,490 @@
+// Tab "Input data used for calculations": the chosen core's default data, assembling a user core from n
+// catalogue cores, and the editable table of user cores.
+#include "compute/CvnError.h"
+#include "compute/NumberText.h"
+#include "compute/PlatformSeams.h"
+#include "core/UserCoreGrid.h"
+#include "core/UserCoreModel.h"
+#include "core/UserCores.h"
+#include "core/fCoreForm.h"
+#include "data/uDataModule.h"
+#include "forms/MessageDialogs.h"
+#include "forms/SpreadsheetWriter.h"
+#include <QAction>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+// Decoration of the assembling group: three E cores stacked side by side, as n cores are assembled.
+class TCoreStackPicture : public QWidget
+{
+public:
+    explicit TCoreStackPicture(QWidget* parent) : QWidget(parent) { setFixedSize(150, 96); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor ferrite(92, 96, 104);
+        const QColor edge(40, 42, 48);
+        // One E core seen from the front: back plate and three legs; the cores are offset in depth.
+        for (int i = 2; i >= 0; --i) {
+            const QPointF o(18 + i * 16, 12 + (2 - i) * 10);
+            QPainterPath e;
+            e.addRect(QRectF(o.x(), o.y(), 84, 14));
+            e.addRect(QRectF(o.x(), o.y() + 14, 14, 40));
+            e.addRect(QRectF(o.x() + 32, o.y() + 14, 20, 40));
+            e.addRect(QRectF(o.x() + 70, o.y() + 14, 14, 40));
+            p.setPen(QPen(edge, 1.2));
+            p.setBrush(ferrite.lighter(100 + i * 18));
+            p.drawPath(e.simplified());
+        }
+        p.setPen(QColor(30, 30, 30));
+        p.drawText(QRectF(0, height() - 16, width(), 16), Qt::AlignCenter, QStringLiteral("n = 3"));
+    }
+};
+
+// Navigator button pictures, drawn so that they look alike on every style.
+QIcon NavigatorIcon(char kind)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor blue(30, 70, 160);
+    p.setPen(Qt::NoPen);
+    p.setBrush(blue);
+    switch (kind) {
+    case 'F': // first: bar and triangle pointing left
+        p.drawRect(QRectF(3, 3, 2, 10));
+        p.drawPolygon(QPolygonF({QPointF(13, 3), QPointF(13, 13), QPointF(6, 8)}));
+        break;
+    case 'L': // last
+        p.drawRect(QRectF(11, 3, 2, 10));
+        p.drawPolygon(QPolygonF({QPointF(3, 3), QPointF(3, 13), QPointF(10, 8)}));
+        break;
+    case 'I': // insert
+        p.drawRect(QRectF(7, 2, 2, 12));
+        p.drawRect(QRectF(2, 7, 12, 2));
+        break;
+    case 'D': // delete
+        p.setBrush(QColor(170, 30, 30));
+        p.drawRect(QRectF(2, 7, 12, 2));
+        break;
+    case 'P': // post: check mark
+        p.setPen(QPen(QColor(20, 130, 40), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(6.5, 12), QPointF(13, 4)}));
+        break;
+    case 'C': // cancel: cross
+        p.setPen(QPen(QColor(170, 30, 30), 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(4, 4), QPointF(12, 12));
+        p.drawLine(QPointF(12, 4), QPointF(4, 12));
+        break;
+    default:
+        break;
+    }
+    return QIcon(pm);
+}
+
+QLineEdit* NewDataField(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(true);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit->setMinimumWidth(110);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    return edit;
+}
+
+QLabel* NewRichLabel(const QString& html, QWidget* parent, QWidget* buddy)
+{
+    auto* label = new QLabel(html, parent);
+    label->setTextFormat(Qt::RichText);
+    label->setBuddy(buddy);
+    return label;
+}
+} // namespace
+
+void TfrmCore::CreateDataOverviewTab()
+{
+    auto* page = tsDataOverview;
+    auto* columns = new QHBoxLayout(page);
+    columns->setContentsMargins(8, 8, 8, 8);
+    columns->setSpacing(10);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(10);
+    columns->addLayout(left);
+
+    // Core parameters of the chosen core as listed (its default row).
+    auto* gbCore = new QGroupBox(QStringLiteral("Core parameters - default data"), page);
+    gbCore->setObjectName(QStringLiteral("gbCoreDefaultData"));
+    auto* coreGrid = new QGridLayout(gbCore);
+    coreGrid->setHorizontalSpacing(12);
+    dbedtCoreAe = NewDataField(gbCore, "dbedtCoreAe");
+    dbedtCoreAn = NewDataField(gbCore, "dbedtCoreAn");
+    dbedtCoreLe = NewDataField(gbCore, "dbedtCoreLe");
+    dbedtCoreLn = NewDataField(gbCore, "dbedtCoreLn");
+    dbedtCoreVe = NewDataField(gbCore, "dbedtCoreVe");
+    dbedtCoreAmin = NewDataField(gbCore, "dbedtCoreAmin");
+    const struct {
+        const char* label;
+        QLineEdit* field;
+    } coreFields[] = {
+        {"A<sub>e</sub> [mm<sup>2</sup>]", dbedtCoreAe}, {"A<sub>n</sub> [mm<sup>2</sup>]", dbedtCoreAn},
+        {"l<sub>e</sub> [mm]", dbedtCoreLe},              {"l<sub>n</sub> [mm]", dbedtCoreLn},
+        {"V<sub>e</sub> [mm<sup>3</sup>]", dbedtCoreVe}, {"A<sub>min</sub> [mm<sup>2</sup>]", dbedtCoreAmin},
+    };
+    // Two columns of three fields.
+    for (int i = 0; i < 6; ++i) {
+        const int row = i / 2;
+        const int col = (i % 2) * 2;
+        coreGrid->addWidget(NewRichLabel(QString::fromUtf8(coreFields[i].label), gbCore, coreFields[i].field), row,
+                            col, Qt::AlignRight | Qt::AlignVCenter);
+        coreGrid->addWidget(coreFields[i].field, row, col + 1);
+    }
+    left->addWidget(gbCore);
+
+    // Assembling a user core from n cores of the chosen kind.
+    acCopyCoreData = NewAction("acCopyCoreData", QStringLiteral("Create user data from selected core"),
+                               QString::fromLatin1(CoreDataCategory));
+    acRefreshUserData = NewAction("acRefreshUserData", QStringLiteral("Refresh data"),
+                                  QString::fromLatin1(CoreDataCategory), QStringLiteral("Refresh data"));
+    acExportUserCoreData = NewAction("acExportUserCoreData", QStringLiteral("Export data into Excel"),
+                                     QString::fromLatin1(CoreDataCategory));
+    connect(acCopyCoreData, &QAction::triggered, this, &TfrmCore::acCopyCoreDataExecute);
+    connect(acRefreshUserData, &QAction::triggered, this, &TfrmCore::acRefreshUserDataExecute);
+    connect(acExportUserCoreData, &QAction::triggered, this, &TfrmCore::acExportUserCoreDataExecute);
+
+    auto* gbAssembling = new QGroupBox(QStringLiteral("Core's assembling"), page);
+    gbAssembling->setObjectName(QStringLiteral("gbCoreAssembling"));
+    auto* asmGrid = new QGridLayout(gbAssembling);
+    asmGrid->setVerticalSpacing(8);
+    seCoreCnt = new QSpinBox(gbAssembling);
+    seCoreCnt->setObjectName(QStringLiteral("seCoreCnt"));
+    seCoreCnt->setRange(CoreCountMinimum, CoreCountMaximum);
+    seCoreCnt->setValue(1);
+    seCoreCnt->setMinimumWidth(90);
+    auto* lblCount = new QLabel(QStringLiteral("Core's count for assembling \"n\":"), gbAssembling);
+    lblCount->setObjectName(QStringLiteral("lblCoreCnt"));
+    lblCount->setBuddy(seCoreCnt);
+    mmoAssemblingNote = new QPlainTextEdit(gbAssembling);
+    mmoAssemblingNote->setObjectName(QStringLiteral("mmoAssemblingNote"));
+    mmoAssemblingNote->setReadOnly(true);
+    mmoAssemblingNote->setFocusPolicy(Qt::NoFocus);
+    mmoAssemblingNote->setPlainText(QStringLiteral(
+        "Note: \n"
+        "This \"core's count\" number \"n\"  affects core's parameters following way:\n"
+        "1. Result Ae = n * Ae;\n"
+        "2. Result Amin = n * Amin;\n"
+        "Select desired core and click on button \"Create user data from selected core\"."));
+    mmoAssemblingNote->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mmoAssemblingNote->setMinimumHeight(mmoAssemblingNote->fontMetrics().lineSpacing() * 7);
+    QPalette notePalette = mmoAssemblingNote->palette();
+    notePalette.setColor(QPalette::Base, notePalette.color(QPalette::Window));
+    mmoAssemblingNote->setPalette(notePalette);
+    auto* picture = new TCoreStackPicture(gbAssembling);
+    picture->setObjectName(QStringLiteral("imgCoreAssembling"));
+    auto* btnCopy = NewActionButton(acCopyCoreData, gbAssembling, "btnCopyCoreData");
+    asmGrid->addWidget(lblCount, 0, 0);
+    asmGrid->addWidget(seCoreCnt, 0, 1, Qt::AlignLeft);
+    asmGrid->addWidget(picture, 0, 2, 2, 1, Qt::AlignRight | Qt::AlignTop);
+    asmGrid->addWidget(mmoAssemblingNote, 1, 0, 1, 2);
+    asmGrid->addWidget(btnCopy, 2, 0, 1, 3);
+    asmGrid->setColumnStretch(1, 1);
+    left->addWidget(gbAssembling);
+    left->addStretch(1);
+
+    // User cores: grid with navigator, refresh and export.
+    auto* gbUser = new QGroupBox(QStringLiteral("User's defined data"), page);
+    gbUser->setObjectName(QStringLiteral("gbUserData"));
+    auto* userLayout = new QVBoxLayout(gbUser);
+    auto* bar = new QHBoxLayout;
+    navUserData = new QToolBar(gbUser);
+    navUserData->setObjectName(QStringLiteral("navUserData"));
+    navUserData->setIconSize(QSize(16, 16));
+    auto navAction = [this](const char* name, char icon, const QString& hint) {
+        auto* a = new QAction(NavigatorIcon(icon), hint, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
+        navUserData->addAction(a);
+        return a;
+    };
+    acNavFirst = navAction("acNavFirst", 'F', QStringLiteral("First record"));
+    acNavLast = navAction("acNavLast", 'L', QStringLiteral("Last record"));
+    acNavInsert = navAction("acNavInsert", 'I', QStringLiteral("Insert record"));
+    acNavDelete = navAction("acNavDelete", 'D', QStringLiteral("Delete record"));
+    acNavPost = navAction("acNavPost", 'P', QStringLiteral("Post edit"));
+    acNavCancel = navAction("acNavCancel", 'C', QStringLiteral("Cancel edit"));
+    connect(acNavFirst, &QAction::triggered, this, &TfrmCore::UserDataFirst);
+    connect(acNavLast, &QAction::triggered, this, &TfrmCore::UserDataLast);
+    connect(acNavInsert, &QAction::triggered, this, &TfrmCore::UserDataInsert);
+    connect(acNavDelete, &QAction::triggered, this, &TfrmCore::UserDataDelete);
+    connect(acNavPost, &QAction::triggered, this, &TfrmCore::UserDataPost);
+    connect(acNavCancel, &QAction::triggered, this, &TfrmCore::UserDataCancel);
+    bar->addWidget(navUserData);
+    bar->addStretch(1);
+    bar->addWidget(NewActionButton(acRefreshUserData, gbUser, "btnRefreshUserData"));
+    bar->addWidget(NewActionButton(acExportUserCoreData, gbUser, "btnExportUserCoreData"));
+    userLayout->addLayout(bar);
+
+    fdqryUserData = new TCvnQuery(&Dm()->conCvn, QStringLiteral("fdqryUserData"), this);
+    fdqryUserData->SetSQL(TUserCoreModel::UserDataStatement());
+    FUserCoreModel = new TUserCoreModel(*Dm(), this);
+    FUserCoreModel->setObjectName(QStringLiteral("mdlUserData"));
+    grdUserData = new TUserCoreGrid(gbUser);
+    grdUserData->setObjectName(QStringLiteral("grdUserData"));
+    grdUserData->setModel(FUserCoreModel);
+    grdUserData->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grdUserData->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grdUserData->horizontalHeader()->setMinimumSectionSize(60);
+    userLayout->addWidget(grdUserData, 1);
+    columns->addWidget(gbUser, 1);
+
+    connect(FUserCoreModel, &TUserCoreModel::InvalidValue, this,
+            [this](const QString& message) { ShowMessageDialog(this, message, QStringLiteral("Warning"), 0x30); });
+    // Leaving a row with unwritten changes writes them, as a record set does; when that fails the row stays
+    // current and the error is reported once the click that caused it has been handled.
+    connect(grdUserData->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                const int pending = FUserCoreModel->PendingRow();
+                if (pending < 0 || !previous.isValid() || previous.row() != pending ||
+                    (current.isValid() && current.row() == pending))
+                    return;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, pending] {
+                        if (FUserCoreModel->PendingRow() != pending)
+                            return;
+                        try {
+                            FUserCoreModel->Post();
+                        } catch (...) {
+                            grdUserData->setCurrentIndex(FUserCoreModel->index(pending, 0));
+                            UpdateUserDataNavigator();
+                            throw;
+                        }
+                        fdqryUserDataAfterPost();
+                    },
+                    Qt::QueuedConnection);
+            });
+    connect(FUserCoreModel, &QAbstractItemModel::headerDataChanged, this, &TfrmCore::UpdateUserDataNavigator);
+    connect(FUserCoreModel, &QAbstractItemModel::modelReset, this, &TfrmCore::UpdateUserDataNavigator);
+    connect(FUserCoreModel, &QAbstractItemModel::rowsInserted, this, &TfrmCore::UpdateUserDataNavigator);
+    connect(FUserCoreModel, &QAbstractItemModel::rowsRemoved, this, &TfrmCore::UpdateUserDataNavigator);
+    UpdateUserDataNavigator();
+}
+
+void TfrmCore::ShowCoreDefaultData()
+{
+    if (!dbedtCoreAe)
+        return;
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    const struct {
+        QLineEdit* field;
+        const char* column;
+    } fields[] = {{dbedtCoreAe, "COR_AE"}, {dbedtCoreAn, "COR_AN"}, {dbedtCoreLe, "COR_LE"},
+                  {dbedtCoreLn, "COR_LN"}, {dbedtCoreVe, "COR_VE"}, {dbedtCoreAmin, "COR_AMIN"}};
+    for (const auto& f : fields) {
+        const QString text = HeadCoreText(QString::fromLatin1(f.column));
+        f.field->setText(text.isEmpty() ? QString() : locale.toString(ParseDecimal(text), 'g', 15));
+    }
+}
+
+bool TfrmCore::CheckCoreCount()
+{
+    const int n = seCoreCnt->value();
+    if (n < CoreCountMinimum || n > CoreCountMaximum) {
+        ShowMessageDialog(this, QStringLiteral("Invalid value!"), QStringLiteral("Warning"), 0x30);
+        seCoreCnt->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TfrmCore::acCopyCoreDataExecute()
+{
+    if (!CheckCoreCount())
+        return;
+    TBusyCursor busy;
+    if (!fdqryCoreHeadList->CurrentRow()) {
+        ShowNoDataWarning();
+        return;
+    }
+    // The catalogue's default row of the chosen core, whatever variant the boxes select.
+    TCoreAssemblySource source;
+    source.id = HeadCoreText(QStringLiteral("COR_ID")).toLongLong();
+    source.ae = HeadCoreValue(QStringLiteral("COR_AE"));
+    source.amin = HeadCoreValue(QStringLiteral("COR_AMIN"));
+    source.le = HeadCoreValue(QStringLiteral("COR_LE"));
+    InsertAssembledCore(*Dm(), source, seCoreCnt->value());
+    acRefreshUserDataExecute();
+}
+
+void TfrmCore::acRefreshUserDataExecute()
+{
+    TBusyCursor busy;
+    // Changes typed into the grid are written before the grid is read again.
+    grdUserData->FinishEditing();
+    if (FUserCoreModel->PendingRow() >= 0)
+        FUserCoreModel->Post();
+    const qint64 gridId = FUserCoreModel->RowId(grdUserData->currentIndex().row());
+    const int gridColumn = std::max(0, grdUserData->currentIndex().column());
+
+    fdqryUserData->Close();
+    fdqryUserData->Open();
+    FUserCoreModel->Load(*fdqryUserData);
+    const int gridRow = FUserCoreModel->RowOfId(gridId);
+    if (gridRow >= 0)
+        grdUserData->setCurrentIndex(FUserCoreModel->index(gridRow, gridColumn));
+
+    // The core lists with their filters; a new user core shows at once where the filter admits it.
+    const bool hadCore = fdqryCoreHeadList->CurrentRow() != nullptr;
+    const qint64 coreId = HeadCoreText(QStringLiteral("COR_ID")).toLongLong();
+    const QString coreName = HeadCoreText(QStringLiteral("COR_NAME"));
+    FCoreHeadList->Reopen();
+    if (hadCore)
+        fdqryCoreHeadList->Locate(QStringLiteral("COR_ID"), coreId);
+    FillCoreCombo();
+    if (fdqryCoreList->Active()) {
+        try {
+            FCoreList->Reopen();
+        } catch (const std::exception&) {
+            // The calculation row is read again on the next core choice.
+        }
+    }
+    // A chosen core that was renamed or deleted: its calculation row follows the core now shown.
+    if (fdqryCoreHeadList->CurrentRow() && (!hadCore || HeadCoreText(QStringLiteral("COR_ID")).toLongLong() != coreId ||
+                                            HeadCoreText(QStringLiteral("COR_NAME")) != coreName)) {
+        UpdateCoreVariantOptions();
+        ApplyCoreVariantFilter();
+    }
+    RestoreSelection();
+    UpdateUserDataNavigator();
+}
+
+void TfrmCore::acExportUserCoreDataExecute()
+{
+    grdUserData->FinishEditing();
+    if (!fdqryUserData->Active() || FUserCoreModel->rowCount() == 0)
+        return;
+    TSaveFileRequest request;
+    request.owner = this;
+    request.caption = QStringLiteral("Export data into Excel");
+    request.filters = QStringList{QStringLiteral("Microsoft Office Excel (*.xlsx)")};
+    request.fileName = QStringLiteral("*.xlsx");
+    QString path = AskSaveFileName(request);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".xlsx");
+    {
+        TBusyCursor busy;
+        WriteXlsx(path, FUserCoreModel->ToDataTable(QStringLiteral("sheet1")));
+    }
+    OpenUrlOrDocument(path);
+}
+
+void TfrmCore::UserDataFirst()
+{
+    grdUserData->FinishEditing();
+    if (FUserCoreModel->rowCount() > 0)
+        grdUserData->setCurrentIndex(FUserCoreModel->index(0, std::max(0, grdUserData->currentIndex().column())));
+}
+
+void TfrmCore::UserDataLast()
+{
+    grdUserData->FinishEditing();
+    const int last = FUserCoreModel->rowCount() - 1;
+    if (last >= 0)
+        grdUserData->setCurrentIndex(FUserCoreModel->index(last, std::max(0, grdUserData->currentIndex().column())));
+}
+
+void TfrmCore::UserDataInsert()
+{
+    grdUserData->FinishEditing();
+    // A row with unwritten changes is written first (and the table read again); when that fails nothing is
+    // inserted.
+    if (FUserCoreModel->PendingRow() >= 0)
+        UserDataPost();
+    const int current = grdUserData->currentIndex().isValid() ? grdUserData->currentIndex().row() : 0;
+    const int row = FUserCoreModel->InsertRow(current);
+    grdUserData->setCurrentIndex(FUserCoreModel->index(row, 0));
+    grdUserData->setFocus();
+}
+
+void TfrmCore::UserDataDelete()
+{
+    grdUserData->FinishEditing();
+    const int row = grdUserData->currentIndex().row();
+    if (row < 0 || row >= FUserCoreModel->rowCount())
+        return;
+    if (FUserCoreModel->RowId(row) == 0) {
+        FUserCoreModel->Cancel();
+        return;
+    }
+    if (ShowMessageDialog(this, QStringLiteral("Delete record?"), QStringLiteral("Confirm"), 0x24) != mrYes)
+        return;
+    {
+        TBusyCursor busy;
+        // Unwritten changes of the row are dropped with it.
+        if (FUserCoreModel->PendingRow() == row)
+            FUserCoreModel->Cancel();
+        FUserCoreModel->DeleteRow(row);
+    }
+    fdqryUserDataAfterDelete();
+}
+
+void TfrmCore::UserDataPost()
+{
+    grdUserData->FinishEditing();
+    if (FUserCoreModel->PendingRow() < 0)
+        return;
+    const qint64 id = [this] {
+        TBusyCursor busy;
+        return FUserCoreModel->Post();
+    }();
+    fdqryUserDataAfterPost();
+    const int row = FUserCoreModel->RowOfId(id);
+    if (row >= 0)
+        grdUserData->setCurrentIndex(FUserCoreModel->index(row, 0));
+}
+
+void TfrmCore::UserDataCancel()
+{
+    grdUserData->FinishEditing();
+    FUserCoreModel->Cancel();
+}
+
+void TfrmCore::fdqryUserDataAfterPost() { acRefreshUserDataExecute(); }
+
+void TfrmCore::fdqryUserDataAfterDelete() { acRefreshUserDataExecute(); }
+
+void TfrmCore::UpdateUserDataNavigator()
+{
+    if (!FUserCoreModel || !acNavPost)
+        return;
+    const bool pending = FUserCoreModel->PendingRow() >= 0;
+    const bool rows = FUserCoreModel->rowCount() > 0;
+    acNavFirst->setEnabled(rows);
+    acNavLast->setEnabled(rows);
+    acNavDelete->setEnabled(rows);
+    acNavPost->setEnabled(pending);
+    acNavCancel->setEnabled(pending);
+}

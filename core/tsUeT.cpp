@@ -1,0 +1,237 @@
+// Tab "µe vs. T": effective permeability of the chosen core, gapped to s, over temperature, from the material's
+// measured initial permeability; absolute or as relative change against a reference temperature T1.
+#include "compute/ComputingUnit.h"
+#include "controls/CvnChart.h"
+#include "controls/QelNumEdit.h"
+#include "core/fCoreForm.h"
+#include "data/uDataModule.h"
+#include "forms/FormUtils.h"
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString AbsoluteTitle = QStringLiteral("Effective permeability µe");
+const QString RelativeTitle = QStringLiteral("(µe - µe(T1))/µe vs. T)");
+
+// Relative changes below this [%] come from a µe(T1) far above a nearly vanished µe; they are drawn at 0.
+constexpr double RelativeChangeFloor = -1000.0;
+
+// Closes a shared query on every way out.
+struct TQueryCloser {
+    TCvnQuery* query;
+    ~TQueryCloser() { query->Close(); }
+};
+
+TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, double value, bool readOnly, int decimals)
+{
+    auto* edit = new TQelNumEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetAlignment(Qt::AlignCenter);
+    edit->SetDecimals(decimals);
+    edit->setReadOnly(readOnly);
+    edit->SetValue(value);
+    edit->setMinimumWidth(100);
+    return edit;
+}
+
+QLineEdit* NewReader(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(true);
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    edit->setMinimumWidth(100);
+    return edit;
+}
+} // namespace
+
+void TfrmCore::CreateUeTTab()
+{
+    QWidget* page = tsUeT;
+    auto* columns = new QHBoxLayout(page);
+    columns->setContentsMargins(8, 8, 8, 8);
+    columns->setSpacing(10);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(10);
+    columns->addLayout(left);
+
+    auto* gbGap = new QGroupBox(QStringLiteral("Air gap selection"), page);
+    gbGap->setObjectName(QStringLiteral("gbUeAirGap"));
+    auto* gapGrid = new QGridLayout(gbGap);
+    neUes = NewNumEdit(gbGap, "neUes", 0, false, -1);
+    neMue25 = NewNumEdit(gbGap, "neMue25", 0, true, 1);
+    auto* lblUes = new QLabel(QStringLiteral("s [mm]"), gbGap);
+    lblUes->setBuddy(neUes);
+    auto* lblMue25 = new QLabel(QStringLiteral("µe (T=25°C)"), gbGap);
+    lblMue25->setBuddy(neMue25);
+    gapGrid->addWidget(lblUes, 0, 0);
+    gapGrid->addWidget(neUes, 0, 1);
+    gapGrid->addWidget(lblMue25, 1, 0);
+    gapGrid->addWidget(neMue25, 1, 1);
+    left->addWidget(gbGap);
+
+    auto* gbMode = new QGroupBox(QStringLiteral("Display"), page);
+    gbMode->setObjectName(QStringLiteral("gbUeMode"));
+    auto* modeGrid = new QGridLayout(gbMode);
+    rbUeT = new QRadioButton(QStringLiteral("µe (T)"), gbMode);
+    rbUeT->setObjectName(QStringLiteral("rbUeT"));
+    rbUeT->setChecked(true);
+    rbUeTT = new QRadioButton(QStringLiteral("(µe (T) - µe (T1)) / µe (T)%"), gbMode);
+    rbUeTT->setObjectName(QStringLiteral("rbUeTT"));
+    neUeTemp = NewNumEdit(gbMode, "neUeTemp", 25, false, 0);
+    auto* lblUeTemp = new QLabel(QStringLiteral("T [°C]"), gbMode);
+    lblUeTemp->setBuddy(neUeTemp);
+    modeGrid->addWidget(rbUeT, 0, 0, 1, 2);
+    modeGrid->addWidget(rbUeTT, 1, 0, 1, 2);
+    modeGrid->addWidget(lblUeTemp, 2, 0);
+    modeGrid->addWidget(neUeTemp, 2, 1);
+    left->addWidget(gbMode);
+
+    auto* gbReader = new QGroupBox(QStringLiteral("Data point reader"), page);
+    gbReader->setObjectName(QStringLiteral("gbUeReader"));
+    auto* readerGrid = new QGridLayout(gbReader);
+    lbledtueT = NewReader(gbReader, "lbledtueT");
+    lbledtueue = NewReader(gbReader, "lbledtueue");
+    auto* lblReaderX = new QLabel(QStringLiteral("T [°C]"), gbReader);
+    lblReaderX->setObjectName(QStringLiteral("lblUeReaderX"));
+    lblUeReaderY = new QLabel(QStringLiteral("µe [-]"), gbReader);
+    lblUeReaderY->setObjectName(QStringLiteral("lblUeReaderY"));
+    readerGrid->addWidget(lblReaderX, 0, 0);
+    readerGrid->addWidget(lbledtueT, 0, 1);
+    readerGrid->addWidget(lblUeReaderY, 1, 0);
+    readerGrid->addWidget(lbledtueue, 1, 1);
+    left->addWidget(gbReader);
+
+    acUevsT = NewAction("acUevsT", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
+    connect(acUevsT, &QAction::triggered, this, &TfrmCore::acUevsTExecute);
+    btnUevsT = NewActionButton(acUevsT, page, "btnUevsT");
+    SetTabDefaultAction(page, acUevsT, btnUevsT);
+    left->addWidget(btnUevsT);
+    left->addStretch(1);
+
+    UeTChart = new TCvnChart(page);
+    UeTChart->setObjectName(QStringLiteral("UeTChart"));
+    UeTChart->SetTitle(AbsoluteTitle);
+    UeTChart->SetAxisTitle(TChartAxis::caBottom, QStringLiteral("T [°C]"));
+    UeTChart->SetAxisTitle(TChartAxis::caLeft, QStringLiteral("µe [-]"));
+    UeTChart->SetAxisIncrement(TChartAxis::caLeft, 0.1);
+    UeTChart->SetLegendVisible(true);
+    UeTChart->setCursor(Qt::CrossCursor);
+    UeTChart->setMouseTracking(true);
+    UeTChart->setMinimumSize(420, 320);
+    columns->addWidget(UeTChart, 1);
+
+    connect(rbUeT, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            rbUeTClick();
+    });
+    connect(rbUeTT, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            rbUeTTClick();
+    });
+    connect(UeTChart, &QCustomPlot::mouseMove, this,
+            [this](QMouseEvent* event) { UeTChartMouseMove(event->position().toPoint()); });
+}
+
+void TfrmCore::acUevsTExecute()
+{
+    PlotMueVsTemperature();
+    CalculateMue25();
+}
+
+QString TfrmCore::UeTSeriesTitle() const
+{
+    const QString label = CoreName() + " " + MaterialName() + " s=" + neUes->text() + "[mm]";
+    return rbUeTT->isChecked() ? QStringLiteral("dµe[%]") + label : QStringLiteral("µe ") + label;
+}
+
+void TfrmCore::PlotMueVsTemperature()
+{
+    const double le = CoreLe();
+    if (le == 0) {
+        ShowInvalidCoreDataWarning();
+        return;
+    }
+    const QString title = UeTSeriesTitle();
+    const bool relative = rbUeTT->isChecked();
+    const double s = neUes->Value();
+    const qint64 materialId = MaterialId();
+    TDm& dm = *Dm();
+    double mueT1 = 0;
+    if (relative)
+        mueT1 = EffectivePermeability(dm.GetMuiT(materialId, neUeTemp->Value()), s, le);
+
+    TCvnQuery* q = dm.fdqryMuiT;
+    TQueryCloser closer{q};
+    q->Close();
+    q->SetParam(QStringLiteral("MatId"), materialId);
+    q->Open();
+    if (q->IsEmpty()) {
+        ShowNoDataWarning();
+        return;
+    }
+    QCPAbstractPlottable* series = AddLineSeries(UeTChart, CSeriesKindLine, title, int(materialId));
+    const int tempColumn = q->FieldIndex(QStringLiteral("INP_TEMP"));
+    const int muiColumn = q->FieldIndex(QStringLiteral("INP_UI_VALUE"));
+    const QSignalBlocker blocker(q);
+    for (q->First(); !q->Eof(); q->Next()) {
+        const double t = q->Field(tempColumn).AsFloat();
+        const double mue = EffectivePermeability(q->Field(muiColumn).AsFloat(), s, le);
+        double y = mue;
+        if (relative) {
+            if (mue > 0)
+                y = (mue - mueT1) / mue * 100.0;
+            if (y < RelativeChangeFloor)
+                y = 0;
+        }
+        UeTChart->AddXY(series, t, y);
+    }
+}
+
+void TfrmCore::CalculateMue25()
+{
+    const double le = CoreLe();
+    if (le == 0) {
+        ShowInvalidCoreDataWarning();
+        return;
+    }
+    const double mui25 = Dm()->GetMuiT(MaterialId(), 25);
+    neMue25->SetValue(RoundHalfEven(EffectivePermeability(mui25, neUes->Value(), le), 1));
+}
+
+void TfrmCore::rbUeTClick()
+{
+    UeTChart->SetTitle(AbsoluteTitle);
+    lblUeReaderY->setText(QStringLiteral("µe"));
+    ClearSeries(UeTChart);
+    PlotMueVsTemperature();
+}
+
+void TfrmCore::rbUeTTClick()
+{
+    UeTChart->SetTitle(RelativeTitle);
+    lblUeReaderY->setText(QStringLiteral("dµe/µe[%]"));
+    ClearSeries(UeTChart);
+    PlotMueVsTemperature();
+}
+
+void TfrmCore::UeTChartMouseMove(const QPoint& position)
+{
+    if (UeTChart->SeriesCount() < 1)
+        return;
+    const QPointF value = UeTChart->MouseToAxisValues(position);
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    lbledtueT->setText(locale.toString(value.x(), 'f', 1));
+    lbledtueue->setText(locale.toString(value.y(), 'f', 2));
+}
