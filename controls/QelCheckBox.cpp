@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 #include <qdrawutil.h>
 
 namespace {
@@ -223,8 +225,12 @@ void TQelCheckBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QPalette& pal = palette();
-    if (!FTransparent)
+    if (!FTransparent) {
         p.fillRect(rect(), pal.color(backgroundRole()));
+        QStyleOption option; // lets a style sheet's background show as well
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &p, this);
+    }
 
     switch (FStyle) {
     case TMargine::bmLowered: qDrawShadePanel(&p, rect(), pal, true, 1); break;

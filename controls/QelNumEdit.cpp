@@ -658,6 +658,8 @@ void TQelNumEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     FEnter = false;
+    if (!isVisible())
+        return; // the field is being hidden with its window: nothing is being left for another control
     switch (event->reason()) {
     case Qt::ActiveWindowFocusReason: // another window (a message box among them) came to the front
     case Qt::PopupFocusReason:

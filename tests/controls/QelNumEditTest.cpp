@@ -179,6 +179,7 @@ const TKeyCase keyCases[] = {
     {"InsertIntoIntegerPartRegroups", 2, 'T', "9|99D00", "9", nullptr, "9G9|99D00", 9999, 0, nullptr},
     {"BackspaceUngroups", -1, 'T', "1G234|", "<", nullptr, "123|", 123, 0, nullptr},
     {"BackspaceInMiddleKeepsCaret", -1, 'T', "1G234G5|67", "<", nullptr, "123G4|67", 123467, 0, nullptr},
+    {"BackspaceBeforeGroupMovesPastIt", -1, 'T', "12G345|G678", "<", nullptr, "1G234G|678", 1234678, 0, nullptr},
     {"DeleteSkipsGroupSeparator", -1, 'T', "1|G234", ">", nullptr, "1|34", 134, 0, nullptr},
     {"BackspaceSoleIntegerDigit", 2, 'T', "5|D25", "<", nullptr, "0|D25", 0.25, 0, nullptr},
     {"BackspaceSkipsDecimalSeparator", 2, 'T', "5D|25", "<", nullptr, "0|D25", 0.25, 0, nullptr},
@@ -648,5 +649,17 @@ TEST_F(NumEditFocus, LeavingWithAnOutOfRangeEntryWarnsBeepsAndKeepsTheFocus)
     EXPECT_EQ(presenter.FRequests.size(), 1u);
     EXPECT_TRUE(FSecond->hasFocus());
     EXPECT_EQ(FFirst->Value(), 42.0);
+}
+TEST_F(NumEditFocus, HidingTheFieldIsNoLeavingOfIt)
+{
+    TPresenterScope presenter;
+    FFirst->SetErrorMessages(TQelErrorMessages::emMessageBoxes);
+    FFirst->SetMaxValue(99);
+    FFirst->setFocus();
+    SendKeys(FFirst, "120");
+    FFirst->hide(); // a tab page switching away takes its fields along
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(FFirst->hasFocus());
+    EXPECT_TRUE(presenter.FRequests.empty());
 }
 } // namespace
