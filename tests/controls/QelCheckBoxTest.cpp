@@ -37,7 +37,7 @@ QImage Grab(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Form
 void Click(TQelCheckBox& box) { QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(8, 9)); }
 } // namespace
 
-TEST(QelCheckBox, CreatedWithTheDescribedDefaults)
+TEST(QelCheckBox, CreatedWithItsDefaults)
 {
     TQelCheckBox box;
     EXPECT_EQ(box.State(), Qt::Unchecked);

@@ -312,7 +312,7 @@ protected:
     std::unique_ptr<TLocaleScope> FLocale;
 };
 
-TEST_P(NumEditLocale, CreatedWithTheDescribedDefaults)
+TEST_P(NumEditLocale, CreatedWithItsDefaults)
 {
     TQelNumEdit edit;
     EXPECT_EQ(edit.Value(), 0.0);

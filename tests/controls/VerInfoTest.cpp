@@ -43,7 +43,7 @@ void Pad4(QByteArray& out)
         out.append('\0');
 }
 
-struct TDescriptorSpec {
+struct TDescriptorLayout {
     quint32 fixedSize = 52;
     quint16 major = 1, minor = 2, release = 3, build = 4;
     std::vector<std::pair<quint16, quint16>> translations = std::vector<std::pair<quint16, quint16>>(1, {0x0409, 0x04B0});
@@ -54,7 +54,7 @@ struct TDescriptorSpec {
     bool withTail = true; // translations, build time and strings after the fixed record
 };
 
-QByteArray Descriptor(const TDescriptorSpec& s, bool bigEndian)
+QByteArray Descriptor(const TDescriptorLayout& s, bool bigEndian)
 {
     QByteArray d;
     Put32(d, s.fixedSize, bigEndian);
@@ -291,18 +291,18 @@ TEST_F(VerInfoFiles, FilesWithoutNoteHaveNoVersionInformationAndNoError)
 
 TEST_F(VerInfoFiles, ReadsAllPartsOfTheRecordInBothByteOrders)
 {
-    TDescriptorSpec spec;
-    spec.major = 6;
-    spec.minor = 1;
-    spec.release = 0x1234;
-    spec.build = 0xABCD;
-    spec.translations = {{0x0407, 0x04E4}, {0x0409, 0x04B0}};
-    spec.strings = StringTable({{"040704e4\\ProductName", "Corvana DE"}, {"040904b0\\ProductName", "Corvana"}});
+    TDescriptorLayout layout;
+    layout.major = 6;
+    layout.minor = 1;
+    layout.release = 0x1234;
+    layout.build = 0xABCD;
+    layout.translations = {{0x0407, 0x04E4}, {0x0409, 0x04B0}};
+    layout.strings = StringTable({{"040704e4\\ProductName", "Corvana DE"}, {"040904b0\\ProductName", "Corvana"}});
     for (const bool bigEndian : {false, true}) {
         SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
         const QString path = PathOf(bigEndian ? "be.o" : "le.o");
         // Another owner's note first: the reader must walk past it.
-        WriteElf(path, Note("GNU", 1, QByteArray(16, '\x22'), bigEndian) + CorvanaNote(Descriptor(spec, bigEndian), bigEndian),
+        WriteElf(path, Note("GNU", 1, QByteArray(16, '\x22'), bigEndian) + CorvanaNote(Descriptor(layout, bigEndian), bigEndian),
                  bigEndian);
         const TVerInfo info(path);
         ASSERT_TRUE(info.HasVerInfo());
@@ -324,30 +324,30 @@ TEST_F(VerInfoFiles, ReadsAllPartsOfTheRecordInBothByteOrders)
 
 TEST_F(VerInfoFiles, LocalWallClockBuildTimeIsTakenAsLocalTime)
 {
-    TDescriptorSpec spec;
-    spec.buildKind = 2;
-    spec.buildTime = 1710498000; // 2024-03-15 10:20:00 on the build machine's clock
-    WriteElf(PathOf("local.o"), CorvanaNote(Descriptor(spec, false)));
+    TDescriptorLayout layout;
+    layout.buildKind = 2;
+    layout.buildTime = 1710498000; // 2024-03-15 10:20:00 on the build machine's clock
+    WriteElf(PathOf("local.o"), CorvanaNote(Descriptor(layout, false)));
     const TVerInfo info(PathOf("local.o"));
     EXPECT_EQ(info.BuildTimestamp(), QDateTime(QDate(2024, 3, 15), QTime(10, 20), Qt::LocalTime));
-    spec.buildKind = 0;
-    WriteElf(PathOf("none.o"), CorvanaNote(Descriptor(spec, false)));
+    layout.buildKind = 0;
+    WriteElf(PathOf("none.o"), CorvanaNote(Descriptor(layout, false)));
     EXPECT_FALSE(TVerInfo(PathOf("none.o")).BuildTimestamp().isValid());
 }
 
 TEST_F(VerInfoFiles, VersionDescriptionIsEmptyWithoutTranslations)
 {
-    TDescriptorSpec spec;
-    spec.translations.clear();
-    WriteElf(PathOf("notrans.o"), CorvanaNote(Descriptor(spec, false)));
+    TDescriptorLayout layout;
+    layout.translations.clear();
+    WriteElf(PathOf("notrans.o"), CorvanaNote(Descriptor(layout, false)));
     const TVerInfo info(PathOf("notrans.o"));
     ASSERT_TRUE(info.HasVerInfo());
     EXPECT_EQ(info.TranslationCount(), 0);
     SetClock([] { return testBuildTimeUtc.addDays(1); });
     EXPECT_EQ(GetVersionDescription(info, info.BuildTimestamp()), "");
     // The same record with one translation gives the full text.
-    spec.translations = {{0x0409, 0x04B0}};
-    WriteElf(PathOf("trans.o"), CorvanaNote(Descriptor(spec, false)));
+    layout.translations = {{0x0409, 0x04B0}};
+    WriteElf(PathOf("trans.o"), CorvanaNote(Descriptor(layout, false)));
     const TVerInfo withTranslation(PathOf("trans.o"));
     EXPECT_EQ(GetVersionDescription(withTranslation, withTranslation.BuildTimestamp()),
               " ver.1.2.3.4; 64 bit; compiled on: " + testBuildTimeUtc.toLocalTime().toString("dd.MM.yyyy hh:mm"));
@@ -362,24 +362,24 @@ struct TDamagedCase {
 
 TEST_F(VerInfoFiles, DamagedRecordsRaiseTheirMessage)
 {
-    auto spec = [](auto change) {
-        TDescriptorSpec s;
+    auto layout = [](auto change) {
+        TDescriptorLayout s;
         change(s);
         return s;
     };
-    const TDescriptorSpec good;
+    const TDescriptorLayout good;
     const QByteArray goodDesc = Descriptor(good, false);
     const std::vector<TDamagedCase> cases = {
-        {"fixed record of 48 bytes", CorvanaNote(Descriptor(spec([](auto& s) { s.fixedSize = 48; }), false)),
+        {"fixed record of 48 bytes", CorvanaNote(Descriptor(layout([](auto& s) { s.fixedSize = 48; }), false)),
          "Fixed file information record wrong size"},
-        {"fixed record of 56 bytes", CorvanaNote(Descriptor(spec([](auto& s) { s.fixedSize = 56; }), false)),
+        {"fixed record of 56 bytes", CorvanaNote(Descriptor(layout([](auto& s) { s.fixedSize = 56; }), false)),
          "Fixed file information record wrong size"},
-        {"fixed record size 0", CorvanaNote(Descriptor(spec([](auto& s) { s.fixedSize = 0; }), false)),
+        {"fixed record size 0", CorvanaNote(Descriptor(layout([](auto& s) { s.fixedSize = 0; }), false)),
          "Can't read fixed file information"},
         {"descriptor of two bytes", CorvanaNote(QByteArray("\x34\x00", 2)), "Can't read fixed file information"},
         {"fixed record cut short", CorvanaNote(goodDesc.left(30)), "Can't read fixed file information"},
         {"more translations declared than present",
-         CorvanaNote(Descriptor(spec([](auto& s) { s.declaredTranslations = 5; s.withTail = true; }), false).left(4 + 52 + 4 + 4)),
+         CorvanaNote(Descriptor(layout([](auto& s) { s.declaredTranslations = 5; s.withTail = true; }), false).left(4 + 52 + 4 + 4)),
          "Can't load version information"},
         {"note longer than its section", CorvanaNote(goodDesc, false, goodDesc.size() + 64),
          "Can't load version information"},
@@ -392,7 +392,7 @@ TEST_F(VerInfoFiles, DamagedRecordsRaiseTheirMessage)
         EXPECT_EQ(ErrorOf([&] { GetFileVersionText(path, "%d.%d.%d."); }), c.message);
     }
     // A record that ends right after the fixed part is sound: it lists no translations.
-    WriteElf(PathOf("short.o"), CorvanaNote(Descriptor(spec([](auto& s) { s.withTail = false; }), false)));
+    WriteElf(PathOf("short.o"), CorvanaNote(Descriptor(layout([](auto& s) { s.withTail = false; }), false)));
     const TVerInfo shortInfo(PathOf("short.o"));
     EXPECT_TRUE(shortInfo.HasVerInfo());
     EXPECT_EQ(shortInfo.TranslationCount(), 0);
