@@ -463,6 +463,55 @@ private:
                     QStringLiteral("the loss grows with frequency at fixed B and T"));
         CheckRising(t, {"PVT_MAT_ID", "PVT_F", "PVT_T"}, "PVT_B", "PVT_PV",
                     QStringLiteral("the loss grows with flux density at fixed f and T"));
+
+        // Measured points by material, temperature, frequency and flux density.
+        std::map<std::vector<double>, int> points;
+        for (int r = 0; r < t.Rows(); ++r) {
+            const std::vector<double> key = {t.At(r, "PVT_MAT_ID"), t.At(r, "PVT_T"), t.At(r, "PVT_F"), t.At(r, "PVT_B")};
+            if (std::none_of(key.begin(), key.end(), [](double v) { return std::isnan(v); }) && t.At(r, "PVT_PV") > 0)
+                points.emplace(key, r);
+        }
+
+        // The Steinmetz table's sinusoidal loss is the measured loss of the same operating point.
+        const TNumbers& s = T("PV_STEINMETZ");
+        for (int r = 0; r < s.Rows(); ++r) {
+            const auto it = points.find({s.At(r, "PVS_MAT_ID"), s.At(r, "PVS_T"), s.At(r, "PVS_F"), s.At(r, "PVS_B")});
+            const double sin = s.At(r, "PVS_PV_SIN");
+            if (it == points.end() || !(sin > 0))
+                continue;
+            const double measured = t.At(it->second, "PVT_PV");
+            if (std::fabs(sin - measured) > 0.05 * measured)
+                Add(s, r, "PVS_PV_SIN", QStringLiteral("%1 kW/m³ differs by more than 5 % from the measured %2 kW/m³ of PV_T row %3 at the same T, f and B")
+                                            .arg(Num(sin), Num(measured)).arg(it->second + 1));
+        }
+
+        // The power-law fit ln Pv = C + X·ln B must reproduce the measured points it was fitted to: a fit off
+        // by more than half the measured value has a wrong coefficient (a decimal logarithm, W/m³, T for mT).
+        const TNumbers& e = T("PV_EXPO");
+        for (int r = 0; r < e.Rows(); ++r) {
+            const double id = e.At(r, "PVE_MAT_ID"), f = e.At(r, "PVE_F"), temp = e.At(r, "PVE_T");
+            const double x = e.At(r, "PVE_X"), c = e.At(r, "PVE_C");
+            if (!Present(id) || !Present(f) || !Present(temp) || !Present(x) || !Present(c))
+                continue;
+            double worst = 1;
+            int worstRow = -1;
+            for (auto it = points.lower_bound({id, temp, f, -Inf}); it != points.end(); ++it) {
+                if (it->first[0] != id || it->first[1] != temp || it->first[2] != f)
+                    break;
+                const double measured = t.At(it->second, "PVT_PV");
+                const double fitted = std::exp(c + x * std::log(it->first[3]));
+                const double ratio = std::max(fitted / measured, measured / fitted);
+                if (ratio > worst) {
+                    worst = ratio;
+                    worstRow = it->second;
+                }
+            }
+            if (worstRow >= 0 && worst > 1.5)
+                Add(e, r, "PVE_C", QStringLiteral("the fit gives %1 kW/m³ at B = %2 mT where PV_T row %3 holds %4 kW/m³ (off by more than a factor 1.5)")
+                                       .arg(Num(std::exp(c + x * std::log(t.At(worstRow, "PVT_B")))), Num(t.At(worstRow, "PVT_B")))
+                                       .arg(worstRow + 1)
+                                       .arg(Num(t.At(worstRow, "PVT_PV"))));
+        }
     }
 
     // µa over B (or H) rises from µi to one maximum and then falls towards saturation.

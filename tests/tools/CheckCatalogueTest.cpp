@@ -168,6 +168,10 @@ const TBrokenCase BrokenCases[] = {
     {"RepeatedLossPoint", "PV_T", 0, "PVT_PV", "21", {"column PVT_F: repeats the point of row 1"}},
     {"LossExponentWild", "PV_D", 1, "PVD_PV", "7", {"column PVD_PV: 7 is out of range"}},
     {"FitExponentNegative", "PV_EXPO", 1, "PVE_X", "-2.5", {"column PVE_X: -2.5 is out of range"}},
+    {"SteinmetzLossDisagreesWithPvT", "PV_STEINMETZ", 1, "PVS_PV_SIN", "150",
+     {"column PVS_PV_SIN: 150 kW/m³ differs by more than 5 % from the measured 100 kW/m³ of PV_T row"}},
+    {"FitWithDecimalLogarithm", "PV_EXPO", 1, "PVE_C", "-3.869",
+     {"column PVE_C: the fit gives", "where PV_T row", "(off by more than a factor 1.5)"}},
     {"SteinmetzAlphaZero", "PV_STEINMETZ", 1, "PVS_PV_A", "0", {"column PVS_PV_A: 0 is out of range"}},
     // Amplitude permeability.
     {"MuaBTwoPeaks", "MUA_B", 5, "UAB_UA_VALUE", "4000",
