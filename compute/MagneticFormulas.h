@@ -45,7 +45,10 @@ double ScaledLangevinDerivative(double x, double b);
 // Normalised field r ∈ [0.1, 10] of the operating point of a gapped core under DC bias on the Langevin model.
 // bs: saturation flux density [mT], mua0: amplitude permeability at zero flux density, l: inductance [mH],
 // mui: initial permeability, ve: effective volume [mm³], idc: DC current [A], dmurev: admissible drop of the
-// reversible permeability [%]. Scans 9901 points; of equal residues the smaller r wins.
+// reversible permeability [%]. Scans r = 0.1, 0.101, … (9901 points) for the residue of the energy balance and
+// returns the point of smallest residue among those next to a sign change of it (a root), or, when the
+// residue does not change sign in the range, the point of smallest residue overall. Of equal residues the
+// smaller r wins.
 double SolveBiasOperatingPoint(double bs, double mua0, double l, double mui, double ve, double idc, double dmurev);
 
 // Effective permeability of a gapped core (Ae mm², le mm, AL nH) once the ferrite's permeability has moved

@@ -2,48 +2,150 @@
 #include <QByteArray>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
 
 double ParseDecimal(const QString& text)
 {
     QString t = text.trimmed();
-    const int comma = t.indexOf(',');
-    if (comma >= 0)
-        t[comma] = '.';
     if (t.isEmpty())
         return 0.0;
+    const qsizetype comma = t.indexOf(',');
+    if (comma >= 0)
+        t[comma] = '.';
+    // Characters outside Latin-1 become '?' and so make the text invalid.
     const QByteArray bytes = t.toLatin1();
-    double value = 0.0;
     const char* first = bytes.constData();
-    const char* last = first + bytes.size();
-    if (*first == '+') // from_chars does not accept a leading plus sign
-        ++first;
-    const auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last)
+    const char* const last = first + bytes.size();
+    // A number: optional sign, then a digit or the decimal point. This keeps out "inf", "nan" and double signs.
+    const char* body = first;
+    if (*body == '+' || *body == '-')
+        ++body;
+    if (body == last || !((*body >= '0' && *body <= '9') || *body == '.'))
         return 0.0;
+    if (*first == '+') // from_chars takes a minus sign only
+        ++first;
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec != std::errc() || ptr != last)
+        return 0.0; // left-over characters, or a magnitude outside the double range
     return value;
 }
 
 QString FloatToDotStr(double value)
 {
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0.0)
+        return QStringLiteral("0"); // also for -0
+    // to_chars always writes '.', whatever the C locale; general format with precision 15 is the shortest
+    // form with up to 15 significant digits and switches to exponent form for exponents below -4 or from 15 on.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-    QString s = QString::fromLatin1(buf).trimmed();
-    const int comma = s.indexOf(',');
-    if (comma >= 0)
-        s[comma] = '.';
-    return s;
+    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    if (ec != std::errc())
+        return QString();
+    const std::string_view text(buf, static_cast<size_t>(ptr - buf));
+    const size_t e = text.find('e');
+    if (e == std::string_view::npos)
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    // Exponent written as "E", a minus sign only when negative, no leading zeros: 1E15, 1.5E-7.
+    std::string out(text.substr(0, e));
+    out += 'E';
+    size_t pos = e + 1;
+    if (text[pos] == '-')
+        out += '-';
+    if (text[pos] == '-' || text[pos] == '+')
+        ++pos;
+    while (pos + 1 < text.size() && text[pos] == '0')
+        ++pos;
+    out.append(text.substr(pos));
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
+
+namespace {
+
+// Decimal places beyond which every double is its own rounding: a double's binary fraction has at most 1074
+// bits, hence its decimal expansion at most 1074 places.
+constexpr int ExactDecimals = 1074;
+
+double ParseRounded(const char* first, const char* last, bool negative)
+{
+    double result = 0.0;
+    const auto [ptr, ec] = std::from_chars(first, last, result, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) // the nearest multiple lies beyond the double range
+        result = std::numeric_limits<double>::infinity();
+    else if (ec != std::errc())
+        result = 0.0;
+    if (negative)
+        result = -result;
+    return result + 0.0; // turns -0 into +0
+}
+
+// Rounds |value| to a multiple of 10^places (places ≥ 1), halves to even on the exact binary value.
+double RoundToPowerOfTen(double value, int places)
+{
+    const bool negative = std::signbit(value);
+    double whole = 0.0;
+    const double fraction = std::modf(std::fabs(value), &whole); // exact
+    // An integral double prints exactly with no decimals.
+    char digits[400];
+    digits[0] = '0';
+    const auto [end, ec] = std::to_chars(digits + 1, digits + sizeof digits, whole, std::chars_format::fixed, 0);
+    if (ec != std::errc())
+        return value;
+    std::string number(digits, end); // leading '0' leaves room for a carry
+    if (static_cast<int>(number.size()) <= places)
+        return 0.0; // |value| < 10^(places−1): below half a step
+    const size_t keep = number.size() - static_cast<size_t>(places);
+    const char first = number[keep];
+    bool restNonZero = fraction != 0.0;
+    for (size_t i = keep + 1; i < number.size() && !restNonZero; ++i)
+        restNonZero = number[i] != '0';
+    const bool tie = first == '5' && !restNonZero;
+    const bool up = first > '5' || (first == '5' && restNonZero) || (tie && (number[keep - 1] - '0') % 2 == 1);
+    number.resize(keep);
+    if (up) {
+        size_t i = keep;
+        while (i > 0) {
+            --i;
+            if (number[i] == '9') {
+                number[i] = '0';
+            } else {
+                ++number[i];
+                break;
+            }
+        }
+    }
+    number += 'e';
+    number += std::to_string(places);
+    return ParseRounded(number.data(), number.data() + number.size(), negative);
+}
+
+} // namespace
 
 double RoundHalfEven(double value, int decimals)
 {
     if (!std::isfinite(value))
         return value;
-    // Decide on the exact decimal expansion of the binary value: %.*f rounds correctly (glibc), halves to
-    // even only on exact ties, which is the rule we want.
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);
-    return std::strtod(buf, nullptr);
+    if (value == 0.0)
+        return 0.0;
+    if (decimals >= ExactDecimals)
+        return value;
+    if (decimals < 0) {
+        // 10^309 exceeds twice the largest double, so every finite value rounds to 0 from there on.
+        if (decimals <= -309)
+            return 0.0;
+        return RoundToPowerOfTen(value, -decimals);
+    }
+    // Fixed notation with a given precision is correctly rounded from the exact binary value, ties to even,
+    // and always uses '.'.
+    char buf[1 + 309 + 1 + ExactDecimals + 8];
+    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc())
+        return value;
+    const bool negative = buf[0] == '-';
+    return ParseRounded(negative ? buf + 1 : buf, ptr, negative);
 }

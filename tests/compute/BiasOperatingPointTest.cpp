@@ -1,5 +1,6 @@
 #include "compute/ComputingUnit.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -102,6 +103,42 @@ TEST_P(BiasReferenceTest, LandsNextToTheBisectedRoot)
 
 INSTANTIATE_TEST_SUITE_P(Cores, BiasReferenceTest, ::testing::ValuesIn(RealisticCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// At 3 A on the E25-like core the residue at r = 0.1, where both sides of the balance are small, is smaller
+// than at either grid point beside the steep root near r = 7.29; the operating point is still the root.
+TEST(BiasRootPreferred, SmallResidueAtScanStartDoesNotHideTheRoot)
+{
+    const TBiasInputs& in = RealisticCases[1];
+    const long double root = RefRoot(in);
+    const long double below = 0.1L + std::floor((root - 0.1L) / 0.001L) * 0.001L;
+    const long double nearRoot = std::min(std::fabs(RefResidue(in, below)), std::fabs(RefResidue(in, below + 0.001L)));
+    ASSERT_LT(std::fabs(RefResidue(in, 0.1L)), nearRoot) << "premise of the case";
+    const double r = SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ve, in.idc, in.dmurev);
+    EXPECT_NEAR(r, static_cast<double>(root), 0.001 + 1e-9);
+}
+
+// Without a root in the range the smallest residue over the scan decides. A current far too large for the
+// core leaves the inductance side above the flux side everywhere.
+TEST(BiasRootPreferred, NoRootFallsBackToSmallestResidue)
+{
+    for (double idc : {50.0, 500.0}) {
+        TBiasInputs in = RealisticCases[0];
+        in.idc = idc;
+        long double refR = 0.1L;
+        long double refResidue = std::fabs(RefResidue(in, 0.1L));
+        for (int k = 0; k <= 9900; ++k) {
+            const long double r = 0.1L + k * 0.001L;
+            const long double residue = std::fabs(RefResidue(in, r));
+            ASSERT_LT(RefResidue(in, r), 0.0L) << "premise: no root, Idc " << idc;
+            if (residue < refResidue) {
+                refR = r;
+                refResidue = residue;
+            }
+        }
+        const double r = SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ve, in.idc, in.dmurev);
+        EXPECT_NEAR(r, static_cast<double>(refR), 1e-9) << "Idc " << idc;
+    }
+}
 
 // Inverse construction: pick the operating point r0, then the DC current that balances the energy there.
 TEST(BiasConstructedCurrent, FindsTheChosenOperatingPoint)
