@@ -74,7 +74,7 @@ print(json.dumps({"sheets": wb.sheetnames, "rows": rows, "font": body.name or ""
 
 inline const char* XlsReaderScript = R"PY(
 import sys, json, xlrd
-bk = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+bk = xlrd.open_workbook(sys.argv[1], formatting_info=True, logfile=sys.stderr)
 sh = bk.sheet_by_index(0)
 rows = []
 for r in range(sh.nrows):
@@ -232,6 +232,30 @@ with open(sys.argv[1], encoding="utf-8") as f:
     reader.feed(f.read())
 reader.close()
 print(json.dumps({"title": reader.title, "tables": reader.tables, "rows": reader.rows}))
+)PY";
+
+// The page footer of the first sheet, found by walking the BIFF records of the workbook stream that xlrd's
+// compound-file reader extracts (xlrd itself does not report footers).
+inline const char* XlsFooterScript = R"PY(
+import sys, json, struct
+from xlrd import compdoc
+with open(sys.argv[1], "rb") as f:
+    cd = compdoc.CompDoc(f.read(), logfile=sys.stderr)
+stream = cd.get_named_stream("Workbook")
+pos, footers, sheets = 0, [], 0
+while pos + 4 <= len(stream):
+    rid, size = struct.unpack("<HH", stream[pos:pos + 4])
+    body = stream[pos + 4:pos + 4 + size]
+    if rid == 0x0809 and struct.unpack("<H", body[2:4])[0] == 0x0010:
+        sheets += 1
+    if rid == 0x0015 and size > 0:
+        cch, flags = struct.unpack("<HB", body[:3])
+        raw = body[3:]
+        footers.append(raw[:2 * cch].decode("utf-16-le") if flags & 1 else raw[:cch].decode("latin-1"))
+    if rid == 0x000A and sheets > 0:
+        break
+    pos += 4 + size
+print(json.dumps({"footers": footers, "sheets": sheets}))
 )PY";
 
 inline const char* ZipListingScript = R"PY(

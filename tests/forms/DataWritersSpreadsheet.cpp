@@ -297,7 +297,7 @@ TEST_P(SpreadsheetWriterTest, UnwritableTargetThrowsWithThePath)
 INSTANTIATE_TEST_SUITE_P(Formats, SpreadsheetWriterTest, ::testing::ValuesIn(SpreadsheetCases),
                          [](const ::testing::TestParamInfo<TSpreadsheetCase>& info) { return std::string(info.param.name); });
 
-TEST(XlsWriterTest, SheetCarriesDefaultRowHeight)
+TEST(XlsWriterTest, SheetCarriesDefaultRowHeightAndPageFooter)
 {
     QTemporaryDir dir;
     TDataTable table;
@@ -309,6 +309,9 @@ TEST(XlsWriterTest, SheetCarriesDefaultRowHeight)
     const TReadSheet sheet = ParseReadSheet(RunPythonReader(XlsReaderScript, path));
     EXPECT_EQ(sheet.sheetNames, QStringList{"Sheet 1"});
     EXPECT_DOUBLE_EQ(sheet.defaultRowHeight, 12.75);
+    const QJsonObject records = RunPythonReader(XlsFooterScript, path);
+    EXPECT_EQ(records.value("sheets").toInt(), 1);
+    EXPECT_EQ(records.value("footers").toArray(), QJsonArray{"Page &P of &N"});
 }
 
 // Thousands of distinct texts and one longer than a BIFF record: the shared string table has to run on in
