@@ -1,0 +1,245 @@
+// The material page's frame: tabs, material lists per tab, reselection through tab changes, the choices
+// above the tabs, help topics, the specifications tab and the QB1 warning.
+#include "material/MaterialFixture.h"
+#include "controls/CvnChart.h"
+#include "data/uDataModule.h"
+#include "forms/RadioGroup.h"
+#include "material/fMaterialProperties.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+TEST_F(TMaterialFormTest, CreationShowsSixTabsAndAllValidMaterials)
+{
+    const QStringList captions = {"Material specifications", "Hysteresis", QString::fromUtf8("µi vs. T"),
+                                  "Pv vs. f,B,T", QString::fromUtf8("µa vs. B"), QString::fromUtf8("µ' - µ'' vs. f")};
+    const QStringList names = {"tsMatSpec", "tsHysteresis", "tsuiT", "tsPvvsFBT", "tsUaB", "tsCmplPerm"};
+    ASSERT_EQ(FForm->pgMain->count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(FForm->pgMain->tabText(i), captions[i]);
+        EXPECT_EQ(FForm->pgMain->widget(i)->objectName(), names[i]);
+    }
+    EXPECT_EQ(FForm->pgMain->currentIndex(), 0);
+    // Valid materials by name; QX0 is not valid.
+    EXPECT_EQ(ComboItems(), (QStringList{"QA1", "QA2", "QB1", "QC9"}));
+    EXPECT_EQ(FForm->cbMaterial->currentIndex(), -1);
+    EXPECT_EQ(FForm->cbMaterial->itemData(1).toInt(), 2);
+    EXPECT_TRUE(FForm->LastMaterial().isEmpty());
+    EXPECT_EQ(FForm->PvTypX(), 1);
+    EXPECT_EQ(FForm->PvTypY(), 2);
+    EXPECT_EQ(FForm->rgTemperature->Items(), (QStringList{QString::fromUtf8("T=25°C"), QString::fromUtf8("T=100°C")}));
+    EXPECT_EQ(FForm->rgTemperature->ItemValue(0).toInt(), 25);
+    EXPECT_EQ(FForm->rgTemperature->ItemValue(1).toInt(), 100);
+    EXPECT_EQ(FForm->rgTemperature->ItemIndex(), 0);
+    EXPECT_EQ(FForm->rgParam->Count(), 7);
+    EXPECT_EQ(FForm->rgParam->ItemIndex(), 0);
+    EXPECT_TRUE(FForm->lblQb1->isHidden());
+    EXPECT_EQ(FForm->windowTitle(), QString("Material properties"));
+    EXPECT_EQ(FForm->property("helpContext").toInt(), 4);
+    EXPECT_EQ(FForm->pgMain->property("helpContext").toInt(), 26);
+    EXPECT_EQ(FForm->tsHysteresis->property("helpContext").toInt(), 27);
+    EXPECT_EQ(FForm->tsuiT->property("helpContext").toInt(), 1);
+}
+
+struct TTabLayout {
+    int tab;
+    bool temperatureShown;
+    bool parameterShown;
+    int helpContext;
+    const char* activeChart; // objectName, empty for none
+    int listSize;            // materials the tab offers
+};
+
+// Temperature only on the hysteresis and µa tabs, the parameter only on the complex tab; help topics per tab.
+const TTabLayout TabLayouts[] = {
+    {0, false, false, 26, "", 4},          {1, true, false, 27, "HysteresisChart", 4},
+    {2, false, false, 1, "UiTChart", 4},   {3, false, false, 2, "PvChart", 3},
+    {4, true, false, 6, "UaBChart", 2},    {5, false, true, 9, "CmplChart", 4},
+};
+
+TEST_F(TMaterialFormTest, EveryTabShowsItsChoicesHelpTopicChartAndList)
+{
+    for (int step = 0; step < 2; ++step) {
+        // Forwards and then backwards, so that each tab is entered from different neighbours.
+        for (int k = 0; k < 6; ++k) {
+            const TTabLayout& layout = TabLayouts[step == 0 ? k : 5 - k];
+            SCOPED_TRACE(layout.tab);
+            if (FForm->pgMain->currentIndex() == layout.tab)
+                continue;
+            ClickTab(layout.tab);
+            ASSERT_EQ(FForm->pgMain->currentIndex(), layout.tab);
+            EXPECT_EQ(!FForm->rgTemperature->isHidden(), layout.temperatureShown);
+            EXPECT_EQ(!FForm->rgParam->isHidden(), layout.parameterShown);
+            EXPECT_EQ(FForm->OwnerHelpContext(), layout.helpContext);
+            EXPECT_EQ(FOwner->property("helpContext").toInt(), layout.helpContext);
+            TCvnChart* chart = FForm->ActiveChart();
+            EXPECT_EQ(chart ? chart->objectName() : QString(), QString::fromLatin1(layout.activeChart));
+            EXPECT_EQ(FForm->cbMaterial->count(), layout.listSize);
+        }
+    }
+}
+
+TEST_F(TMaterialFormTest, PowerLossInnerTabsSwitchChartAndHelpTopic)
+{
+    ClickTab(TfrmMaterialProp::mtPowerLoss);
+    EXPECT_EQ(FForm->ActiveChart(), FForm->PvChart);
+    FForm->pgcPv->setCurrentIndex(1);
+    EXPECT_EQ(FForm->ActiveChart(), nullptr);
+    EXPECT_EQ(FOwner->property("helpContext").toInt(), 7);
+    FForm->pgcPv->setCurrentIndex(0);
+    EXPECT_EQ(FOwner->property("helpContext").toInt(), 2);
+}
+
+TEST_F(TMaterialFormTest, TabChangeReselectsMaterialWhereTheNewListHasIt)
+{
+    ClickTab(TfrmMaterialProp::mtHysteresis);
+    ASSERT_TRUE(PickMaterial("QA1"));
+    ClickTab(TfrmMaterialProp::mtAmplitude);
+    EXPECT_EQ(FForm->LastMaterial(), QString("QA1"));
+    EXPECT_EQ(ComboItems(), (QStringList{"QA1", "QA2"}));
+    EXPECT_EQ(FForm->cbMaterial->currentText(), QString("QA1"));
+    EXPECT_EQ(SeriesTitles(FForm->UaBChart), QStringList{"QA125"});
+
+    // QB1 has no amplitude data: the µa list cannot offer it, nothing is selected and nothing drawn.
+    ClickTab(TfrmMaterialProp::mtHysteresis);
+    ASSERT_TRUE(PickMaterial("QB1"));
+    ClickTab(TfrmMaterialProp::mtAmplitude);
+    EXPECT_EQ(FForm->cbMaterial->currentIndex(), -1);
+    EXPECT_EQ(FForm->UaBChart->SeriesCount(), 0);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(TMaterialFormTest, PowerLossTabStartsWithoutMaterialAndCarriesThePickOn)
+{
+    ClickTab(TfrmMaterialProp::mtHysteresis);
+    ASSERT_TRUE(PickMaterial("QA2"));
+    ClickTab(TfrmMaterialProp::mtPowerLoss);
+    EXPECT_EQ(FForm->cbMaterial->currentIndex(), -1);
+    EXPECT_EQ(ComboItems(), (QStringList{"QA1", "QA2", "QB1"}));
+    EXPECT_EQ(FForm->PvChart->SeriesCount(), 0);
+    EXPECT_TRUE(FForm->rbT->isChecked());
+    EXPECT_TRUE(FForm->rbPlv->isChecked());
+    ASSERT_TRUE(PickMaterial("QA1"));
+    ClickTab(TfrmMaterialProp::mtInitialPermeability);
+    EXPECT_EQ(FForm->cbMaterial->currentText(), QString("QA1"));
+    EXPECT_EQ(SeriesTitles(FForm->UiTChart), QStringList{"QA1"});
+    // Leaving the power-loss tab without a pick carries nothing.
+    ClickTab(TfrmMaterialProp::mtPowerLoss);
+    ClickTab(TfrmMaterialProp::mtHysteresis);
+    EXPECT_EQ(FForm->cbMaterial->currentIndex(), -1);
+    EXPECT_TRUE(FForm->LastMaterial().isEmpty());
+}
+
+TEST_F(TMaterialFormTest, MainWindowTabSelectionDrawsOnce)
+{
+    ClickTab(TfrmMaterialProp::mtHysteresis);
+    ASSERT_TRUE(PickMaterial("QA1"));
+    // The navigation bar sets the tab and then calls the tab-change handler itself.
+    FForm->pgMain->setCurrentIndex(TfrmMaterialProp::mtAmplitude);
+    FForm->pgMainChange();
+    EXPECT_EQ(SeriesTitles(FForm->UaBChart), QStringList{"QA125"});
+    // A later call for the tab already shown reloads its list, which clears the µa chart, and draws anew.
+    QApplication::processEvents();
+    FForm->pgMainChange();
+    EXPECT_EQ(SeriesTitles(FForm->UaBChart), QStringList{"QA125"});
+    EXPECT_EQ(FForm->cbMaterial->currentText(), QString("QA1"));
+}
+
+TEST_F(TMaterialFormTest, SpecificationsShowCatalogueValuesAndHideZeros)
+{
+    ASSERT_TRUE(PickMaterial("QA1"));
+    auto field = [this](const char* name) { return FForm->findChild<QLineEdit*>(name); };
+    ASSERT_NE(field("dbedtUi"), nullptr);
+    EXPECT_EQ(FForm->FSpecFields.size(), 14);
+    EXPECT_EQ(field("dbedtUi")->text(), QString("2300"));
+    EXPECT_EQ(field("dbedtDichte")->text(), QString("4800"));
+    EXPECT_EQ(field("dbedtTanDMuei")->text(), QString("3.5"));
+    EXPECT_EQ(field("dbedtBs100")->text(), QString("380"));
+    EXPECT_TRUE(field("dbedtUi")->isReadOnly());
+    // QA1's Curie temperature is stored as 0: the field is hidden, its label is not.
+    EXPECT_TRUE(field("dbedtTc")->isHidden());
+    EXPECT_FALSE(FForm->findChild<QLabel*>("lblTc")->isHidden());
+    EXPECT_FALSE(field("dbedtUi")->isHidden());
+
+    // QB1: ηb is missing (NULL), which is not 0: an empty, visible field; Tc 120 is shown again.
+    ASSERT_TRUE(PickMaterial("QB1"));
+    EXPECT_FALSE(field("dbedtEtab")->isHidden());
+    EXPECT_EQ(field("dbedtEtab")->text(), QString(""));
+    EXPECT_FALSE(field("dbedtTc")->isHidden());
+    EXPECT_EQ(field("dbedtTc")->text(), QString("120"));
+    EXPECT_EQ(field("dbedtUi")->text(), QString("10000"));
+    EXPECT_EQ(field("dbedtDcResist")->text(), QString("0.2"));
+    // QC9: its loss value is 0 (hidden), everything else missing (visible and empty).
+    ASSERT_TRUE(PickMaterial("QC9"));
+    EXPECT_TRUE(field("dbedtPv")->isHidden());
+    EXPECT_FALSE(field("dbedtBs25")->isHidden());
+    EXPECT_EQ(field("dbedtBs25")->text(), QString(""));
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(TMaterialFormTest, SpecificationLabelsRenderSuperscripts)
+{
+    const QLabel* density = FForm->findChild<QLabel*>("lblDichte");
+    ASSERT_NE(density, nullptr);
+    EXPECT_EQ(density->textFormat(), Qt::RichText);
+    EXPECT_TRUE(density->text().contains("<sup>"));
+    EXPECT_TRUE(density->text().startsWith("Density [kg / m"));
+    const QLabel* ui = FForm->findChild<QLabel*>("lblUi");
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->text(), QString::fromUtf8("µi [-]"));
+    EXPECT_EQ(ui->textFormat(), Qt::PlainText);
+}
+
+TEST_F(TMaterialFormTest, Qb1WarningOnPowerLossTabInLossModesOnly)
+{
+    ClickTab(TfrmMaterialProp::mtPowerLoss);
+    EXPECT_TRUE(FForm->lblQb1->isHidden());
+    ASSERT_TRUE(PickMaterial("QB1"));
+    EXPECT_FALSE(FForm->lblQb1->isHidden());
+    EXPECT_TRUE(FForm->lblQb1->text().startsWith("Material QB1 is not suitable for applications with strong"));
+    EXPECT_EQ(FForm->lblQb1->text().count('\n'), 2);
+    ASSERT_TRUE(PickMaterial("QA2"));
+    EXPECT_TRUE(FForm->lblQb1->isHidden());
+    FForm->rbPlm->click();
+    ASSERT_TRUE(PickMaterial("QB1"));
+    EXPECT_FALSE(FForm->lblQb1->isHidden());
+    // The performance factor leaves the label as it was, whatever the material.
+    FForm->rbPerFact->click();
+    ASSERT_TRUE(PickMaterial("QA2"));
+    EXPECT_FALSE(FForm->lblQb1->isHidden());
+    // Any tab change hides it.
+    ClickTab(TfrmMaterialProp::mtHysteresis);
+    EXPECT_TRUE(FForm->lblQb1->isHidden());
+}
+
+TEST_F(TMaterialFormTest, NoMaterialNoDrawingNoMessage)
+{
+    for (int tab : {1, 2, 4, 5}) {
+        ClickTab(tab);
+        FForm->RefreshActivePage();
+    }
+    EXPECT_EQ(FForm->HysteresisChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->UiTChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->UaBChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->CmplChart->SeriesCount(), 0);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(TMaterialFormTest, NoDataWarningText)
+{
+    FForm->ShowNoDataWarning();
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_EQ(FMessages[0].text, QString("No data for this selection!"));
+    EXPECT_EQ(FMessages[0].caption, QString("Warning"));
+    EXPECT_EQ(FMessages[0].flags, 0x30);
+    EXPECT_EQ(FMessages[0].kind, TMessageKind::mkMessageDialog);
+}
+
+} // namespace

@@ -1,0 +1,487 @@
+// The power-loss tab: modes and captions, parameter lists, curves against the fixture's power law, the axis
+// maximum, the Steinmetz table and its export read back by openpyxl, "Calculate" with its fallbacks, the
+// data reader.
+#include "material/MaterialFixture.h"
+#include "controls/CvnChart.h"
+#include "controls/QelCheckBox.h"
+#include "controls/QelNumEdit.h"
+#include "data/uDataModule.h"
+#include "material/fMaterialProperties.h"
+#include <QAction>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+const QStringList Temperatures = {"25", "30", "40", "50", "60", "70", "80", "90", "100", "110", "120", "130", "140", "150"};
+
+class TPowerLossTest : public TMaterialFormTest
+{
+protected:
+    void SetUp() override
+    {
+        TMaterialFormTest::SetUp();
+        ClickTab(TfrmMaterialProp::mtPowerLoss);
+    }
+    // The user picks the material, then an entry in each list.
+    void DrawCurve(const QString& material, const QString& first, const QString& second)
+    {
+        if (FForm->cbMaterial->currentText() != material) {
+            ASSERT_TRUE(PickMaterial(material));
+        }
+        ASSERT_TRUE(ClickListEntry(FForm->lstFreq, first)) << first.toStdString();
+        ASSERT_TRUE(ClickListEntry(FForm->lstB, second)) << second.toStdString();
+    }
+    QString HeaderText(int column) const
+    {
+        return FForm->FSteinmetzModel->headerData(column, Qt::Horizontal).toString();
+    }
+};
+
+struct TModeCase {
+    const char* name;
+    const char* button;      // the x-axis or y-axis button the user clicks
+    const char* firstLabel;
+    const char* secondLabel;
+    const char* title;
+    const char* bottomTitle;
+    const char* leftTitle;
+    const char* resultLabel;
+    const char* pointLabel;
+    bool bottomLog;
+    bool leftLog;
+    int x, y;
+    QStringList firstList;
+};
+
+const TModeCase ModeCases[] = {
+    {"OverT", "rbT", "f [kHz]", "B [mT]", "Power loss vs. T", "T[°C]", "Pl [kW/m3]", "Plm [kW/m3]", "B [mT]", false,
+     true, 1, 2, {"25", "50", "100", "200", "300", "500", "700", "1000", "2000", "3000"}},
+    {"OverF", "rbf", "B [mT]", "T[°C]", "Power loss vs. f", "f [kHz]", "Pl [kW/m3]", "Plm [kW/m3]", "B [mT]", true,
+     true, 2, 2, {"13", "25", "50", "100", "200", "300"}},
+    {"OverB", "rbB", "f [kHz]", "T[°C]", "Power loss vs. B", "B [mT]", "Pl [kW/m3]", "Plm [kW/m3]", "B [mT]", true,
+     true, 3, 2, {"25", "50", "100", "200", "300", "500", "700", "1000"}},
+    {"PerMass", "rbPlm", "B [mT]", "T[°C]", "Power loss vs. f", "f [kHz]", "Pl [mW/g]", "Plm [mW/g]", "B [mT]", true,
+     true, 2, 3, {"13", "25", "50", "100", "200", "300"}},
+    {"PerformanceFactor", "rbPerFact", "Pl [kW/m3]", "T[°C]", "Perform. fact. vs. f", "f [kHz]", "f*Bmax [kHz*mT]",
+     "f*B [kHz*mT]", "Pl [kW/m3]", true, false, 2, 4,
+     {"50", "100", "150", "200", "250", "300", "350", "400", "450", "500", "550"}},
+};
+
+class TPowerLossModeTest : public TPowerLossTest, public ::testing::WithParamInterface<TModeCase>
+{
+};
+
+TEST_P(TPowerLossModeTest, CaptionsScalesAndFirstList)
+{
+    const TModeCase& c = GetParam();
+    // Start from the mode "over f" so that every button is a real change.
+    FForm->rbf->click();
+    FForm->findChild<QRadioButton*>(c.button)->click();
+    EXPECT_EQ(FForm->PvTypX(), c.x);
+    EXPECT_EQ(FForm->PvTypY(), c.y);
+    EXPECT_EQ(FForm->lblFreq->text(), QString::fromUtf8(c.firstLabel));
+    EXPECT_EQ(FForm->lblB->text(), QString::fromUtf8(c.secondLabel));
+    EXPECT_EQ(FForm->PvChart->Title(), QString::fromUtf8(c.title));
+    EXPECT_EQ(FForm->PvChart->AxisTitle(TChartAxis::caBottom), QString::fromUtf8(c.bottomTitle));
+    EXPECT_EQ(FForm->PvChart->AxisTitle(TChartAxis::caLeft), QString::fromUtf8(c.leftTitle));
+    EXPECT_EQ(FForm->lblPvPv->text(), QString::fromUtf8(c.resultLabel));
+    EXPECT_EQ(FForm->lblPvB->text(), QString::fromUtf8(c.pointLabel));
+    EXPECT_EQ(FForm->PvChart->Logarithmic(TChartAxis::caBottom), c.bottomLog);
+    EXPECT_EQ(FForm->PvChart->Logarithmic(TChartAxis::caLeft), c.leftLog);
+    EXPECT_EQ(ListEntries(FForm->lstFreq), c.firstList);
+    EXPECT_EQ(FForm->lstB->count(), 0);
+    EXPECT_EQ(FForm->lstFreq->currentRow(), -1);
+    const bool performance = c.y == 4;
+    EXPECT_EQ(FForm->rbT->isEnabled(), !performance);
+    EXPECT_EQ(FForm->rbB->isEnabled(), !performance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TPowerLossModeTest, ::testing::ValuesIn(ModeCases),
+                         [](const ::testing::TestParamInfo<TModeCase>& info) { return std::string(info.param.name); });
+
+struct TCurveCase {
+    const char* name;
+    QStringList buttons; // clicked in order, starting from the tab's reset state (over T, per volume)
+    const char* material;
+    const char* first;
+    const char* second;
+    const char* title;
+    QPointF firstPoint; // hand calculation from the fixture's loss law
+    int points;
+};
+
+const TCurveCase CurveCases[] = {
+    // Over T at 100 kHz, 200 mT: K(25 °C) · 1 · 2² = 640 kW/m³.
+    {"OverT", {"rbf", "rbT"}, "QA2", "100", "200", "QA2F100B200", {25, 640}, 3},
+    // Over f at 100 mT, 100 °C: 100 · (25/100)^1.5 = 12.5 kW/m³.
+    {"OverF", {"rbf"}, "QA2", "100", "100", "QA2B100T100", {25, 12.5}, 3},
+    // Over B at 200 kHz, 25 °C: 160 · 2^1.5 · 1 = 452.548 kW/m³.
+    {"OverB", {"rbB"}, "QA2", "200", "25", "QA2F200T25", {100, 452.54833995939043}, 2},
+    // Per mass over T, 4800 kg/m³: 700 kW/m³ at 25 °C → 700 · 1000 / 4800 = 145.833 mW/g; 30 °C was measured
+    // twice.
+    {"PerMass", {"rbPlm"}, "QA1", "100", "200", "QA1F100B200", {25, 145.83333333333334}, 4},
+    // Level 300 kW/m³ at 100 °C, 25 kHz: e^C = 0.00125, B = √(300/0.00125) = 489.898 mT, f·B = 12247.4.
+    {"PerformanceFactor", {"rbPerFact"}, "QA2", "300", "100", "QA2Pl300T100", {25, 12247.448713915892}, 3},
+};
+
+class TPowerLossCurveTest : public TPowerLossTest, public ::testing::WithParamInterface<TCurveCase>
+{
+};
+
+TEST_P(TPowerLossCurveTest, FirstPointTitleAndTag)
+{
+    const TCurveCase& c = GetParam();
+    for (const QString& button : c.buttons)
+        FForm->findChild<QRadioButton*>(button)->click();
+    DrawCurve(c.material, c.first, c.second);
+    ASSERT_EQ(FForm->PvChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->PvChart->SeriesTitle(0), QString::fromUtf8(c.title));
+    EXPECT_EQ(FForm->PvChart->SeriesTag(0), FForm->cbMaterial->currentData().toInt());
+    const QVector<QPointF> points = FForm->PvChart->SeriesPoints(0);
+    ASSERT_EQ(points.size(), c.points);
+    EXPECT_DOUBLE_EQ(points[0].x(), c.firstPoint.x());
+    EXPECT_NEAR(points[0].y(), c.firstPoint.y(), c.firstPoint.y() * 1e-12);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TPowerLossCurveTest, ::testing::ValuesIn(CurveCases),
+                         [](const ::testing::TestParamInfo<TCurveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TPowerLossTest, CurveOverTSetsOperatingPointAndSteinmetzTable)
+{
+    DrawCurve("QA2", "100", "200");
+    EXPECT_EQ(FForm->nePvf->Value(), 100.0);
+    EXPECT_EQ(FForm->nePvB->Value(), 200.0);
+    // One coefficient row per temperature, in temperature order.
+    EXPECT_EQ(FForm->pnlSteinCoeff->text(), QString("Steinmetz coefficients for material QA2"));
+    EXPECT_EQ(HeaderText(0), QString::fromUtf8("T [°C]"));
+    EXPECT_EQ(HeaderText(1), QString("Pvsin [kW/m3]"));
+    EXPECT_EQ(HeaderText(2), QString::fromUtf8("α [-]"));
+    EXPECT_EQ(HeaderText(3), QString::fromUtf8("β [-]"));
+    ASSERT_EQ(FForm->FSteinmetzModel->rowCount(), 3);
+    EXPECT_EQ(FForm->FSteinmetzModel->item(0, 0)->text(), QString("25"));
+    EXPECT_EQ(FForm->FSteinmetzModel->item(2, 0)->text(), QString("100"));
+    EXPECT_EQ(FForm->FSteinmetzModel->item(2, 2)->text(), QString("1.45"));
+    EXPECT_EQ(FForm->FSteinmetzModel->item(0, 1)->textAlignment(), Qt::AlignCenter);
+    EXPECT_TRUE(FForm->acSteinmetzExcelExport->isEnabled());
+    // Picking the same pair again draws the curve a second time.
+    ASSERT_TRUE(ClickListEntry(FForm->lstB, "200"));
+    EXPECT_EQ(FForm->PvChart->SeriesCount(), 2);
+}
+
+TEST_F(TPowerLossTest, SecondListOverTHoldsFluxDensitiesMeasuredAt30Degrees)
+{
+    ASSERT_TRUE(PickMaterial("QA1"));
+    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "100"));
+    // QA1 has 200 mT twice at 30 °C; 300 mT only at 100 °C.
+    EXPECT_EQ(ListEntries(FForm->lstB), (QStringList{"200", "200"}));
+    ASSERT_TRUE(PickMaterial("QA2"));
+    EXPECT_EQ(FForm->lstB->count(), 0);
+    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "50"));
+    EXPECT_EQ(FForm->lstB->count(), 0);
+}
+
+TEST_F(TPowerLossTest, SecondListOverFAndBNeedsMeasurements)
+{
+    FForm->rbf->click();
+    ASSERT_TRUE(PickMaterial("QA2"));
+    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "13"));
+    EXPECT_EQ(FForm->lstB->count(), 0);
+    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "200"));
+    EXPECT_EQ(ListEntries(FForm->lstB), Temperatures);
+    FForm->rbB->click();
+    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "50"));
+    EXPECT_EQ(FForm->lstB->count(), 0);
+    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "25"));
+    EXPECT_EQ(ListEntries(FForm->lstB), Temperatures);
+    FForm->rbPerFact->click();
+    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "550"));
+    EXPECT_EQ(ListEntries(FForm->lstB), Temperatures);
+}
+
+TEST_F(TPowerLossTest, NoRowsForACurveWarns)
+{
+    ASSERT_TRUE(PickMaterial("QB1"));
+    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "100"));
+    EXPECT_EQ(FForm->lstB->count(), 0);
+    FForm->rbf->click();
+    ASSERT_TRUE(PickMaterial("QA2"));
+    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "100"));
+    // 40 °C was not measured.
+    ASSERT_TRUE(ClickListEntry(FForm->lstB, "40"));
+    EXPECT_EQ(TakeMessages(), QStringList{"Warning: No data for this selection!"});
+    EXPECT_EQ(FForm->PvChart->SeriesCount(), 0);
+}
+
+TEST_F(TPowerLossTest, AxisMaximumOnlyGrows)
+{
+    FForm->rbf->click();
+    FForm->rbT->click();
+    ASSERT_TRUE(PickMaterial("QA2"));
+    const std::pair<const char*, double> steps[] = {
+        // f = 25 kHz, 200 mT: largest 80 kW/m³ → 10² · 1.05
+        {"25", 105.0},
+        // f = 100 kHz, 200 mT: largest 640 kW/m³ → 10³ · 1.05
+        {"100", 1050.0},
+        // f = 25 kHz, 100 mT: largest 20 kW/m³ leaves it
+        {"25", 1050.0},
+    };
+    const char* fluxes[] = {"200", "200", "100"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(ClickListEntry(FForm->lstFreq, steps[i].first));
+        ASSERT_TRUE(ClickListEntry(FForm->lstB, fluxes[i]));
+        EXPECT_DOUBLE_EQ(FForm->PvChart->AxisMaximum(TChartAxis::caLeft), steps[i].second);
+    }
+    EXPECT_EQ(FForm->PvChart->SeriesCount(), 3);
+    // A mode change clears the chart and lets the next curve set the scale again.
+    FForm->rbB->click();
+    EXPECT_EQ(FForm->PvChart->SeriesCount(), 0);
+    EXPECT_LT(FForm->PvChart->AxisMaximum(TChartAxis::caLeft), 105.0);
+}
+
+TEST_F(TPowerLossTest, PerformanceFactorAxisIsLinearWithFivePercentHeadroom)
+{
+    FForm->rbPerFact->click();
+    DrawCurve("QA2", "300", "100");
+    // Rows: 25 kHz → 12247.4, 50 kHz without fit (X = 0, no point), 100 kHz → 17320.5, 200 kHz → 20597.7.
+    const QVector<QPointF> points = FForm->PvChart->SeriesPoints(0);
+    ASSERT_EQ(points.size(), 3);
+    EXPECT_NEAR(points[2].y(), 20597.67143907118, 1e-6);
+    EXPECT_NEAR(FForm->PvChart->AxisMaximum(TChartAxis::caLeft), 20597.67143907118 * 1.05, 1e-6);
+    EXPECT_EQ(FForm->nePvT->Value(), 100.0);
+    EXPECT_EQ(FForm->nePvB->Value(), 300.0);
+    // No Steinmetz coefficients for the performance factor.
+    EXPECT_EQ(FForm->FSteinmetzModel->rowCount(), 0);
+    EXPECT_FALSE(FForm->acSteinmetzExcelExport->isEnabled());
+}
+
+TEST_F(TPowerLossTest, SteinmetzTableOverFAndMissingOperatingPoint)
+{
+    FForm->rbf->click();
+    DrawCurve("QA2", "200", "100");
+    EXPECT_EQ(HeaderText(0), QString("f [kHz]"));
+    ASSERT_EQ(FForm->FSteinmetzModel->rowCount(), 3);
+    EXPECT_EQ(FForm->FSteinmetzModel->item(0, 0)->text(), QString("25"));
+    EXPECT_EQ(FForm->FSteinmetzModel->item(2, 1)->text(), QString("1131.37"));
+    // A load without the operating point's values: the caption tells, the export stays off.
+    FForm->LoadSteinmetzCoefficients(2, "QA2", QString(), QString(), QString());
+    EXPECT_EQ(FForm->pnlSteinCoeff->text(),
+              QString("Steinmetz coefficients for material QA2 - No data for this selection!"));
+    EXPECT_FALSE(FForm->acSteinmetzExcelExport->isEnabled());
+    EXPECT_EQ(FForm->FSteinmetzModel->rowCount(), 0);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+// Reads an xlsx file with openpyxl and returns sheet names, cell values and number formats as JSON.
+QJsonObject ReadXlsx(const QString& path)
+{
+    const QString script = R"(
+import json, sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.worksheets[0]
+rows = [[c.value for c in row] for row in ws.iter_rows()]
+formats = [[c.number_format for c in row] for row in ws.iter_rows()]
+print(json.dumps({"sheets": wb.sheetnames, "rows": rows, "formats": formats}))
+)";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", script, path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return QJsonObject{{"error", QString::fromUtf8(python.readAllStandardError())}};
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+TEST_F(TPowerLossTest, SteinmetzExportReadBackByOpenpyxl)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList filters;
+    SetSaveFileDialog([&](TSaveFileRequest& request) {
+        filters = request.filters;
+        return dir.path() + "/coefficients";
+    });
+    QStringList opened;
+    SetUrlOpener([&](const QString& path) {
+        opened << path;
+        return true;
+    });
+    // Nothing loaded yet: no dialog.
+    FForm->acSteinmetzExcelExportExecute();
+    EXPECT_TRUE(filters.isEmpty());
+
+    DrawCurve("QA2", "100", "200");
+    FForm->pgcPv->setCurrentIndex(1);
+    FForm->acSteinmetzExcelExport->trigger();
+    EXPECT_EQ(filters, QStringList{"Microsoft Office Excel (*.xlsx)"});
+    const QString path = dir.path() + "/coefficients.xlsx";
+    EXPECT_EQ(opened, QStringList{path});
+
+    const QJsonObject book = ReadXlsx(path);
+    ASSERT_FALSE(book.contains("error")) << book.value("error").toString().toStdString();
+    EXPECT_EQ(book["sheets"].toArray(), QJsonArray{"sheet1"});
+    const QJsonArray rows = book["rows"].toArray();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].toArray(),
+              (QJsonArray{QString::fromUtf8("T [°C]"), "Pvsin [kW/m3]", QString::fromUtf8("α [-]"),
+                          QString::fromUtf8("β [-]")}));
+    const QJsonArray first = rows[1].toArray();
+    EXPECT_DOUBLE_EQ(first[0].toDouble(), 25.0);
+    EXPECT_DOUBLE_EQ(first[1].toDouble(), 640.0);
+    EXPECT_DOUBLE_EQ(first[2].toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(rows[3].toArray()[2].toDouble(), 1.45);
+    EXPECT_DOUBLE_EQ(rows[3].toArray()[3].toDouble(), 2.1);
+    // The temperature column is stored as floating point: two decimals.
+    EXPECT_EQ(book["formats"].toArray()[1].toArray()[0].toString(), QString("#,###,##0.00"));
+
+    // Over f the frequencies are whole numbers: integer format.
+    FForm->pgcPv->setCurrentIndex(0);
+    FForm->rbf->click();
+    DrawCurve("QA2", "200", "100");
+    SetSaveFileDialog([&](TSaveFileRequest&) { return dir.path() + "/overf.xlsx"; });
+    FForm->acSteinmetzExcelExportExecute();
+    const QJsonObject overF = ReadXlsx(dir.path() + "/overf.xlsx");
+    ASSERT_FALSE(overF.contains("error")) << overF.value("error").toString().toStdString();
+    EXPECT_EQ(overF["rows"].toArray()[1].toArray()[0].toInt(), 25);
+    EXPECT_EQ(overF["formats"].toArray()[1].toArray()[0].toString(), QString("#,###,##0"));
+    EXPECT_EQ(overF["formats"].toArray()[1].toArray()[1].toString(), QString("#,###,##0.00"));
+}
+
+TEST_F(TPowerLossTest, ExportCancelledWritesNothing)
+{
+    int asked = 0;
+    SetSaveFileDialog([&](TSaveFileRequest&) {
+        ++asked;
+        return QString();
+    });
+    bool opened = false;
+    SetUrlOpener([&](const QString&) { return opened = true; });
+    DrawCurve("QA2", "100", "200");
+    FForm->acSteinmetzExcelExportExecute();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(opened);
+}
+
+struct TCalcCase {
+    const char* name;
+    const char* yButton;
+    double f, t, b;
+    double expected;   // shown value, two decimals
+    int noDataWarnings; // before the result
+    bool noValidValues;
+};
+
+const TCalcCase CalcCases[] = {
+    // A measured point: 400 kW/m³.
+    {"Exact", "rbPlv", 100, 100, 200, 400.00, 0, false},
+    // 100.5 kHz rounds to 100 (halves to even).
+    {"HalfFrequencyToEven", "rbPlv", 100.5, 100, 200, 400.00, 0, false},
+    // Off the grid: 100 · 1.5^1.5 · 1.5² = 413.35 between the four corners at 100/200 kHz and 100/200 mT.
+    {"Interpolated", "rbPlv", 150, 100, 150, 413.35, 1, false},
+    // Per mass: 400 / 4850 · 1000 = 82.47 mW/g.
+    {"PerMass", "rbPlm", 100, 100, 200, 82.47, 0, false},
+    // Above the last list frequency: nothing to interpolate.
+    {"OutsideTheLists", "rbPlv", 5000, 100, 200, 0.00, 1, true},
+    // A corner without data (25 °C corners exist, 40 °C none): four warnings after the exact lookup.
+    {"CornersMissing", "rbPlv", 150, 40, 150, 0.00, 5, true},
+};
+
+class TPowerLossCalcTest : public TPowerLossTest, public ::testing::WithParamInterface<TCalcCase>
+{
+};
+
+TEST_P(TPowerLossCalcTest, CalculateWithFallbacks)
+{
+    const TCalcCase& c = GetParam();
+    FForm->findChild<QRadioButton*>(c.yButton)->click();
+    // The lists as "Calculate" reads them: frequencies over T and the flux densities measured at 100 kHz.
+    ASSERT_TRUE(PickMaterial("QA2"));
+    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "100"));
+    ASSERT_EQ(ListEntries(FForm->lstB), (QStringList{"100", "200"}));
+    FForm->nePvf->SetValue(c.f);
+    FForm->nePvT->SetValue(c.t);
+    FForm->nePvB->SetValue(c.b);
+    FForm->nePvPv->SetValue(-1);
+    QTest::mouseClick(FForm->btnCalcPv, Qt::LeftButton);
+    QStringList expected;
+    for (int i = 0; i < c.noDataWarnings; ++i)
+        expected << "Warning: No data for this selection!";
+    if (c.noValidValues)
+        expected << "Warning: No valid values!";
+    EXPECT_EQ(TakeMessages(), expected);
+    EXPECT_NEAR(FForm->nePvPv->Value(), c.expected, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, TPowerLossCalcTest, ::testing::ValuesIn(CalcCases),
+                         [](const ::testing::TestParamInfo<TCalcCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TPowerLossTest, CalculatePerformanceFactor)
+{
+    FForm->rbPerFact->click();
+    ASSERT_TRUE(PickMaterial("QA2"));
+    FForm->nePvf->SetValue(100);
+    FForm->nePvT->SetValue(100);
+    FForm->nePvB->SetValue(300); // the loss level
+    FForm->btnCalcPvClick();
+    // 100 kHz · √(300 / 0.01) mT
+    EXPECT_NEAR(FForm->nePvPv->Value(), 17320.51, 1e-9);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    // No fit at 300 kHz: the warning, and the result keeps its value.
+    FForm->nePvf->SetValue(300);
+    FForm->btnCalcPvClick();
+    EXPECT_EQ(TakeMessages(), QStringList{"Warning: No data for this selection!"});
+    EXPECT_NEAR(FForm->nePvPv->Value(), 17320.51, 1e-9);
+}
+
+TEST_F(TPowerLossTest, DataReaderOnlyWhenChecked)
+{
+    FForm->rbf->click();
+    DrawCurve("QA2", "100", "100");
+    TCvnChart* chart = FForm->PvChart;
+    chart->replot();
+    const double x = 50;
+    const double y = 40;
+    const QPoint at(int(std::lround(chart->xAxis->coordToPixel(x))), int(std::lround(chart->yAxis->coordToPixel(y))));
+    FForm->nePvf->SetValue(1);
+    FForm->cbPvReader->SetChecked(false);
+    QTest::mouseMove(chart, at);
+    EXPECT_EQ(FForm->nePvf->Value(), 1.0);
+    FForm->cbPvReader->SetChecked(true);
+    QTest::mouseMove(chart, at + QPoint(1, 0));
+    QTest::mouseMove(chart, at);
+    // One pixel of a logarithmic axis at 50 kHz is well under 1 kHz on this chart.
+    EXPECT_NEAR(FForm->nePvf->Value(), x, 1.0);
+    EXPECT_NEAR(FForm->nePvPv->Value(), y, 1.0);
+    EXPECT_EQ(FForm->nePvf->Value(), std::round(FForm->nePvf->Value() * 100) / 100);
+}
+
+TEST_F(TPowerLossTest, MaterialChangeKeepsCurvesAndRebuildsLists)
+{
+    DrawCurve("QA2", "100", "200");
+    ASSERT_TRUE(PickMaterial("QA1"));
+    EXPECT_EQ(FForm->PvChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->lstB->count(), 0);
+    EXPECT_EQ(FForm->lstFreq->currentRow(), -1);
+    DrawCurve("QA1", "100", "200");
+    EXPECT_EQ(SeriesTitles(FForm->PvChart), (QStringList{"QA2F100B200", "QA1F100B200"}));
+    // Entering the tab again resets it.
+    ClickTab(TfrmMaterialProp::mtHysteresis);
+    ClickTab(TfrmMaterialProp::mtPowerLoss);
+    EXPECT_EQ(FForm->PvChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->pgcPv->currentIndex(), 0);
+}
+
+} // namespace
