@@ -216,7 +216,7 @@ void WriteCores(TTableSet& tables, const std::vector<TCoreShape>& cores)
                   window ? three(w.An) : "", window ? three(w.Ln) : "", window ? three(w.Height) : "",
                   k.K1 > 0 ? three(k.K1) : "", k.K1 > 0 ? three(k.K2) : "",
                   window ? three(TCoreCalculator::DistortionFactor(p, w)) : "",
-                  Num(TCoreCalculator::ThermalResistance(p.Ve), 2), rthListed ? "1" : "0", s.LowProfile ? "1" : "0",
+                  Num(TCoreCalculator::ThermalResistance(p.Ve), 3), rthListed ? "1" : "0", s.LowProfile ? "1" : "0",
                   s.Hole ? "1" : "0", "", "", "", "", "", "", "", "", "", "", "", "", FormatInt(s.Valid), "", ""});
     }
 }
@@ -273,8 +273,9 @@ std::vector<double> TCatalogueGenerator::ComplexFrequencies(double low, double h
     std::vector<double> list;
     for (int k = int(std::floor(std::log10(low) * 10 + 1e-9)); k <= int(std::ceil(std::log10(high) * 10 - 1e-9)); ++k)
         list.push_back(std::stod(FormatNumber(std::pow(10.0, k / 10.0), 3)));
+    const double first = list.front(), last = list.back();
     for (double f : extra)
-        if (f >= list.front() && f <= list.back())
+        if (f >= first && f <= last)
             list.push_back(f);
     std::sort(list.begin(), list.end());
     list.erase(std::unique(list.begin(), list.end()), list.end());

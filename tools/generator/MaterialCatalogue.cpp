@@ -145,7 +145,7 @@ std::vector<TMaterialSpec> TMaterialCatalogue::DevelopmentGrades()
                            {190, 1.4}, {217, 1.9}}, s.Tc, s.MuI);
         s.Bs25 = 520, s.BsExponent = 0.47, s.Hc25 = 11, s.HcRatio100 = 0.75, s.RemanenceRatio = 0.27;
         s.FMin = 25, s.FMax = 500, s.Density = 4850, s.Resistivity = 5;
-        s.LossTmin = 80, s.LossRatio = 1.15;
+        s.LossTmin = 88, s.LossRatio = 1.15;
         s.Alpha1 = 1.2, s.Beta1 = 2.65, s.Alpha2 = 2.4, s.Beta2 = 2.4;
         s.SpecF = 100, s.SpecB = 200, s.SpecT = 100, s.SpecPv = 300, s.SecondTermShare = 0.2;
         s.BandLow = 25, s.BandHigh = 1000, s.MaxTempRise = 50;
@@ -231,12 +231,12 @@ std::vector<TMaterialSpec> TMaterialCatalogue::DevelopmentGrades()
                            {175, 1.6}, {202, 2.0}}, s.Tc, s.MuI);
         s.Bs25 = 480, s.BsExponent = 0.48, s.Hc25 = 18, s.HcRatio100 = 0.72, s.RemanenceRatio = 0.30;
         s.FMin = 25, s.FMax = 150, s.Density = 4750, s.Resistivity = 4;
-        s.LossTmin = 85, s.LossRatio = 2.4;
-        s.Alpha1 = 1.3, s.Beta1 = 2.55, s.Alpha2 = 2.4, s.Beta2 = 2.4;
-        s.SpecF = 25, s.SpecB = 200, s.SpecT = 100, s.SpecPv = 125, s.SecondTermShare = 0.03;
+        s.LossTmin = 88, s.LossRatio = 2.4;
+        s.Alpha1 = 1.3, s.Beta1 = 2.7, s.Alpha2 = 2.4, s.Beta2 = 2.4;
+        s.SpecF = 25, s.SpecB = 200, s.SpecT = 100, s.SpecPv = 118, s.SecondTermShare = 0.02;
         s.BandLow = 25, s.BandHigh = 300, s.MaxTempRise = 40;
         s.MuaPeakRatio = 2.1, s.MuaPeakB25 = 210;
-        s.TanDeltaRefF = 100, s.TanDeltaRef = 4e-6;
+        s.TanDeltaRefF = 100, s.TanDeltaRef = 3.6e-6;
         grades.push_back(s);
     }
     return grades;

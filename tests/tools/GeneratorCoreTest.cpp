@@ -1,0 +1,253 @@
+// Core constants of the generator against published figures: effective parameters (IEC 60205) of the
+// check table of the catalogue notes, coil formers, K-factors of the gapped AL value, thermal resistance,
+// and the distortion factor's effect in the harmonic-distortion calculation.
+#include "tools/generator/CoreCalculator.h"
+#include "tools/generator/CoreCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+// The listed row of a core name, or its low-profile variant.
+const TCoreShape& Shape(const std::string& name, bool lowProfileVariant = false)
+{
+    static const std::vector<TCoreShape> cores = TCoreCatalogue::DevelopmentCores();
+    for (const TCoreShape& s : cores)
+        if (s.Name == name && (lowProfileVariant ? s.Valid != 1 && s.LowProfile : s.Valid == 1))
+            return s;
+    throw std::out_of_range("no core " + name);
+}
+
+double Deviation(double value, double reference)
+{
+    return (value - reference) / reference;
+}
+
+// Published effective parameters (maker data sheets of the standard shapes) as listed in the catalogue
+// notes; amin 0 where none is quoted.
+struct TPublishedCore {
+    const char* Name;
+    bool Plate;
+    double Le, Ae, Ve, Amin;
+};
+
+class PublishedEffectiveParameters : public ::testing::TestWithParam<TPublishedCore>
+{
+};
+
+TEST_P(PublishedEffectiveParameters, AgreeWithinThreePercent)
+{
+    const TPublishedCore& c = GetParam();
+    const TEffectiveParameters p = TCoreCalculator::Effective(Shape(c.Name, c.Plate));
+    EXPECT_NEAR(Deviation(p.Le, c.Le), 0, 0.03) << "le " << p.Le << " mm, published " << c.Le;
+    EXPECT_NEAR(Deviation(p.Ae, c.Ae), 0, 0.03) << "Ae " << p.Ae << " mm², published " << c.Ae;
+    // A published Ve may itself differ from the published le·Ae by the rounding of le and Ae (RM 12: 8340
+    // against 56.6·146 = 8264 mm³); that much is allowed on top.
+    const double ownRounding = std::fabs(Deviation(c.Le * c.Ae, c.Ve));
+    EXPECT_NEAR(Deviation(p.Ve, c.Ve), 0, 0.03 + ownRounding) << "Ve " << p.Ve << " mm³, published " << c.Ve;
+    if (c.Amin > 0) {
+        EXPECT_NEAR(Deviation(p.Amin, c.Amin), 0, 0.03) << "Amin " << p.Amin << " mm², published " << c.Amin;
+    }
+    // The definitions tie the constants together.
+    EXPECT_NEAR(p.Le, p.C1 * p.C1 / p.C2, 1e-9 * p.Le);
+    EXPECT_NEAR(p.Ve, p.Le * p.Ae, 1e-9 * p.Ve);
+    EXPECT_LE(p.Amin, p.Ae * (1 + 1e-12));
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckTable, PublishedEffectiveParameters,
+                         ::testing::Values(TPublishedCore{"E 42/21/15", false, 97.0, 178, 17300, 0},
+                                           TPublishedCore{"ETD 29", false, 72.0, 76.0, 5470, 0},
+                                           TPublishedCore{"ETD 54", false, 127, 280, 35500, 0},
+                                           TPublishedCore{"E 14/3.5/5", false, 20.7, 14.5, 300, 0},
+                                           TPublishedCore{"E 14/3.5/5", true, 16.7, 14.5, 240, 0},
+                                           TPublishedCore{"E 22/6/16", false, 32.5, 78.5, 2550, 0},
+                                           TPublishedCore{"E 32/6/20", false, 41.4, 129, 5380, 0},
+                                           TPublishedCore{"E 58/11/38", false, 80.6, 305, 24600, 0},
+                                           TPublishedCore{"E 64/10/50", false, 79.9, 511, 40700, 0},
+                                           TPublishedCore{"R 25/15/10", false, 60.18, 48.9, 2943, 0},
+                                           TPublishedCore{"RM 8", false, 38.4, 63.0, 2440, 55.4},
+                                           TPublishedCore{"RM 12", false, 56.6, 146, 8340, 125},
+                                           TPublishedCore{"ER 32/6/25", false, 38.2, 141, 5400, 121}),
+                         [](const ::testing::TestParamInfo<TPublishedCore>& info) {
+                             std::string name = std::string(info.param.Name) + (info.param.Plate ? "_plate" : "");
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+TEST(RingCore, ClosedFormByHand)
+{
+    // 25/15/10: ln(25/15) = 0.510826; le = π·25·15·0.510826/10 = 60.18 mm; Ae = 10·375·0.260943/20 = 48.93 mm².
+    const TEffectiveParameters p = TCoreCalculator::Effective(Shape("R 25/15/10"));
+    EXPECT_NEAR(p.Le, 60.181, 0.01);
+    EXPECT_NEAR(p.Ae, 48.927, 0.01);
+    EXPECT_NEAR(p.Ve, 2944.6, 0.5);
+}
+
+TEST(ECore, SetIsTwiceTheHalfAndPlateShortensThePath)
+{
+    // An E pair of halves against the same E closed by a plate as thick as its back: the plate side has no
+    // legs, so the path loses exactly the two leg lengths 2·D; the sections are the same.
+    TCoreShape pair = Shape("E 22/6/16");
+    TCoreShape plate = pair;
+    plate.Family = TCoreFamily::cfEPlate;
+    plate.Plate = pair.B - pair.D;
+    const TEffectiveParameters a = TCoreCalculator::Effective(pair), b = TCoreCalculator::Effective(plate);
+    const double legs = pair.D / pair.C / pair.F + pair.D / (pair.C * (pair.A - pair.E)); // l/A of one half's legs
+    EXPECT_NEAR(a.C1 - b.C1, legs, 1e-9);
+}
+
+struct TPublishedWindow {
+    const char* Name;
+    double An, Ln;
+};
+
+class PublishedCoilFormers : public ::testing::TestWithParam<TPublishedWindow>
+{
+};
+
+TEST_P(PublishedCoilFormers, WindingWindowWithinFivePercent)
+{
+    const TPublishedWindow& c = GetParam();
+    const TWindingWindow w = TCoreCalculator::Window(Shape(c.Name));
+    EXPECT_NEAR(Deviation(w.An, c.An), 0, 0.05) << "An " << w.An << " mm²";
+    EXPECT_NEAR(Deviation(w.Ln, c.Ln), 0, 0.05) << "lN " << w.Ln << " mm";
+}
+
+INSTANTIATE_TEST_SUITE_P(Published, PublishedCoilFormers,
+                         ::testing::Values(TPublishedWindow{"ETD 29", 91, 52.8}, TPublishedWindow{"ETD 34", 121, 60.9},
+                                           TPublishedWindow{"ETD 44", 211, 78.1}, TPublishedWindow{"RM 8", 36.5, 41.9}),
+                         [](const ::testing::TestParamInfo<TPublishedWindow>& info) {
+                             std::string name = info.param.Name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+TEST(CoilFormer, RoundWindowFormula)
+{
+    // An = h2·(d1 − d2)/2, lN = π(d1 + d2)/2 with d2 = post + 2·wall, d1 = window − 2·clearance,
+    // h2 = window height − 2·flange; ETD 29: d2 = 12.1, d1 = 21.508, h2 = 19.4.
+    const TCoreShape& s = Shape("ETD 29");
+    const TWindingWindow w = TCoreCalculator::Window(s);
+    const double d2 = 9.5 + 2 * 1.3, d1 = 22.7 - 2 * 0.596, h2 = 22.3 - 2 * 1.45;
+    EXPECT_NEAR(w.An, h2 * (d1 - d2) / 2, 1e-9);
+    EXPECT_NEAR(w.Ln, std::numbers::pi * (d1 + d2) / 2, 1e-9);
+    EXPECT_NEAR(w.Height, (d1 - d2) / 2, 1e-9);
+}
+
+struct TPublishedGap {
+    const char* Name;
+    double K1, K2;
+};
+
+class PublishedGapFactors : public ::testing::TestWithParam<TPublishedGap>
+{
+};
+
+// The fringing model (McLyman's factor round the centre leg) meets the E core's fit closely; round posts in
+// the nearly closed RM shell fringe more than the model gives, so K1 comes out about 10 % low there.
+TEST_P(PublishedGapFactors, FitOfTheFringingModel)
+{
+    const TPublishedGap& c = GetParam();
+    const TCoreShape& s = Shape(c.Name);
+    const TGapFactors k = TCoreCalculator::GapFactors(s, TCoreCalculator::Effective(s));
+    EXPECT_NEAR(Deviation(k.K1, c.K1), 0, 0.15) << "K1 " << k.K1;
+    EXPECT_NEAR(k.K2, c.K2, 0.05);
+    // Between the valid gaps AL falls more slowly than 1/s because of the fringe flux.
+    EXPECT_GT(k.K2, -1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Published, PublishedGapFactors,
+                         ::testing::Values(TPublishedGap{"E 42/21/15", 281, -0.767}, TPublishedGap{"RM 8", 108, -0.817},
+                                           TPublishedGap{"RM 12", 230, -0.828}),
+                         [](const ::testing::TestParamInfo<TPublishedGap>& info) {
+                             std::string name = info.param.Name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+TEST(GapFactors, LargeGapApproachesTheIdealFormulaTimesFringing)
+{
+    // With the ferrite path negligible, AL = µ0·Ac·F/s; at s = 1 mm in E 42/21/15 (Ac = 11.95·14.9 mm²,
+    // window 30.2 mm): F = 1 + ln(60.4)/√178.06 = 1.30757, AL = 1.256637·178.06·1.30757/1.012 = 289.1 nH, in
+    // series with le/(µ0·µi·Ae) of the ferrite.
+    const TCoreShape& s = Shape("E 42/21/15");
+    const TEffectiveParameters p = TCoreCalculator::Effective(s);
+    const double ac = 11.95 * 14.9;
+    const double fringe = 1 + std::log(2 * 30.2 / 1.0) / std::sqrt(ac);
+    const double gap = 1.012e-3 / (4e-7 * std::numbers::pi * ac * 1e-6 * fringe);
+    const double ferrite = p.Le * 1e-3 / (4e-7 * std::numbers::pi * 2250 * p.Ae * 1e-6);
+    EXPECT_NEAR(TCoreCalculator::GappedAl(s, p, 1.0), 1e9 / (gap + ferrite), 1e-6);
+    EXPECT_NEAR(1e9 / (gap + ferrite), 281 * std::pow(1.0, -0.767), 0.05 * 281); // published fit at 1 mm
+}
+
+TEST(ThermalResistance, PublishedECoreFigures)
+{
+    // Published Rth of E cores against 65 K/W/√(Ve/cm³) with our computed Ve. The relation is a fit: the
+    // figures scatter about it by up to ±40 % (E 30/15/7 is the outlier), the fit has no bias.
+    struct TRth {
+        const char* Name;
+        double Rth;
+    };
+    const TRth published[] = {{"E 20/10/6", 46},  {"E 25/13/7", 40},  {"E 30/15/7", 23},  {"E 32/16/9", 22},
+                              {"E 42/21/15", 19}, {"E 42/21/20", 15}, {"E 55/28/21", 11}, {"E 65/32/27", 6.5}};
+    double sumLog = 0;
+    for (const TRth& r : published) {
+        const double rth = TCoreCalculator::ThermalResistance(TCoreCalculator::Effective(Shape(r.Name)).Ve);
+        EXPECT_NEAR(std::log(rth / r.Rth), 0, std::log(1.45)) << r.Name << ": " << rth << " K/W";
+        sumLog += std::log(rth / r.Rth);
+    }
+    EXPECT_NEAR(sumLog / std::size(published), 0, std::log(1.10));
+    EXPECT_NEAR(TCoreCalculator::ThermalResistance(1000), 65, 1e-12);
+    EXPECT_NEAR(TCoreCalculator::ThermalResistance(17300), 65 / std::sqrt(17.3), 1e-12);
+}
+
+TEST(DistortionFactor, ScalesWithSizeToTheMinusFourPointFive)
+{
+    // le·ln^1.5/(Ae²·An^1.5) is a length^-4.5: a core scaled by 2 in every dimension has 2^-4.5 of it.
+    TCoreShape big = Shape("RM 8");
+    for (double* d : {&big.Across, &big.Side, &big.Slot, &big.WindowDiameter, &big.PostDiameter, &big.Height,
+                      &big.WindowHeight, &big.Wall, &big.Clearance, &big.Flange})
+        *d *= 2;
+    const TCoreShape& small = Shape("RM 8");
+    const double a = TCoreCalculator::DistortionFactor(TCoreCalculator::Effective(small), TCoreCalculator::Window(small));
+    const double b = TCoreCalculator::DistortionFactor(TCoreCalculator::Effective(big), TCoreCalculator::Window(big));
+    EXPECT_NEAR(b / a, std::pow(2.0, -4.5), 1e-9);
+}
+
+TEST(DistortionFactor, SmallSignalTransformerAttenuation)
+{
+    // The third-harmonic attenuation of the harmonic-distortion calculation (design from N1:N2, L1, R1, R2,
+    // fCu, then k3) for line transformers on RM 8 in a signal grade (ηB = 0.4e-6/mT) must land in the range
+    // real transformers show, -60 to -100 dB. The formula is the program's, written out here.
+    const TCoreShape& s = Shape("RM 8");
+    const TEffectiveParameters p = TCoreCalculator::Effective(s);
+    const TWindingWindow w = TCoreCalculator::Window(s);
+    const double cdf = TCoreCalculator::DistortionFactor(p, w);
+    const double mu0 = 4e-7 * std::numbers::pi, rho = 17.2, pi = std::numbers::pi;
+    struct TCase {
+        double F, U, L1, R, Rs;
+    };
+    for (const TCase& c : {TCase{1, 1, 50, 10, 600}, TCase{1, 1, 10, 5, 600}, TCase{0.3, 1, 100, 20, 600},
+                           TCase{10, 1, 5, 2, 600}}) {
+        const double n = 1, fcu = 0.5;
+        const double n1 = std::sqrt(fcu * w.An * 1e6 / (w.Ln * rho) / (n * n / c.R + 1 / c.R));
+        const double m = 0.6 / (mu0 * 1e7) * 0.4 * c.U / (2 * pi * c.F) * c.L1;
+        const double wf = std::pow(rho / fcu * (1 / c.R + n * n / c.R), 1.5);
+        const double q = m * wf * cdf * 0.01;
+        const double v = std::hypot(6 * pi * c.F * c.L1 * (1 / c.Rs + n * n / c.Rs), 1.0);
+        const double k3 = 20 * std::log10(q / v);
+        EXPECT_GT(n1, 50);
+        EXPECT_LT(k3, -60) << "f " << c.F << " kHz, L1 " << c.L1 << " mH";
+        EXPECT_GT(k3, -100) << "f " << c.F << " kHz, L1 " << c.L1 << " mH";
+    }
+}
+} // namespace
