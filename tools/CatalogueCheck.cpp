@@ -157,14 +157,15 @@ struct TFinding {
 struct TNumbers {
     const TCatalogueTableData* Data = nullptr;
     QVector<QVector<double>> Values;
+    QHash<QString, int> Index; // schema column name -> position in the rows
 
     int Rows() const { return Data ? int(Data->Rows.size()) : 0; }
     double At(int row, const QString& column) const
     {
-        const int c = Data ? Data->ColumnIndex(column) : -1;
+        const int c = Index.value(column, -1);
         return c < 0 ? NaN : Values[row][c];
     }
-    bool Has(const QString& column) const { return Data && Data->ColumnIndex(column) >= 0; }
+    bool Has(const QString& column) const { return Index.contains(column); }
 };
 
 bool Present(double v) { return !std::isnan(v); }
@@ -177,6 +178,8 @@ public:
         for (const auto& table : data.Tables) {
             TNumbers n;
             n.Data = &table;
+            for (int c = 0; c < table.Columns.size(); ++c)
+                n.Index.insert(table.Columns[c], c);
             n.Values.resize(table.Rows.size());
             for (int r = 0; r < table.Rows.size(); ++r) {
                 QVector<double>& row = n.Values[r];

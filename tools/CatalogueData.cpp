@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <sqlite3.h>
 #include <algorithm>
@@ -37,16 +36,45 @@ QStringList LabelColumns(const QString& table)
     return labels.value(table);
 }
 
-const QRegularExpression& NumberPattern()
+bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Optional sign, digits with an optional point (at least one digit), optional exponent; ASCII digits only.
+bool IsDecimalLiteral(QStringView t)
 {
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    return re;
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    if (i < n && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    qsizetype digits = 0;
+    for (; i < n && IsAsciiDigit(t[i]); ++i)
+        ++digits;
+    if (i < n && t[i] == u'.')
+        for (++i; i < n && IsAsciiDigit(t[i]); ++i)
+            ++digits;
+    if (digits == 0)
+        return false;
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+            ++i;
+        qsizetype exponent = 0;
+        for (; i < n && IsAsciiDigit(t[i]); ++i)
+            ++exponent;
+        if (exponent == 0)
+            return false;
+    }
+    return i == n;
 }
 
-const QRegularExpression& IntegerPattern()
+bool IsIntegerLiteral(QStringView t)
 {
-    static const QRegularExpression re(QStringLiteral("^[+-]?\\d+$"));
-    return re;
+    qsizetype i = (!t.isEmpty() && (t[0] == u'+' || t[0] == u'-')) ? 1 : 0;
+    if (i == t.size())
+        return false;
+    for (; i < t.size(); ++i)
+        if (!IsAsciiDigit(t[i]))
+            return false;
+    return true;
 }
 
 QString NormalisedType(const QString& type) { return type.simplified().remove(u' ').toUpper(); }
@@ -106,17 +134,19 @@ bool IsValidDateTime(const QString& text)
 bool ParseCatalogueNumber(const QString& text, double* value)
 {
     const QString t = text.trimmed();
-    if (!NumberPattern().match(t).hasMatch())
+    if (!IsDecimalLiteral(t))
         return false;
     const double v = ParseDecimal(t);
     if (!std::isfinite(v))
         return false;
     if (v == 0.0) {
         // ParseDecimal reads an out-of-range exponent as 0: only a mantissa of zeros may give 0.
-        const QString mantissa = t.section(QRegularExpression(QStringLiteral("[eE]")), 0, 0);
-        for (QChar c : mantissa)
-            if (c.isDigit() && c != u'0')
+        for (QChar c : t) {
+            if (c == u'e' || c == u'E')
+                break;
+            if (IsAsciiDigit(c) && c != u'0')
                 return false;
+        }
     }
     if (value)
         *value = v;
@@ -126,7 +156,7 @@ bool ParseCatalogueNumber(const QString& text, double* value)
 bool ParseCatalogueInteger(const QString& text, qint64* value)
 {
     const QString t = text.trimmed();
-    if (IntegerPattern().match(t).hasMatch()) {
+    if (IsIntegerLiteral(t)) {
         bool ok = false;
         const qint64 v = t.toLongLong(&ok);
         if (ok && value)

@@ -1,5 +1,6 @@
-// The catalogue file's schema, read back with PRAGMA table_info and compared with a table written here from
-// the catalogue's description (column, type word, required, key), and the indexes behind the lookups.
+// The catalogue file's schema, read back with PRAGMA table_info and compared with a table written out here
+// by hand (column, declared kind, required, key), apart from the schema data the builder uses; and the
+// indexes behind the lookups.
 #include "BuilderTestHelpers.h"
 #include "support/TestSupport.h"
 #include "data/CvnQuery.h"
@@ -9,21 +10,21 @@
 #include <sqlite3.h>
 
 namespace {
-struct TDescribed {
+struct TExpectedColumn {
     const char* Name;
-    const char* Type; // the description's word: integer, float, string(n), number, date-time
+    const char* Type; // the declared kind: integer, float, string(n), number, date-time
     bool Required;
     bool Key;
 };
 
-struct TDescribedTable {
+struct TExpectedTable {
     const char* Name;
-    std::vector<TDescribed> Columns;
+    std::vector<TExpectedColumn> Columns;
 };
 
-const std::vector<TDescribedTable>& DescribedSchema()
+const std::vector<TExpectedTable>& ExpectedSchema()
 {
-    static const std::vector<TDescribedTable> tables = {
+    static const std::vector<TExpectedTable> tables = {
         {"MATERIAL",
          {{"MAT_ID", "integer", true, true}, {"MAT_NAME", "string(100)", true, false},
           {"MAT_UI_VALUE", "float", false, false}, {"MAT_BS_25", "float", false, false},
@@ -94,20 +95,20 @@ const std::vector<TDescribedTable>& DescribedSchema()
     return tables;
 }
 
-// The SQL type that stands for a description word; string(n) keeps its length.
-QString SqlTypeFor(const QString& word)
+// The SQL type that stands for a declared kind; string(n) keeps its length.
+QString SqlTypeFor(const QString& kind)
 {
-    if (word == "integer")
+    if (kind == "integer")
         return "INTEGER";
-    if (word == "float")
+    if (kind == "float")
         return "FLOAT";
-    if (word == "number")
+    if (kind == "number")
         return "NUMERIC";
-    if (word == "date-time")
+    if (kind == "date-time")
         return "DATETIME";
-    if (word.startsWith("string("))
-        return "VARCHAR" + word.mid(6);
-    return "?" + word;
+    if (kind.startsWith("string("))
+        return "VARCHAR" + kind.mid(6);
+    return "?" + kind;
 }
 
 class CatalogueSchemaTest : public ::testing::Test
@@ -128,16 +129,16 @@ TFixtureFolder* CatalogueSchemaTest::FFixture = nullptr;
 TEST_F(CatalogueSchemaTest, HoldsExactlyTheThirteenTables)
 {
     QStringList expected;
-    for (const auto& t : DescribedSchema())
+    for (const auto& t : ExpectedSchema())
         expected << t.Name;
     QStringList actual = QueryColumn(Path(), Key(), "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
     expected.sort();
     EXPECT_EQ(actual, expected);
 }
 
-TEST_F(CatalogueSchemaTest, ColumnsTypesRequiredAndKeysAsDescribed)
+TEST_F(CatalogueSchemaTest, ColumnsTypesRequiredAndKeysAsDeclared)
 {
-    for (const auto& table : DescribedSchema()) {
+    for (const auto& table : ExpectedSchema()) {
         SCOPED_TRACE(table.Name);
         // PRAGMA table_info: cid, name, type, notnull, dflt_value, pk
         TCvnConnection connection;
@@ -148,7 +149,7 @@ TEST_F(CatalogueSchemaTest, ColumnsTypesRequiredAndKeysAsDescribed)
         ASSERT_EQ(info.RecordCount(), int(table.Columns.size()));
         int i = 0;
         for (info.First(); !info.Eof(); info.Next(), ++i) {
-            const TDescribed& d = table.Columns[i];
+            const TExpectedColumn& d = table.Columns[i];
             SCOPED_TRACE(d.Name);
             EXPECT_EQ(info.FieldByName("name").AsString(), QString(d.Name));
             EXPECT_EQ(info.FieldByName("type").AsString(), SqlTypeFor(d.Type));
