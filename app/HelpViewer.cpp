@@ -61,13 +61,13 @@ THelpViewer::THelpViewer(const QString& helpFile, QWidget* parent) : QMainWindow
     setCentralWidget(splitter);
     resize(980, 680);
 
-    connect(FEngine->contentWidget(), &QHelpContentWidget::linkActivated, FBrowser, &QTextBrowser::setSource);
+    auto open = [this](const QUrl& url) { FBrowser->setSource(url); };
+    connect(FEngine->contentWidget(), &QHelpContentWidget::linkActivated, this, open);
     connect(FEngine->indexWidget(), &QHelpIndexWidget::documentActivated, this,
             [this](const QHelpLink& link) { FBrowser->setSource(link.url); });
     connect(FEngine->searchEngine()->queryWidget(), &QHelpSearchQueryWidget::search, this,
             [this] { FEngine->searchEngine()->search(FEngine->searchEngine()->queryWidget()->searchInput()); });
-    connect(FEngine->searchEngine()->resultWidget(), &QHelpSearchResultWidget::requestShowLink, FBrowser,
-            &QTextBrowser::setSource);
+    connect(FEngine->searchEngine()->resultWidget(), &QHelpSearchResultWidget::requestShowLink, this, open);
     FEngine->searchEngine()->reindexDocumentation();
 }
 

@@ -1,0 +1,74 @@
+// Lookups of the data module on the large catalogue (<build>/large/cvn.sdb, target large_catalogue):
+// GetMuiT, and 100 FasterGetMuaB calls on one open µa(B) set (the DC-bias curve's access pattern).
+#include "data/uDataModule.h"
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+TDm* LargeCatalogue()
+{
+    static std::unique_ptr<TDm> dm;
+    if (!dm) {
+        const QString folder = QStringLiteral(CVN_BINARY_DIR "/large");
+        if (!QFileInfo::exists(folder + "/cvn.sdb"))
+            return nullptr;
+        dm = std::make_unique<TDm>(folder);
+    }
+    return dm->Connected() ? dm.get() : nullptr;
+}
+
+// A material that has µa(B) rows at 25 °C and µi(T) rows.
+qint64 MaterialWithCurves(TDm* dm)
+{
+    TCvnQuery* q = dm->fdqryUaMat;
+    q->Open();
+    const qint64 id = q->IsEmpty() ? 1 : q->FieldByName("MAT_ID").AsLargeInt();
+    q->Close();
+    return id;
+}
+
+void BM_GetMuiT(benchmark::State& state)
+{
+    TDm* dm = LargeCatalogue();
+    if (!dm) {
+        state.SkipWithError("large catalogue missing: build the target large_catalogue");
+        return;
+    }
+    const qint64 mat = MaterialWithCurves(dm);
+    double t = 20.5;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dm->GetMuiT(mat, t));
+        t = t > 90 ? 20.5 : t + 7.3;
+    }
+}
+BENCHMARK(BM_GetMuiT)->Unit(benchmark::kMicrosecond);
+
+void BM_FasterGetMuaB_100Calls(benchmark::State& state)
+{
+    TDm* dm = LargeCatalogue();
+    if (!dm) {
+        state.SkipWithError("large catalogue missing: build the target large_catalogue");
+        return;
+    }
+    const qint64 mat = MaterialWithCurves(dm);
+    dm->FasterGetMuaB(mat, 25, 0, true);
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < 100; ++i)
+            sum += dm->FasterGetMuaB(mat, 25, 4.0 * i, false);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_FasterGetMuaB_100Calls)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
