@@ -297,9 +297,47 @@ public:
 
     // Tab 5 "Harm. distortion" (tsHarmDist.cpp) ---------------------------------------------------------------
     QWidget* tsHarmDist = nullptr;
+    QGroupBox* gbCircuitConditions = nullptr;
+    TQelNumEdit* neccFreq = nullptr;
+    TQelNumEdit* neccRs = nullptr;
+    TQelNumEdit* neccVolt = nullptr;
+    TQelNumEdit* neccRl = nullptr;
+    QComboBox* cbccTemp = nullptr;
+    TQelNumEdit* neccK3C = nullptr;
+    QGroupBox* gbInput1 = nullptr;
+    TQelCheckBox* cbInput1 = nullptr;
+    TQelNumEdit* neInput1N1 = nullptr;
+    TQelNumEdit* neInput1N2 = nullptr;
+    TQelNumEdit* neInput1L1 = nullptr;
+    TQelNumEdit* neInput1R1 = nullptr;
+    TQelNumEdit* neInput1R2 = nullptr;
+    TQelNumEdit* neInput1fCu = nullptr;
+    QGroupBox* gbInput2 = nullptr;
+    TQelCheckBox* cbInput2 = nullptr;
+    TQelNumEdit* neInput2Al = nullptr;
+    TQelNumEdit* neInput2N1 = nullptr;
+    TQelNumEdit* neInput2N2 = nullptr;
+    QComboBox* cbInput2D1 = nullptr;
+    QComboBox* cbInput2D2 = nullptr;
+    QAction* acHarmDist = nullptr;
+    QPushButton* btnHarmDist = nullptr;
     void CreateHarmDistTab();
     void InitHarmDistTab();
     void CalculateHarmonicDistortion();
+    void acHarmDistExecute();
+    void cbInput1Click();
+    void cbInput2Click();
+    // Mode 1: turns, AL and wires from the winding data, written into the mode-2 fields.
+    void DesignFromWindingData();
+    // Mode 2: resistances, filling factor, L1 and turn ratio from turns and wires, written into the mode-1 fields.
+    void DesignFromTurnsAndWires();
+    bool ValidateWireInputs();
+    // " (AWG)" of the next thicker catalogue wire than d [mm]; empty when there is none or d ≤ 0.
+    QString WireGaugeText(double d);
+    void CalculateThirdHarmonic();
+    // Hysteresis material constant ηB [10⁻⁶/mT] of the material at T [°C], interpolated between the stored
+    // temperatures; 0 outside them.
+    double GetHysteresisConstant(qint64 materialId, double temperature);
 
     // Tab 6 "Wire calculation" (tsWireCalc.cpp) ---------------------------------------------------------------
     QWidget* tsWireCalc = nullptr;
@@ -309,15 +347,54 @@ public:
 
     // Tab 7 "Non-sinusoidal core loss density" (tsSinPv.cpp) --------------------------------------------------
     QWidget* tsNonsinus = nullptr;
+    QComboBox* cbSinConverter = nullptr;
+    QComboBox* cbSinFreq = nullptr;
+    QComboBox* cbSinFluxDen = nullptr;
+    QComboBox* cbSinTemperature = nullptr;
+    TQelNumEdit* neSinDelta = nullptr;
+    QLabel* lblExtinCycle = nullptr;
+    TQelNumEdit* neSinCicle = nullptr;
+    TQelNumEdit* neSinEqFreq = nullptr;
+    TQelNumEdit* neSinCoreLossConv = nullptr;
+    TQelNumEdit* neSinCoreLoss = nullptr;
+    TQelNumEdit* neSinCorePv = nullptr;
+    QAction* acSinusoidal = nullptr;
+    QPushButton* btnSinusoidal = nullptr;
+    QTabWidget* pgSinus = nullptr;
+    TRadioGroup* rgSinParameter = nullptr;
+    TCvnChart* SinPvChart = nullptr;
+    TCvnChart* SinDutyCycleChart = nullptr;
+    QLabel* lblSinPvX = nullptr;
+    QLabel* lblSinPvY = nullptr;
     void CreateSinPvTab();
     void InitSinPvTab();
     void cbSinConverterChange();
+    void acSinusoidalExecute();
+    void rgSinParameterClick();
+    void pgSinusChange();
+    bool ValidateDutyCycleInputs();
+    void CalculateEquivalentFrequencyRatio();
+    // Loss exponent x of Pv ∝ f^x at B [mT] and T [°C] (list texts); 0 when not stored.
+    double GetLossExponent(qint64 materialId, const QString& fluxDensity, const QString& temperature);
+    // Measured sinusoidal loss density [kW/m³] at B, f, T (list texts); 0 when not stored.
+    double GetSineLossDensity(qint64 materialId, const QString& fluxDensity, const QString& frequency,
+                              const QString& temperature);
+    void CalculateNonSinusoidalLoss();
+    void SinPvChartMouseMove(const QPoint& position);
+    void SinDutyCycleChartMouseMove(const QPoint& position);
 
     // Tab 8 "Impedance Z" (tsImpedance.cpp) -------------------------------------------------------------------
     QWidget* tsImpedance = nullptr;
+    TCvnChart* chtZ = nullptr;
+    TQelNumEdit* edtZFreq = nullptr;
+    TQelNumEdit* edtZ = nullptr;
+    QAction* acImpedance = nullptr;
+    QPushButton* btnImpedance = nullptr;
     void CreateImpedanceTab();
     void InitImpedanceTab();
     void CalculateImpedance(bool plot);
+    void acImpedanceExecute();
+    void chtZMouseMove(const QPoint& position);
 
 protected:
     void Loaded() override;

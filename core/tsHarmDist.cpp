@@ -1,13 +1,468 @@
-// Tab "Harm. distortion": third-harmonic attenuation of a small-signal transformer.
-// The tab's page exists (created by the form); its controls, its start values and its calculation are still to
-// come. The definitions below are the form's entry points into this tab: keep their names.
+// Tab "Harm. distortion": a small-signal transformer on the chosen core and material. Its winding design is
+// completed from one of two sets of inputs (turn ratio, L1 and winding resistances; or AL, turns and wires),
+// then the third-harmonic attenuation k3c [dB] that the core's hysteresis causes in the given circuit is
+// computed. The two input modes share their fields: each writes its results into the other's inputs.
+#include "compute/CvnConstants.h"
+#include "compute/MagneticFormulas.h"
+#include "compute/NumberText.h"
+#include "controls/QelCheckBox.h"
+#include "controls/QelNumEdit.h"
+#include "core/HarmonicDesign.h"
 #include "core/fCoreForm.h"
+#include "data/uDataModule.h"
+#include "forms/FormUtils.h"
+#include "forms/MessageDialogs.h"
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
 
-// Builds the tab's controls on its page.
-void TfrmCore::CreateHarmDistTab() {}
+namespace {
+const QString WarningCaption = QStringLiteral("Warning");
+constexpr int WarningFlags = 0x30;
+const QString NoBobbinWarning = QStringLiteral("No bobbin parameters is defined for this core shape!");
+const QString NotPositiveWarning = QStringLiteral("Value must be greater than zero!");
 
-// Start values that need the catalogue; runs once the lists are open.
-void TfrmCore::InitHarmDistTab() {}
+// Closes a shared query on every way out.
+struct TQueryCloser {
+    TCvnQuery* query;
+    ~TQueryCloser() { query->Close(); }
+};
 
-// Runs on "Calculate" and on every core or material choice while the tab is active.
-void TfrmCore::CalculateHarmonicDistortion() {}
+TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, double value, bool readOnly = false)
+{
+    auto* edit = new TQelNumEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetAlignment(Qt::AlignCenter);
+    edit->SetDecimals(-1);
+    edit->setReadOnly(readOnly);
+    edit->SetValue(value);
+    edit->setMinimumWidth(90);
+    return edit;
+}
+
+QLabel* NewLabel(const QString& text, QWidget* parent, QWidget* buddy)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QComboBox* NewWireCombo(QWidget* parent, const char* name)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMaxVisibleItems(20);
+    combo->setMinimumWidth(120);
+    return combo;
+}
+
+// The number in front of the first "(" of a wire field: the diameter [mm]; the whole text when there is none.
+double WireFieldDiameter(const QComboBox* combo)
+{
+    const QString text = combo->currentText();
+    const int bracket = text.indexOf(QLatin1Char('('));
+    return ParseDecimal(bracket < 0 ? text : text.left(bracket));
+}
+
+// Fixed-point text with the locale's decimal separator.
+QString FixedText(double value, int decimals)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals);
+}
+
+// Shown resistances and inductances keep three or four significant places below 1 and one decimal above.
+double RoundToShow(double value, int decimalsAboveOne, int decimalsBelowOne)
+{
+    return RoundHalfEven(value, value > 1 ? decimalsAboveOne : decimalsBelowOne);
+}
+} // namespace
+
+void TfrmCore::CreateHarmDistTab()
+{
+    QWidget* page = tsHarmDist;
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->setSpacing(10);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(10);
+    outer->addLayout(columns);
+
+    // Circuit conditions.
+    gbCircuitConditions = new QGroupBox(QStringLiteral("Circuit conditions"), page);
+    gbCircuitConditions->setObjectName(QStringLiteral("gbCircuitConditions"));
+    auto* cc = new QGridLayout(gbCircuitConditions);
+    cc->setHorizontalSpacing(10);
+    neccFreq = NewNumEdit(gbCircuitConditions, "neccFreq", 1);
+    neccRs = NewNumEdit(gbCircuitConditions, "neccRs", 1);
+    neccVolt = NewNumEdit(gbCircuitConditions, "neccVolt", 1);
+    neccRl = NewNumEdit(gbCircuitConditions, "neccRl", 1);
+    cbccTemp = new QComboBox(gbCircuitConditions);
+    cbccTemp->setObjectName(QStringLiteral("cbccTemp"));
+    cbccTemp->setEditable(true);
+    cbccTemp->setInsertPolicy(QComboBox::NoInsert);
+    cbccTemp->setMinimumWidth(90);
+    neccK3C = NewNumEdit(gbCircuitConditions, "neccK3C", 1, true);
+    int row = 0;
+    for (auto [caption, field] : {std::pair<QString, QWidget*>{QStringLiteral("f [kHz]"), neccFreq},
+                                  {QStringLiteral("R_S [Ω]"), neccRs},
+                                  {QStringLiteral("U [Vrms]"), neccVolt},
+                                  {QStringLiteral("R_L [Ω]"), neccRl},
+                                  {QStringLiteral("T [°C]"), cbccTemp},
+                                  {QStringLiteral("k3c [dB]"), neccK3C}}) {
+        cc->addWidget(NewLabel(caption, gbCircuitConditions, field), row, 0);
+        cc->addWidget(field, row, 1);
+        ++row;
+    }
+    cc->setRowStretch(row, 1);
+    columns->addWidget(gbCircuitConditions);
+
+    // Transformer design: two input modes, one of them editable.
+    auto* gbDesign = new QGroupBox(QStringLiteral("Transformer design"), page);
+    gbDesign->setObjectName(QStringLiteral("gbTransformerDesign"));
+    auto* design = new QHBoxLayout(gbDesign);
+    design->setSpacing(10);
+
+    gbInput1 = new QGroupBox(gbDesign);
+    gbInput1->setObjectName(QStringLiteral("gbInput1"));
+    gbInput1->setProperty("tag", 1); // an inner frame: keeps the normal font
+    auto* g1 = new QGridLayout(gbInput1);
+    g1->setHorizontalSpacing(6);
+    cbInput1 = new TQelCheckBox(gbInput1);
+    cbInput1->setObjectName(QStringLiteral("cbInput1"));
+    cbInput1->SetCaption(QStringLiteral("Input N1:N2, L1, R1, R2"));
+    cbInput1->setMinimumWidth(200);
+    cbInput1->SetChecked(true);
+    neInput1N1 = NewNumEdit(gbInput1, "neInput1N1", 1);
+    neInput1N2 = NewNumEdit(gbInput1, "neInput1N2", 1);
+    neInput1N1->setMinimumWidth(60);
+    neInput1N2->setMinimumWidth(60);
+    neInput1L1 = NewNumEdit(gbInput1, "neInput1L1", 1);
+    neInput1R1 = NewNumEdit(gbInput1, "neInput1R1", 1);
+    neInput1R2 = NewNumEdit(gbInput1, "neInput1R2", 1);
+    neInput1fCu = NewNumEdit(gbInput1, "neInput1fCu", 0.5);
+    g1->addWidget(cbInput1, 0, 0, 1, 4);
+    g1->addWidget(NewLabel(QStringLiteral("Turn ratio N1:N2"), gbInput1, neInput1N1), 1, 0);
+    g1->addWidget(neInput1N1, 1, 1);
+    auto* ratioSeparator = new QLabel(QStringLiteral(" :"), gbInput1);
+    g1->addWidget(ratioSeparator, 1, 2);
+    g1->addWidget(neInput1N2, 1, 3);
+    row = 2;
+    for (auto [caption, field] : {std::pair<QString, QWidget*>{QStringLiteral("L1 (25°C) [mH]"), neInput1L1},
+                                  {QStringLiteral("R1 [Ω]"), neInput1R1},
+                                  {QStringLiteral("R2 [Ω]"), neInput1R2},
+                                  {QStringLiteral("fCu"), neInput1fCu}}) {
+        g1->addWidget(NewLabel(caption, gbInput1, field), row, 0);
+        g1->addWidget(field, row, 1, 1, 3);
+        ++row;
+    }
+    g1->setRowStretch(row, 1);
+    design->addWidget(gbInput1);
+
+    gbInput2 = new QGroupBox(gbDesign);
+    gbInput2->setObjectName(QStringLiteral("gbInput2"));
+    gbInput2->setProperty("tag", 1);
+    auto* g2 = new QGridLayout(gbInput2);
+    g2->setHorizontalSpacing(6);
+    cbInput2 = new TQelCheckBox(gbInput2);
+    cbInput2->setObjectName(QStringLiteral("cbInput2"));
+    cbInput2->SetCaption(QStringLiteral("Input Al, N1, N2"));
+    cbInput2->setMinimumWidth(200);
+    neInput2Al = NewNumEdit(gbInput2, "neInput2Al", 1);
+    neInput2N1 = NewNumEdit(gbInput2, "neInput2N1", 1);
+    neInput2N2 = NewNumEdit(gbInput2, "neInput2N2", 1);
+    cbInput2D1 = NewWireCombo(gbInput2, "cbInput2D1");
+    cbInput2D2 = NewWireCombo(gbInput2, "cbInput2D2");
+    g2->addWidget(cbInput2, 0, 0, 1, 2);
+    row = 1;
+    for (auto [caption, field] : {std::pair<QString, QWidget*>{QStringLiteral("Al (25°C) [nH]"), neInput2Al},
+                                  {QStringLiteral("N1"), neInput2N1},
+                                  {QStringLiteral("N2"), neInput2N2},
+                                  {QStringLiteral("d1 [mm] (AWG)"), cbInput2D1},
+                                  {QStringLiteral("d2 [mm] (AWG)"), cbInput2D2}}) {
+        g2->addWidget(NewLabel(caption, gbInput2, field), row, 0);
+        g2->addWidget(field, row, 1);
+        ++row;
+    }
+    g2->setRowStretch(row, 1);
+    design->addWidget(gbInput2);
+    columns->addWidget(gbDesign);
+    columns->addStretch(1);
+
+    acHarmDist = NewAction("acHarmDist", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
+    connect(acHarmDist, &QAction::triggered, this, &TfrmCore::acHarmDistExecute);
+    btnHarmDist = NewActionButton(acHarmDist, page, "btnHarmDist");
+    btnHarmDist->setMinimumWidth(120);
+    SetTabDefaultAction(page, acHarmDist, btnHarmDist);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnHarmDist);
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+    outer->addStretch(1);
+
+    connect(cbInput1, &TQelCheckBox::CheckChange, this, &TfrmCore::cbInput1Click);
+    connect(cbInput2, &TQelCheckBox::CheckChange, this, &TfrmCore::cbInput2Click);
+}
+
+void TfrmCore::InitHarmDistTab()
+{
+    TDm& dm = *Dm();
+    // Temperatures at which initial permeability is stored.
+    FillComboFromQuery(cbccTemp, dm.fdqryHDTemp, QStringLiteral("INP_TEMP"),
+                       QString::fromLatin1(CvnConstants.NoIdSentinel));
+    // Wire lists: the bare copper diameter in front of the gauge, so that a chosen item reads as a diameter.
+    for (QComboBox* combo : {cbInput2D1, cbInput2D2})
+        combo->clear();
+    TCvnQuery* wires = dm.fdqryWireList;
+    const bool wasOpen = wires->Active();
+    if (!wasOpen)
+        wires->Open();
+    {
+        const QSignalBlocker blocker(wires);
+        const int awgColumn = wires->FieldIndex(QStringLiteral("WIR_AWG"));
+        const int sizeColumn = wires->FieldIndex(QStringLiteral("WIR_SIZE"));
+        QLocale locale;
+        locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+        for (wires->First(); !wires->Eof(); wires->Next()) {
+            const QString awg = wires->Field(awgColumn).AsString();
+            const QString text = locale.toString(wires->Field(sizeColumn).AsFloat(), 'g', 15) + " (" + awg + ")";
+            for (QComboBox* combo : {cbInput2D1, cbInput2D2})
+                combo->addItem(text, awg.toInt());
+        }
+    }
+    if (!wasOpen)
+        wires->Close();
+    for (QComboBox* combo : {cbInput2D1, cbInput2D2})
+        combo->setCurrentIndex(-1);
+
+    SetGroupEnabled(gbInput2, false);
+    cbInput2->SetChecked(false);
+    cbccTemp->setEditText(QString::number(CvnConstants.DefaultTemperature));
+}
+
+void TfrmCore::acHarmDistExecute() { CalculateHarmonicDistortion(); }
+
+void TfrmCore::cbInput1Click()
+{
+    cbInput2->SetChecked(!cbInput1->Checked());
+    SetGroupEnabled(gbInput1, cbInput1->Checked());
+    SetGroupEnabled(gbInput2, cbInput2->Checked());
+}
+
+void TfrmCore::cbInput2Click()
+{
+    cbInput1->SetChecked(!cbInput2->Checked());
+    SetGroupEnabled(gbInput1, cbInput1->Checked());
+    SetGroupEnabled(gbInput2, cbInput2->Checked());
+}
+
+void TfrmCore::CalculateHarmonicDistortion()
+{
+    TBusyCursor busy;
+    if (cbInput1->Checked())
+        DesignFromWindingData();
+    else
+        DesignFromTurnsAndWires();
+    // The attenuation follows from whatever the fields now hold, also after a warning of the design step.
+    CalculateThirdHarmonic();
+}
+
+void TfrmCore::DesignFromWindingData()
+{
+    THarmWindingInputs in;
+    in.r1 = neInput1R1->Value();
+    in.r2 = neInput1R2->Value();
+    in.fCu = neInput1fCu->Value();
+    in.l1 = neInput1L1->Value();
+    in.n1 = neInput1N1->Value();
+    in.n2 = neInput1N2->Value();
+    in.an = CoreAn();
+    in.ln = CoreLn();
+    const THarmWindingDesign design = ComputeWindingDesign(in);
+    auto refuse = [this](TQelNumEdit* field) {
+        ShowMessageDialog(this, NotPositiveWarning, WarningCaption, WarningFlags);
+        field->setFocus();
+    };
+    switch (design.status) {
+    case THarmDesignStatus::hdsOk:
+        break;
+    case THarmDesignStatus::hdsNoBobbin:
+        ShowMessageDialog(this, NoBobbinWarning, WarningCaption, WarningFlags);
+        return;
+    case THarmDesignStatus::hdsN2NotPositive:
+        refuse(neInput1N2);
+        return;
+    case THarmDesignStatus::hdsN1NotPositive:
+        refuse(neInput1N1);
+        return;
+    case THarmDesignStatus::hdsR1NotPositive:
+        refuse(neInput1R1);
+        return;
+    case THarmDesignStatus::hdsR2NotPositive:
+        refuse(neInput1R2);
+        return;
+    case THarmDesignStatus::hdsFCuNotPositive:
+        refuse(neInput1fCu);
+        return;
+    default:
+        return;
+    }
+    neInput2N1->SetValue(design.n1);
+    neInput2N2->SetValue(design.n2);
+    neInput2Al->SetValue(RoundHalfEven(design.al, 0));
+    cbInput2D1->setEditText(FixedText(design.d1, 2) + WireGaugeText(design.d1));
+    cbInput2D2->setEditText(FixedText(design.d2, 2) + WireGaugeText(design.d2));
+}
+
+QString TfrmCore::WireGaugeText(double d)
+{
+    if (d <= 0)
+        return QString();
+    TCvnQuery* q = Dm()->fdqryWireAwg;
+    TQueryCloser closer{q};
+    q->Close();
+    q->SetParam(QStringLiteral("Size"), FloatToDotStr(d));
+    q->Open();
+    if (q->IsEmpty())
+        return QString();
+    q->First();
+    return q->FieldByName(QStringLiteral("AWG1")).AsString();
+}
+
+bool TfrmCore::ValidateWireInputs()
+{
+    if (CoreAn() == 0 || CoreLn() == 0) {
+        ShowMessageDialog(this, NoBobbinWarning, WarningCaption, WarningFlags);
+        return false;
+    }
+    return CheckFieldFilled(cbInput2D1) && CheckFieldFilled(cbInput2D2);
+}
+
+void TfrmCore::DesignFromTurnsAndWires()
+{
+    if (!ValidateWireInputs())
+        return;
+    THarmTurnsInputs in;
+    in.n1 = neInput2N1->Value();
+    in.n2 = neInput2N2->Value();
+    in.al = neInput2Al->Value();
+    in.d1 = WireFieldDiameter(cbInput2D1);
+    in.d2 = WireFieldDiameter(cbInput2D2);
+    in.an = CoreAn();
+    in.ln = CoreLn();
+    const THarmTurnsDesign design = ComputeTurnsDesign(in);
+    auto refuse = [this](QWidget* field) {
+        ShowMessageDialog(this, NotPositiveWarning, WarningCaption, WarningFlags);
+        field->setFocus();
+    };
+    switch (design.status) {
+    case THarmDesignStatus::hdsOk:
+        break;
+    case THarmDesignStatus::hdsNoBobbin:
+        ShowMessageDialog(this, NoBobbinWarning, WarningCaption, WarningFlags);
+        return;
+    case THarmDesignStatus::hdsN1NotPositive:
+        refuse(neInput2N1);
+        return;
+    case THarmDesignStatus::hdsN2NotPositive:
+        refuse(neInput2N2);
+        return;
+    case THarmDesignStatus::hdsD1NotPositive:
+        refuse(cbInput2D1);
+        return;
+    case THarmDesignStatus::hdsD2NotPositive:
+        refuse(cbInput2D2);
+        return;
+    case THarmDesignStatus::hdsFCuOutOfRange:
+        ShowMessageDialog(this,
+                          QStringLiteral("fCu out of range (%1 - %2). Please check your design!")
+                              .arg(FixedText(CvnConstants.RatioLowerBound, 2),
+                                   FixedText(CvnConstants.RatioUpperBound, 2)),
+                          WarningCaption, WarningFlags);
+        return;
+    default:
+        return;
+    }
+    neInput1N1->SetValue(RoundHalfEven(design.ratioN1, 2));
+    neInput1N2->SetValue(RoundHalfEven(design.ratioN2, 2));
+    neInput1R1->SetValue(RoundToShow(design.r1, 1, 3));
+    neInput1R2->SetValue(RoundToShow(design.r2, 1, 3));
+    neInput1fCu->SetValue(RoundToShow(design.fCu, 2, 4));
+    neInput1L1->SetValue(RoundToShow(design.l1, 1, 4));
+}
+
+double TfrmCore::GetHysteresisConstant(qint64 materialId, double temperature)
+{
+    TDm& dm = *Dm();
+    auto open = [&](TCvnQuery* q) {
+        q->Close();
+        q->SetParam(QStringLiteral("MatId1"), materialId);
+        q->SetParam(QStringLiteral("MatId2"), materialId);
+        q->SetParam(QStringLiteral("Temp"), temperature);
+        q->Open();
+        q->First();
+    };
+    TCvnQuery* lower = dm.fdqryEtabLower;
+    TQueryCloser lowerCloser{lower};
+    open(lower);
+    if (lower->IsEmpty())
+        return 0;
+    const InterpolationPoint low{lower->FieldByName(QStringLiteral("ETA_TEMPERATURE")).AsFloat(),
+                                 lower->FieldByName(QStringLiteral("ETA_ETAB_VALUE")).AsFloat()};
+    if (low.x == temperature)
+        return low.y;
+    TCvnQuery* higher = dm.fdqryEtabHigher;
+    TQueryCloser higherCloser{higher};
+    open(higher);
+    if (higher->IsEmpty())
+        return 0;
+    const InterpolationPoint high{higher->FieldByName(QStringLiteral("ETA_TEMPERATURE")).AsFloat(),
+                                  higher->FieldByName(QStringLiteral("ETA_ETAB_VALUE")).AsFloat()};
+    return InterpolateLinear(low, high, temperature);
+}
+
+void TfrmCore::CalculateThirdHarmonic()
+{
+    TThirdHarmonicInputs in;
+    const double temperature = ParseDecimal(cbccTemp->currentText());
+    in.r1 = neInput1R1->Value();
+    in.r2 = neInput1R2->Value();
+    in.fCu = neInput1fCu->Value();
+    in.l1 = neInput1L1->Value();
+    in.n1 = neInput2N1->Value();
+    in.n2 = neInput2N2->Value();
+    in.rs = neccRs->Value();
+    in.rl = neccRl->Value();
+    in.f = neccFreq->Value();
+    in.u = neccVolt->Value();
+    in.ae = CoreAe();
+    in.le = CoreLe();
+    in.cdf = CoreCdf();
+    if (in.ae == 0 || in.le == 0) {
+        ShowInvalidCoreDataWarning();
+        return;
+    }
+    if (in.cdf == 0) {
+        ShowMessageDialog(this, QStringLiteral("No core distortion factor defined for this core shape!"),
+                          WarningCaption, WarningFlags);
+        return;
+    }
+    const qint64 materialId = MaterialId();
+    TDm& dm = *Dm();
+    in.muT = dm.GetMuiT(materialId, temperature);
+    in.mu25 = dm.GetMuiT(materialId, 25);
+    in.etaB = GetHysteresisConstant(materialId, temperature);
+    const TThirdHarmonicResult result = ComputeThirdHarmonic(in);
+    if (result.valid)
+        neccK3C->SetValue(RoundHalfEven(result.k3c, 0));
+}

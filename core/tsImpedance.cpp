@@ -1,13 +1,167 @@
-// Tab "Impedance Z": impedance of a ring core winding over frequency.
-// The tab's page exists (created by the form); its controls, its start values and its calculation are still to
-// come. The definitions below are the form's entry points into this tab: keep their names.
+// Tab "Impedance Z": impedance |Z| of N turns on the chosen ring core over frequency, from the material's
+// measured complex permeability, and the impedance at one frequency read off the measured points by linear
+// interpolation. Every change of N and every core or material choice adds a curve.
+#include "compute/ComputingUnit.h"
+#include "compute/NumberText.h"
+#include "controls/CvnChart.h"
+#include "controls/QelNumEdit.h"
+#include "core/ImpedanceCurve.h"
 #include "core/fCoreForm.h"
+#include "data/uDataModule.h"
+#include "forms/FormUtils.h"
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
 
-// Builds the tab's controls on its page.
-void TfrmCore::CreateImpedanceTab() {}
+namespace {
+struct TQueryCloser {
+    TCvnQuery* query;
+    ~TQueryCloser() { query->Close(); }
+};
 
-// Start values that need the catalogue; runs once the lists are open.
+TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, int decimals, bool readOnly)
+{
+    auto* edit = new TQelNumEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetAlignment(Qt::AlignCenter);
+    edit->SetNumberFormat(TQelNumberFormat::Standard);
+    edit->SetDecimals(decimals);
+    edit->setReadOnly(readOnly);
+    edit->SetValue(0);
+    edit->setMinimumWidth(110);
+    return edit;
+}
+
+// The measured complex permeability of a material, by rising frequency.
+std::vector<TComplexPermeabilityRow> ComplexPermeabilityRows(qint64 materialId)
+{
+    TCvnQuery* q = Dm()->fdqryMucData;
+    TQueryCloser closer{q};
+    q->Close();
+    q->SetParam(QStringLiteral("MatId"), materialId);
+    q->Open();
+    const int fColumn = q->FieldIndex(QStringLiteral("MUC_FREQUENCY"));
+    const int realColumn = q->FieldIndex(QStringLiteral("MUC_REAL_PART"));
+    const int imagColumn = q->FieldIndex(QStringLiteral("MUC_IMAGINARY_PART"));
+    std::vector<TComplexPermeabilityRow> rows;
+    rows.reserve(q->RecordCount());
+    const QSignalBlocker blocker(q);
+    for (q->First(); !q->Eof(); q->Next())
+        rows.push_back({q->Field(fColumn).AsFloat(), q->Field(realColumn).AsFloat(), q->Field(imagColumn).AsFloat()});
+    return rows;
+}
+} // namespace
+
+void TfrmCore::CreateImpedanceTab()
+{
+    QWidget* page = tsImpedance;
+    auto* columns = new QHBoxLayout(page);
+    columns->setContentsMargins(8, 8, 8, 8);
+    columns->setSpacing(10);
+
+    chtZ = new TCvnChart(page);
+    chtZ->setObjectName(QStringLiteral("chtZ"));
+    chtZ->SetTitle(QStringLiteral("Impedance Z"));
+    chtZ->SetAxisTitle(TChartAxis::caBottom, QStringLiteral("f [kHz]"));
+    chtZ->SetAxisTitle(TChartAxis::caLeft, QStringLiteral("Z [Ω]"));
+    for (TChartAxis axis : {TChartAxis::caBottom, TChartAxis::caLeft}) {
+        chtZ->SetLogarithmic(axis, true);
+        // Decades as powers of ten.
+        chtZ->Axis(axis)->setNumberFormat(QStringLiteral("eb"));
+        chtZ->Axis(axis)->setNumberPrecision(0);
+    }
+    chtZ->SetLegendVisible(true);
+    chtZ->setCursor(Qt::CrossCursor);
+    chtZ->setMouseTracking(true);
+    chtZ->setMinimumSize(420, 320);
+    columns->addWidget(chtZ, 1);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(10);
+    auto* gbReader = new QGroupBox(QStringLiteral("Data point reader"), page);
+    gbReader->setObjectName(QStringLiteral("gbZReader"));
+    auto* grid = new QGridLayout(gbReader);
+    grid->setHorizontalSpacing(10);
+    edtZFreq = NewNumEdit(gbReader, "edtZFreq", 0, false);
+    edtZ = NewNumEdit(gbReader, "edtZ", 2, true);
+    auto* lblZFreq = new QLabel(QStringLiteral("f [kHz]"), gbReader);
+    lblZFreq->setBuddy(edtZFreq);
+    auto* lblZ = new QLabel(QStringLiteral("Z [Ω]"), gbReader);
+    lblZ->setBuddy(edtZ);
+    grid->addWidget(lblZFreq, 0, 0);
+    grid->addWidget(edtZFreq, 0, 1);
+    grid->addWidget(lblZ, 1, 0);
+    grid->addWidget(edtZ, 1, 1);
+    acImpedance = NewAction("acImpedance", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
+    connect(acImpedance, &QAction::triggered, this, &TfrmCore::acImpedanceExecute);
+    btnImpedance = NewActionButton(acImpedance, gbReader, "btnImpedance");
+    SetTabDefaultAction(page, acImpedance, btnImpedance);
+    grid->addWidget(btnImpedance, 2, 0, 1, 2);
+    right->addWidget(gbReader);
+    right->addStretch(1);
+    columns->addLayout(right);
+
+    connect(chtZ, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { chtZMouseMove(event->position().toPoint()); });
+}
+
 void TfrmCore::InitImpedanceTab() {}
 
-// Runs on "Calculate" (read-out), on a change of the number of turns and on every core or material choice while the tab is active (plot).
-void TfrmCore::CalculateImpedance(bool /*plot*/) {}
+void TfrmCore::acImpedanceExecute() { CalculateImpedance(false); }
+
+void TfrmCore::CalculateImpedance(bool plot)
+{
+    const QString materialName = MaterialName();
+    if (materialName.isEmpty())
+        return;
+    const qint64 materialId = MaterialId();
+    // A material without initial permeability has no measured complex permeability either.
+    if (ParseDecimal(Dm()->GetMaterialData(materialId, QStringLiteral("MAT_UI_VALUE"))) == 0)
+        return;
+    TImpedanceWinding winding;
+    winding.ae = CoreAe();
+    winding.le = CoreLe();
+    if (winding.ae == 0 || winding.le == 0 || nmbrbxTurns->isHidden()) {
+        ShowInvalidCoreDataWarning();
+        return;
+    }
+    winding.turns = nmbrbxTurns->value();
+    QCPAbstractPlottable* series = nullptr;
+    if (plot)
+        series = AddLineSeries(chtZ, CSeriesKindLine,
+                               materialName + "_" + CoreName() + "_N=" + QString::number(nmbrbxTurns->value()),
+                               int(materialId));
+    const std::vector<TComplexPermeabilityRow> rows = ComplexPermeabilityRows(materialId);
+
+    if (plot) {
+        const TImpedanceCurve curve = ImpedanceCurve(rows, winding);
+        for (const TImpedancePoint& p : curve.points)
+            chtZ->AddXY(series, p.f, p.z);
+        // The impedance axis only widens, so that curves of different N stay comparable on one scale.
+        const double upper = AxisMaxDecade(curve.zMax);
+        if (upper != 0 && upper > chtZ->AxisMaximum(TChartAxis::caLeft))
+            chtZ->SetAxisMaximum(TChartAxis::caLeft, upper);
+        const double lower = AxisMinDecade(curve.zMin);
+        if (lower != 0 && lower < chtZ->AxisMinimum(TChartAxis::caLeft))
+            chtZ->SetAxisMinimum(TChartAxis::caLeft, lower);
+        return;
+    }
+    double z = 0;
+    if (ImpedanceAt(rows, winding, edtZFreq->Value(), z))
+        edtZ->SetValue(z);
+}
+
+void TfrmCore::chtZMouseMove(const QPoint& position)
+{
+    if (chtZ->SeriesCount() < 1)
+        return;
+    const QPointF value = chtZ->MouseToAxisValues(position);
+    edtZFreq->SetValue(RoundHalfEven(value.x(), 3));
+    edtZ->SetValue(RoundHalfEven(value.y(), 3));
+}

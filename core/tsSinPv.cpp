@@ -1,13 +1,441 @@
-// Tab "Non-sinusoidal core loss density": loss density of a converter wave form by the equivalent sine frequency.
-// The tab's page exists (created by the form); its controls, its start values and its calculation are still to
-// come. The definitions below are the form's entry points into this tab: keep their names.
+// Tab "Non-sinusoidal core loss density": the loss density of a ferrite in a converter whose flux is not a
+// sine, by the equivalent sine frequency. Each converter wave form with its duty cycle δ has a ratio r of the
+// equivalent sine frequency to the operating frequency; with the material's loss exponent x at the chosen B
+// and T the converter's loss density is r^(x−1) times the measured sinusoidal one. The tab shows the numbers,
+// the converter's loss density over f, B or T, and r^(x−1) over the duty cycle.
+#include "compute/CvnConstants.h"
+#include "compute/CvnError.h"
+#include "compute/NumberText.h"
+#include "controls/CvnChart.h"
+#include "controls/QelNumEdit.h"
+#include "core/NonSinusoidalLoss.h"
 #include "core/fCoreForm.h"
+#include "data/uDataModule.h"
+#include "forms/FormUtils.h"
+#include "forms/MessageDialogs.h"
+#include "forms/RadioGroup.h"
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
-// Builds the tab's controls on its page.
-void TfrmCore::CreateSinPvTab() {}
+namespace {
+const QString WarningCaption = QStringLiteral("Warning");
+constexpr int WarningFlags = 0x30;
 
-// Start values that need the catalogue; runs once the lists are open.
-void TfrmCore::InitSinPvTab() {}
+// Items of the three pick lists: the grid points at which the catalogue stores losses and loss exponents.
+const QStringList FrequencyItems = {"50", "100", "200", "300", "500", "700"};
+const QStringList FluxDensityItems = {"25", "50", "100", "141", "200", "300"};
+const QStringList TemperatureItems = {"25", "40", "60", "80", "100", "120"};
 
-// Shows the extinction-cycle field for the converter that has one; runs each time the tab is entered.
-void TfrmCore::cbSinConverterChange() {}
+// Items of the x-axis choice of the loss chart.
+enum TSinParameter { spFrequency = 0, spFluxDensity = 1, spTemperature = 2 };
+
+struct TQueryCloser {
+    TCvnQuery* query;
+    ~TQueryCloser() { query->Close(); }
+};
+
+TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, double value, int decimals, bool readOnly)
+{
+    auto* edit = new TQelNumEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetAlignment(Qt::AlignCenter);
+    edit->SetDecimals(decimals);
+    edit->setReadOnly(readOnly);
+    edit->SetValue(value);
+    edit->setMinimumWidth(90);
+    edit->setMaximumWidth(120);
+    return edit;
+}
+
+QComboBox* NewPickList(QWidget* parent, const char* name, const QStringList& items)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->addItems(items);
+    combo->setCurrentIndex(0);
+    combo->setMinimumWidth(90);
+    return combo;
+}
+
+QString FixedText(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', 2);
+}
+
+// "f [kHz]" with value 50 becomes "f = 50.00[kHz]"; a caption without a unit in brackets gives no text.
+QString ReaderText(const QString& caption, double value)
+{
+    const int bracket = caption.indexOf(QLatin1Char('['));
+    if (bracket < 0)
+        return QString();
+    return caption.left(bracket) + "= " + FixedText(value) + caption.mid(bracket);
+}
+
+TCvnChart* NewLossChart(QWidget* parent, const char* name, const QString& title, const QString& bottom,
+                        const QString& left)
+{
+    auto* chart = new TCvnChart(parent);
+    chart->setObjectName(QString::fromLatin1(name));
+    chart->SetTitle(title);
+    chart->SetAxisTitle(TChartAxis::caBottom, bottom);
+    chart->SetAxisTitle(TChartAxis::caLeft, left);
+    chart->SetLogarithmic(TChartAxis::caLeft, true);
+    chart->SetLegendVisible(true);
+    chart->setCursor(Qt::CrossCursor);
+    chart->setMouseTracking(true);
+    chart->setMinimumSize(420, 320);
+    return chart;
+}
+} // namespace
+
+void TfrmCore::CreateSinPvTab()
+{
+    QWidget* page = tsNonsinus;
+    auto* columns = new QHBoxLayout(page);
+    columns->setContentsMargins(8, 8, 8, 8);
+    columns->setSpacing(10);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(10);
+    columns->addLayout(left);
+
+    auto* gbInput = new QGroupBox(QStringLiteral("Input data"), page);
+    gbInput->setObjectName(QStringLiteral("gbSinInput"));
+    auto* inputs = new QGridLayout(gbInput);
+    inputs->setHorizontalSpacing(10);
+    cbSinConverter = new QComboBox(gbInput);
+    cbSinConverter->setObjectName(QStringLiteral("cbSinConverter"));
+    cbSinConverter->setMinimumWidth(200);
+    cbSinFreq = NewPickList(gbInput, "cbSinFreq", FrequencyItems);
+    cbSinFluxDen = NewPickList(gbInput, "cbSinFluxDen", FluxDensityItems);
+    cbSinTemperature = NewPickList(gbInput, "cbSinTemperature", TemperatureItems);
+    neSinDelta = NewNumEdit(gbInput, "neSinDelta", 0.5, 3, false);
+    neSinDelta->SetMaxValue(99);
+    neSinCicle = NewNumEdit(gbInput, "neSinCicle", 0.897, 3, false);
+    neSinCicle->SetMinValue(0);
+    neSinCicle->SetMaxValue(1);
+    auto addInput = [&](int row, QLabel* label, QWidget* field) {
+        label->setBuddy(field);
+        inputs->addWidget(label, row, 0);
+        inputs->addWidget(field, row, 1, Qt::AlignLeft);
+    };
+    addInput(0, new QLabel(QStringLiteral("Converter"), gbInput), cbSinConverter);
+    addInput(1, new QLabel(QStringLiteral("f [kHz]"), gbInput), cbSinFreq);
+    addInput(2, new QLabel(QStringLiteral("B [mT]"), gbInput), cbSinFluxDen);
+    addInput(3, new QLabel(QStringLiteral("T [°C]"), gbInput), cbSinTemperature);
+    addInput(4, new QLabel(QStringLiteral("Duty-Cycle [δ]"), gbInput), neSinDelta);
+    lblExtinCycle = new QLabel(QStringLiteral("Extin. cycle [x]"), gbInput);
+    lblExtinCycle->setObjectName(QStringLiteral("lblExtinCycle"));
+    addInput(5, lblExtinCycle, neSinCicle);
+    left->addWidget(gbInput);
+
+    auto* gbResult = new QGroupBox(QStringLiteral("Result"), page);
+    gbResult->setObjectName(QStringLiteral("gbSinResult"));
+    auto* results = new QGridLayout(gbResult);
+    results->setHorizontalSpacing(10);
+    neSinEqFreq = NewNumEdit(gbResult, "neSinEqFreq", 0.5, 2, true);
+    neSinCoreLossConv = NewNumEdit(gbResult, "neSinCoreLossConv", 0.5, 2, true);
+    neSinCoreLoss = NewNumEdit(gbResult, "neSinCoreLoss", 0.5, 1, true);
+    neSinCorePv = NewNumEdit(gbResult, "neSinCorePv", 0.5, 1, true);
+    int row = 0;
+    for (auto [caption, field] :
+         {std::pair<QString, QWidget*>{QStringLiteral("Ratio of equivalent sine freq. to operating freq.[r]"),
+                                       neSinEqFreq},
+          {QStringLiteral("Ratio of core losses density of converter to losses with sinusoidal flux waveform"),
+           neSinCoreLossConv},
+          {QStringLiteral("Core losses density of converter [kW/m3]"), neSinCoreLoss},
+          {QStringLiteral("Pv sine:"), neSinCorePv}}) {
+        auto* label = new QLabel(caption, gbResult);
+        label->setWordWrap(true);
+        label->setMinimumWidth(230);
+        label->setBuddy(field);
+        results->addWidget(label, row, 0);
+        results->addWidget(field, row, 1, Qt::AlignVCenter);
+        ++row;
+    }
+    left->addWidget(gbResult);
+
+    acSinusoidal = NewAction("acSinusoidal", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
+    connect(acSinusoidal, &QAction::triggered, this, &TfrmCore::acSinusoidalExecute);
+    btnSinusoidal = NewActionButton(acSinusoidal, page, "btnSinusoidal");
+    SetTabDefaultAction(page, acSinusoidal, btnSinusoidal);
+    left->addWidget(btnSinusoidal);
+
+    auto* gbReader = new QGroupBox(QStringLiteral("Data point reader"), page);
+    gbReader->setObjectName(QStringLiteral("gbSinReader"));
+    auto* reader = new QVBoxLayout(gbReader);
+    lblSinPvX = new QLabel(gbReader);
+    lblSinPvX->setObjectName(QStringLiteral("lblSinPvX"));
+    lblSinPvY = new QLabel(gbReader);
+    lblSinPvY->setObjectName(QStringLiteral("lblSinPvY"));
+    reader->addWidget(lblSinPvX);
+    reader->addWidget(lblSinPvY);
+    left->addWidget(gbReader);
+    left->addStretch(1);
+
+    pgSinus = new QTabWidget(page);
+    pgSinus->setObjectName(QStringLiteral("pgSinus"));
+    auto* tsSinLosses = new QWidget(pgSinus);
+    tsSinLosses->setObjectName(QStringLiteral("tsSinCoreLosses"));
+    auto* lossLayout = new QVBoxLayout(tsSinLosses);
+    lossLayout->setContentsMargins(4, 4, 4, 4);
+    rgSinParameter = new TRadioGroup(QStringLiteral("x-axis"), tsSinLosses);
+    rgSinParameter->setObjectName(QStringLiteral("rgSinParameter"));
+    rgSinParameter->setProperty("tag", 1);
+    rgSinParameter->SetColumns(3);
+    rgSinParameter->AddItem(QStringLiteral("f [kHz]"), int(spFrequency));
+    rgSinParameter->AddItem(QStringLiteral("B [mT]"), int(spFluxDensity));
+    rgSinParameter->AddItem(QStringLiteral("T [°C]"), int(spTemperature));
+    rgSinParameter->SetItemIndex(spFrequency);
+    lossLayout->addWidget(rgSinParameter);
+    SinPvChart = NewLossChart(tsSinLosses, "SinPvChart", QStringLiteral("Core losses"), QStringLiteral("f [kHz]"),
+                              QStringLiteral("Pv [kW/m3]"));
+    lossLayout->addWidget(SinPvChart, 1);
+    pgSinus->addTab(tsSinLosses, QStringLiteral("Core losses"));
+
+    auto* tsSinDuty = new QWidget(pgSinus);
+    tsSinDuty->setObjectName(QStringLiteral("tsSinDutyCycle"));
+    auto* dutyLayout = new QVBoxLayout(tsSinDuty);
+    dutyLayout->setContentsMargins(4, 4, 4, 4);
+    SinDutyCycleChart = NewLossChart(tsSinDuty, "SinDutyCycleChart", QStringLiteral("Duty cycle"),
+                                     QStringLiteral("Duty cycle"), QStringLiteral("r^x-1"));
+    dutyLayout->addWidget(SinDutyCycleChart, 1);
+    pgSinus->addTab(tsSinDuty, QStringLiteral("Duty cycle"));
+    columns->addWidget(pgSinus, 1);
+
+    connect(cbSinConverter, &QComboBox::currentIndexChanged, this, &TfrmCore::cbSinConverterChange);
+    connect(rgSinParameter, &TRadioGroup::Clicked, this, &TfrmCore::rgSinParameterClick);
+    connect(pgSinus, &QTabWidget::currentChanged, this, &TfrmCore::pgSinusChange);
+    connect(SinPvChart, &QCustomPlot::mouseMove, this,
+            [this](QMouseEvent* event) { SinPvChartMouseMove(event->position().toPoint()); });
+    connect(SinDutyCycleChart, &QCustomPlot::mouseMove, this,
+            [this](QMouseEvent* event) { SinDutyCycleChartMouseMove(event->position().toPoint()); });
+}
+
+void TfrmCore::InitSinPvTab()
+{
+    {
+        const QSignalBlocker blocker(cbSinConverter);
+        cbSinConverter->clear();
+        for (const TConverterEntry& entry : CvnConstants.ConverterTable)
+            cbSinConverter->addItem(QString::fromUtf8(entry.name), entry.id);
+        cbSinConverter->setCurrentIndex(0);
+    }
+    cbSinConverterChange();
+    lblSinPvX->clear();
+    lblSinPvY->clear();
+    const QSignalBlocker blocker(pgSinus);
+    pgSinus->setCurrentIndex(0);
+}
+
+void TfrmCore::cbSinConverterChange()
+{
+    const bool discontinuous = GetSelectedItemId(cbSinConverter) == cnvDiscontinuousFlyback;
+    neSinCicle->setVisible(discontinuous);
+    lblExtinCycle->setVisible(discontinuous);
+}
+
+void TfrmCore::acSinusoidalExecute() { CalculateNonSinusoidalLoss(); }
+
+void TfrmCore::rgSinParameterClick()
+{
+    ClearSeries(SinPvChart);
+    SinPvChart->SetAxisTitle(TChartAxis::caBottom, rgSinParameter->ItemText(rgSinParameter->ItemIndex()));
+    CalculateNonSinusoidalLoss();
+}
+
+void TfrmCore::pgSinusChange()
+{
+    // The chart that comes into view shows the current curve alone; the hidden one keeps collecting.
+    if (pgSinus->currentIndex() == 0)
+        ClearSeries(SinPvChart);
+    else if (pgSinus->currentIndex() == 1)
+        ClearSeries(SinDutyCycleChart);
+    lblSinPvX->clear();
+    lblSinPvY->clear();
+    CalculateNonSinusoidalLoss();
+}
+
+bool TfrmCore::ValidateDutyCycleInputs()
+{
+    const int converter = GetSelectedItemId(cbSinConverter);
+    const bool extinctionShown = !neSinCicle->isHidden();
+    const TDutyCycleCheck check =
+        CheckDutyCycle(converter, neSinDelta->Value(), extinctionShown ? neSinCicle->Value() : 0.0, extinctionShown);
+    switch (check) {
+    case TDutyCycleCheck::dccOk:
+        return true;
+    case TDutyCycleCheck::dccNotPositive:
+        ShowMessageDialog(this, QStringLiteral("Value must be greater than zero!"), WarningCaption, WarningFlags);
+        neSinDelta->setFocus();
+        return false;
+    case TDutyCycleCheck::dccInvalidDuty:
+        ShowMessageDialog(this, QStringLiteral("Invalid duty cycle!"), WarningCaption, WarningFlags);
+        neSinDelta->setFocus();
+        return false;
+    case TDutyCycleCheck::dccInvalidExtinction:
+        ShowMessageDialog(this, QStringLiteral("Invalid extinction cycle! It must be less than 1."), WarningCaption,
+                          WarningFlags);
+        neSinCicle->setFocus();
+        return false;
+    }
+    return false;
+}
+
+void TfrmCore::CalculateEquivalentFrequencyRatio()
+{
+    try {
+        bool defined = false;
+        const double r = EquivalentFrequencyRatio(GetSelectedItemId(cbSinConverter), neSinDelta->Value(),
+                                                  neSinCicle->Value(), defined);
+        // Where the wave form has no equivalent frequency the last ratio stays.
+        if (defined)
+            neSinEqFreq->SetValue(RoundHalfEven(r, 2));
+    } catch (const std::exception&) {
+        throw ECvnError(QStringLiteral("Invalid operation!"));
+    }
+}
+
+double TfrmCore::GetLossExponent(qint64 materialId, const QString& fluxDensity, const QString& temperature)
+{
+    TCvnQuery* q = Dm()->fdqryPvdData;
+    TQueryCloser closer{q};
+    q->Close();
+    q->SetParam(QStringLiteral("MatId"), materialId);
+    q->SetParam(QStringLiteral("BVal"), fluxDensity);
+    q->SetParam(QStringLiteral("Temp"), temperature);
+    q->Open();
+    if (q->IsEmpty())
+        return 0;
+    q->First();
+    return q->FieldByName(QStringLiteral("PVD_PV")).AsFloat();
+}
+
+double TfrmCore::GetSineLossDensity(qint64 materialId, const QString& fluxDensity, const QString& frequency,
+                                    const QString& temperature)
+{
+    TCvnQuery* q = Dm()->fdqryPvT_BTf;
+    TQueryCloser closer{q};
+    q->Close();
+    q->SetParam(QStringLiteral("MatId"), materialId);
+    q->SetParam(QStringLiteral("BVal"), fluxDensity);
+    q->SetParam(QStringLiteral("Temp"), temperature);
+    q->SetParam(QStringLiteral("Freq"), frequency);
+    q->Open();
+    if (q->IsEmpty())
+        return 0;
+    q->First();
+    return q->FieldByName(QStringLiteral("PVT_PV")).AsFloat();
+}
+
+void TfrmCore::CalculateNonSinusoidalLoss()
+{
+    if (!ValidateDutyCycleInputs())
+        return;
+    // Without a material (a catalogue without the five grades) there is nothing to look up or draw.
+    const QString materialName = MaterialName();
+    if (materialName.isEmpty())
+        return;
+    TBusyCursor busy;
+    const qint64 materialId = MaterialId();
+    const QString temperature = cbSinTemperature->currentText();
+    const QString fluxDensity = cbSinFluxDen->currentText();
+    const QString frequency = cbSinFreq->currentText();
+    const int converter = GetSelectedItemId(cbSinConverter);
+    const QString converterText = cbSinConverter->currentText();
+
+    CalculateEquivalentFrequencyRatio();
+    const double r = neSinEqFreq->Value();
+    const double exponent = GetLossExponent(materialId, fluxDensity, temperature);
+    const double ratio = ConverterLossRatio(r, exponent);
+    neSinCoreLossConv->SetValue(RoundHalfEven(ratio, 2));
+    const double pvSine = GetSineLossDensity(materialId, fluxDensity, frequency, temperature);
+    neSinCoreLoss->SetValue(RoundHalfEven(ratio * pvSine, 1));
+    neSinCorePv->SetValue(RoundHalfEven(pvSine, 2));
+
+    // Loss density over the chosen quantity.
+    const int parameter = GetRadioGroupItemValue(rgSinParameter);
+    QString suffix;
+    std::vector<TLossSample> samples;
+    switch (parameter) {
+    case spFrequency: {
+        suffix = ";B=" + fluxDensity + "[mT];T=" + temperature + "[°C]";
+        TCvnQuery* q = Dm()->fdqryPvtData;
+        TQueryCloser closer{q};
+        q->Close();
+        q->SetParam(QStringLiteral("MatId"), materialId);
+        q->SetParam(QStringLiteral("BVal"), fluxDensity);
+        q->SetParam(QStringLiteral("Temp"), temperature);
+        q->Open();
+        const int fColumn = q->FieldIndex(QStringLiteral("PVT_F"));
+        const int pvColumn = q->FieldIndex(QStringLiteral("PVT_PV"));
+        const QSignalBlocker blocker(q);
+        for (q->First(); !q->Eof(); q->Next())
+            samples.push_back({q->Field(fColumn).AsFloat(), exponent, q->Field(pvColumn).AsFloat()});
+        break;
+    }
+    case spFluxDensity:
+        suffix = ";f=" + frequency + "[kHz];T=" + temperature + "[°C]";
+        for (int i = 0; i < cbSinFluxDen->count(); ++i) {
+            const QString b = cbSinFluxDen->itemText(i);
+            samples.push_back({ParseDecimal(b), GetLossExponent(materialId, b, temperature),
+                               GetSineLossDensity(materialId, b, frequency, temperature)});
+        }
+        break;
+    case spTemperature:
+        suffix = ";f=" + frequency + "[kHz];B=" + fluxDensity + "[mT]";
+        for (int i = 0; i < cbSinTemperature->count(); ++i) {
+            const QString t = cbSinTemperature->itemText(i);
+            samples.push_back({ParseDecimal(t), GetLossExponent(materialId, fluxDensity, t),
+                               GetSineLossDensity(materialId, fluxDensity, frequency, t)});
+        }
+        break;
+    default:
+        break;
+    }
+    QCPAbstractPlottable* lossSeries =
+        AddLineSeries(SinPvChart, CSeriesKindLine, converterText + ";" + materialName + suffix, int(materialId));
+    for (const TLossPoint& p : ConverterLossCurve(r, samples))
+        SinPvChart->AddXY(lossSeries, p.x, p.y);
+
+    // r^(x−1) over the duty cycle, for the converters that have one.
+    if (converter > cnvSinusoidal) {
+        QCPAbstractPlottable* dutySeries = AddLineSeries(SinDutyCycleChart, CSeriesKindLine,
+                                                         converterText + ";" + materialName, int(materialId));
+        for (const TLossPoint& p : DutyCycleCurve(converter, neSinCicle->Value(), exponent))
+            SinDutyCycleChart->AddXY(dutySeries, p.x, p.y);
+    }
+}
+
+void TfrmCore::SinPvChartMouseMove(const QPoint& position)
+{
+    if (SinPvChart->SeriesCount() < 1)
+        return;
+    const QPointF value = SinPvChart->MouseToAxisValues(position);
+    const QString x = ReaderText(rgSinParameter->ItemText(rgSinParameter->ItemIndex()), value.x());
+    if (!x.isEmpty())
+        lblSinPvX->setText(x);
+    const QString y = ReaderText(SinPvChart->AxisTitle(TChartAxis::caLeft), value.y());
+    if (!y.isEmpty())
+        lblSinPvY->setText(y);
+}
+
+void TfrmCore::SinDutyCycleChartMouseMove(const QPoint& position)
+{
+    if (SinDutyCycleChart->SeriesCount() < 1)
+        return;
+    const QPointF value = SinDutyCycleChart->MouseToAxisValues(position);
+    lblSinPvX->setText("d = " + FixedText(value.x()));
+    lblSinPvY->setText("r^x-1 = " + FixedText(value.y()));
+}

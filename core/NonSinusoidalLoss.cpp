@@ -1,0 +1,119 @@
+#include "core/NonSinusoidalLoss.h"
+#include <cmath>
+#include <numbers>
+
+namespace {
+const double PiSquared = std::pow(std::numbers::pi, 2);
+// Equivalent-frequency factor of the zero-voltage resonant switch.
+constexpr double ZeroVoltageFactor = 0.903;
+} // namespace
+
+double EquivalentFrequencyRatio(int converterId, double delta, double extinction, bool& defined)
+{
+    defined = true;
+    double r = 0;
+    switch (converterId) {
+    case cnvSinusoidal:
+        r = 1;
+        break;
+    case cnvPushPull:
+        r = 8.0 / (PiSquared * delta);
+        break;
+    case cnvContinuousFlyback:
+        if (delta == 1) {
+            defined = false;
+            return 0;
+        }
+        r = 2.0 / (PiSquared * delta * (1.0 - delta));
+        break;
+    case cnvDiscontinuousFlyback:
+        if (extinction == delta) {
+            defined = false;
+            return 0;
+        }
+        r = 2.0 * extinction / (PiSquared * delta * (extinction - delta));
+        break;
+    case cnvZeroCurrentSwitch:
+        r = 1.0 / delta;
+        break;
+    case cnvZeroVoltageSwitch:
+        r = ZeroVoltageFactor / delta;
+        break;
+    default:
+        defined = false;
+        return 0;
+    }
+    if (!std::isfinite(r)) {
+        defined = false;
+        return 0;
+    }
+    return r;
+}
+
+TDutyCycleCheck CheckDutyCycle(int converterId, double delta, double extinction, bool extinctionShown)
+{
+    // Every converter but the sine divides by δ: a duty cycle of 0 has no equivalent frequency.
+    if (delta < 0 || (delta == 0 && converterId != cnvSinusoidal))
+        return TDutyCycleCheck::dccNotPositive;
+    if (converterId == cnvPushPull && delta >= 1)
+        return TDutyCycleCheck::dccInvalidDuty;
+    if (converterId >= cnvContinuousFlyback && converterId <= cnvZeroVoltageSwitch && delta > 1)
+        return TDutyCycleCheck::dccInvalidDuty;
+    if (extinctionShown) {
+        if (extinction >= 1)
+            return TDutyCycleCheck::dccInvalidExtinction;
+        if (delta >= extinction)
+            return TDutyCycleCheck::dccInvalidDuty;
+    }
+    return TDutyCycleCheck::dccOk;
+}
+
+double ConverterLossRatio(double r, double exponent) { return std::pow(r, exponent - 1.0); }
+
+std::vector<TLossPoint> ConverterLossCurve(double r, const std::vector<TLossSample>& samples)
+{
+    std::vector<TLossPoint> points;
+    points.reserve(samples.size());
+    for (const TLossSample& s : samples) {
+        const double y = ConverterLossRatio(r, s.exponent) * s.pvSine;
+        if (y != 0)
+            points.push_back({s.x, y});
+    }
+    return points;
+}
+
+std::vector<double> DutyCycleSteps(int converterId, double extinction)
+{
+    std::vector<double> steps;
+    switch (converterId) {
+    case cnvPushPull:
+        for (int i = 1; i <= 10; ++i)
+            steps.push_back(i / 10.0);
+        break;
+    case cnvContinuousFlyback:
+    case cnvZeroCurrentSwitch:
+    case cnvZeroVoltageSwitch:
+        for (int i = 1; i <= 9; ++i)
+            steps.push_back(i / 10.0);
+        break;
+    case cnvDiscontinuousFlyback:
+        // The duty cycle stays at least 0.1 below the extinction cycle; δ grows by repeated addition of 0.1.
+        for (double delta = 0.1; delta <= extinction - 0.1; delta += 0.1)
+            steps.push_back(delta);
+        break;
+    default:
+        break;
+    }
+    return steps;
+}
+
+std::vector<TLossPoint> DutyCycleCurve(int converterId, double extinction, double exponent)
+{
+    std::vector<TLossPoint> points;
+    for (double delta : DutyCycleSteps(converterId, extinction)) {
+        bool defined = false;
+        const double r = EquivalentFrequencyRatio(converterId, delta, extinction, defined);
+        points.push_back({delta, defined ? ConverterLossRatio(r, exponent) : 0.0});
+    }
+    return points;
+}
