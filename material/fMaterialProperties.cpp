@@ -262,12 +262,14 @@ void TfrmMaterialProp::tsHysteresisShow()
         DrawHysteresis();
 }
 
+// The µi and complex tabs start with an empty chart. Their lists offer every valid material, so the tab
+// change that follows keeps the selection and draws it; drawing here as well would only repeat the
+// no-data warning of a material without curves.
 void TfrmMaterialProp::tsuiTShow()
 {
     if (SelectedMaterialId() < 0)
         return;
     ClearSeries(UiTChart);
-    DrawInitialPermeability();
 }
 
 void TfrmMaterialProp::tsCmplPermShow()
@@ -275,5 +277,4 @@ void TfrmMaterialProp::tsCmplPermShow()
     if (SelectedMaterialId() < 0)
         return;
     ClearSeries(CmplChart);
-    DrawComplexPermeability(true);
 }

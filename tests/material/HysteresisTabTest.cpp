@@ -14,6 +14,7 @@ namespace {
 // Pixel position of chart values (bottom and left axes).
 QPoint PixelOf(TCvnChart* chart, double x, double y)
 {
+    SettleLayout();
     chart->replot();
     return QPoint(int(std::lround(chart->xAxis->coordToPixel(x))), int(std::lround(chart->yAxis->coordToPixel(y))));
 }

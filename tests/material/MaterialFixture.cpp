@@ -111,6 +111,12 @@ QMap<QString, QString> MaterialFixtureTables()
     return t;
 }
 
+void SettleLayout()
+{
+    for (int round = 0; round < 4; ++round)
+        QApplication::processEvents();
+}
+
 void TMaterialFormTest::SetUpTestSuite()
 {
     if (!FFolder)

@@ -23,6 +23,10 @@ class TfrmMaterialProp;
 
 QMap<QString, QString> MaterialFixtureTables();
 
+// Runs the posted events until the layouts have settled: hiding a control on a tab change asks for a new
+// layout, whose resize of the charts arrives one round later.
+void SettleLayout();
+
 class TMaterialFormTest : public ::testing::Test
 {
 protected:

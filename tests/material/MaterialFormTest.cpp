@@ -152,6 +152,21 @@ TEST_F(TMaterialFormTest, MainWindowTabSelectionDrawsOnce)
     EXPECT_EQ(FForm->cbMaterial->currentText(), QString("QA1"));
 }
 
+TEST_F(TMaterialFormTest, TabEntryWarnsOnceForAMaterialWithoutCurves)
+{
+    ClickTab(TfrmMaterialProp::mtHysteresis);
+    ASSERT_TRUE(PickMaterial("QC9"));
+    TakeMessages();
+    for (int tab : {int(TfrmMaterialProp::mtInitialPermeability), int(TfrmMaterialProp::mtComplex)}) {
+        SCOPED_TRACE(tab);
+        // As the navigation bar does it: set the tab, then call the tab-change handler.
+        FForm->pgMain->setCurrentIndex(tab);
+        FForm->pgMainChange();
+        EXPECT_EQ(TakeMessages(), QStringList{"Warning: No data for this selection!"});
+        EXPECT_EQ(FForm->cbMaterial->currentText(), QString("QC9"));
+    }
+}
+
 TEST_F(TMaterialFormTest, SpecificationsShowCatalogueValuesAndHideZeros)
 {
     ASSERT_TRUE(PickMaterial("QA1"));

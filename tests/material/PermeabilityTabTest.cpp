@@ -6,6 +6,7 @@
 #include "data/uDataModule.h"
 #include "forms/RadioGroup.h"
 #include "material/fMaterialProperties.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -92,6 +93,7 @@ TEST_F(TAmplitudeTest, ReaderConvertsThroughTheCurve)
 {
     ASSERT_TRUE(PickMaterial("QA1"));
     TCvnChart* chart = FForm->UaBChart;
+    SettleLayout();
     chart->replot();
     const QPoint at(int(std::lround(chart->xAxis->coordToPixel(250))), int(std::lround(chart->yAxis->coordToPixel(2500))));
     QTest::mouseMove(chart, at);
@@ -221,6 +223,7 @@ TEST_F(TMaterialFormTest, ComplexReaderRoundsToThreeDecimals)
     ClickTab(TfrmMaterialProp::mtComplex);
     ASSERT_TRUE(PickMaterial("QA1"));
     TCvnChart* chart = FForm->CmplChart;
+    SettleLayout();
     chart->replot();
     const QPoint at(int(std::lround(chart->xAxis->coordToPixel(300))), int(std::lround(chart->yAxis->coordToPixel(1000))));
     QTest::mouseMove(chart, at);

@@ -8,6 +8,7 @@
 #include "data/uDataModule.h"
 #include "material/fMaterialProperties.h"
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -451,6 +452,7 @@ TEST_F(TPowerLossTest, DataReaderOnlyWhenChecked)
     FForm->rbf->click();
     DrawCurve("QA2", "100", "100");
     TCvnChart* chart = FForm->PvChart;
+    SettleLayout();
     chart->replot();
     const double x = 50;
     const double y = 40;
