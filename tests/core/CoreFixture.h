@@ -2,6 +2,7 @@
 // A small catalogue for the core page's tests, the data module over it and the core page itself, with every
 // message recorded instead of shown.
 #include "compute/PlatformSeams.h"
+#include "data/uDataModule.h"
 #include "support/TestSupport.h"
 #include <QMap>
 #include <QString>
@@ -15,7 +16,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "[" << list.join(", ").toStdString() << "]"; }
 
 class QWidget;
-class TDm;
+
 class TfrmCore;
 
 // Catalogue cores, by COR_ID (see CoreFixture.cpp for their rows).

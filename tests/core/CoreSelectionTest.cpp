@@ -351,26 +351,32 @@ TEST_F(CoreSelection, ActiveChartFollowsTheTabAndTheNonSinusoidalInnerTab)
         FForm->pgMain->setCurrentIndex(tab);
         EXPECT_EQ(FForm->ActiveChart(), nullptr) << tab;
     }
-    // Charts of the later tabs are found by name wherever their tab puts them.
-    auto addChart = [this](QWidget* page, const char* name) {
+    // The charts of the other tabs are found by name wherever their tab puts them; a tab that has not built
+    // its chart yet gets a stand-in.
+    auto chartOf = [this](QWidget* page, const char* name) {
+        if (auto* chart = FForm->findChild<TCvnChart*>(name))
+            return chart;
         auto* chart = new TCvnChart(page);
         chart->setObjectName(name);
         return chart;
     };
-    TCvnChart* bias = addChart(FForm->tsBias, "BiasChart");
-    TCvnChart* wire = addChart(FForm->tsWireCalc, "WireChart");
-    TCvnChart* z = addChart(FForm->tsImpedance, "chtZ");
-    auto* inner = new QTabWidget(FForm->tsNonsinus);
-    inner->setObjectName("pgSinus");
-    TCvnChart* pv = addChart(FForm->tsNonsinus, "SinPvChart");
-    TCvnChart* duty = addChart(FForm->tsNonsinus, "SinDutyCycleChart");
-    inner->addTab(new QWidget, "Core losses");
-    inner->addTab(new QWidget, "Duty cycle");
-    const QVector<std::pair<int, TCvnChart*>> expected = {{4, bias}, {6, wire}, {8, z}};
+    const QVector<std::pair<int, TCvnChart*>> expected = {{TfrmCore::ctDCBias, chartOf(FForm->tsBias, "BiasChart")},
+                                                          {TfrmCore::ctWireCalc, chartOf(FForm->tsWireCalc, "WireChart")},
+                                                          {TfrmCore::ctImpedance, chartOf(FForm->tsImpedance, "chtZ")}};
     for (const auto& [tab, chart] : expected) {
         FForm->pgMain->setCurrentIndex(tab);
+        ASSERT_EQ(FForm->pgMain->currentIndex(), tab);
         EXPECT_EQ(FForm->ActiveChart(), chart) << tab;
     }
+    auto* inner = FForm->findChild<QTabWidget*>("pgSinus");
+    if (!inner) {
+        inner = new QTabWidget(FForm->tsNonsinus);
+        inner->setObjectName("pgSinus");
+        inner->addTab(new QWidget, "Core losses");
+        inner->addTab(new QWidget, "Duty cycle");
+    }
+    TCvnChart* pv = chartOf(FForm->tsNonsinus, "SinPvChart");
+    TCvnChart* duty = chartOf(FForm->tsNonsinus, "SinDutyCycleChart");
     FForm->pgMain->setCurrentIndex(TfrmCore::ctNonsinus);
     inner->setCurrentIndex(0);
     EXPECT_EQ(FForm->ActiveChart(), pv);

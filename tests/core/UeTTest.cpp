@@ -1,0 +1,210 @@
+// The "µe vs. T" tab against hand calculations.
+//
+// Core "ASM 100": le = 50 mm. Material QA1, measured µi(T): −40 °C 1500, 0 °C 1800, 25 °C 2000, 60 °C 2400,
+// 100 °C 3000, 120 °C 150, 140 °C 0. µe(T) = 1/((1 − s/le)/µi(T) + s/le) (µi itself for s = 0).
+// Relative mode: y = (µe(T) − µe(T1))/µe(T)·100 for µe(T) > 0, y = 0 where µe(T) = 0, and 0 below −1000 %.
+#include "CoreFixture.h"
+#include "controls/CvnChart.h"
+#include "controls/QelNumEdit.h"
+#include "core/fCoreForm.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+const QVector<double> Temperatures = {-40, 0, 25, 60, 100, 120, 140};
+
+double MueOfGap(double mui, double s, double le) { return s == 0 ? mui : 1.0 / ((1.0 - s / le) / mui + s / le); }
+
+// A click on a mode button's round indicator, as the user does.
+void ClickMode(QRadioButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+}
+} // namespace
+
+class UeTTab : public TCoreFormFixture
+{
+protected:
+    void SetUp() override
+    {
+        TCoreFormFixture::SetUp();
+        ASSERT_TRUE(FForm->ChooseCore(FixtureCore::Asm100));
+        ASSERT_TRUE(FForm->ChooseMaterial(FixtureMaterial::QA1));
+        SelectTab(TfrmCore::ctUeT); // entering draws one curve
+        ClearSeries();
+        FMessages.Clear();
+    }
+    void ClearSeries() { FForm->UeTChart->ClearSeries(); }
+    void ExpectCurve(int series, const QVector<double>& ys, double tolerance)
+    {
+        const QVector<QPointF> points = FForm->UeTChart->SeriesPoints(series);
+        ASSERT_EQ(points.size(), Temperatures.size());
+        for (int i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(points[i].x(), Temperatures[i]);
+            EXPECT_NEAR(points[i].y(), ys[i], tolerance) << "T = " << Temperatures[i];
+        }
+    }
+};
+
+TEST_F(UeTTab, WithoutGapTheCurveIsTheMaterialsMui)
+{
+    FForm->acUevsT->trigger();
+    ASSERT_EQ(FForm->UeTChart->SeriesCount(), 1);
+    ExpectCurve(0, {1500, 1800, 2000, 2400, 3000, 150, 0}, 1e-9);
+    EXPECT_EQ(FForm->UeTChart->SeriesTitle(0), "µe ASM 100 QA1 s=0[mm]");
+    EXPECT_EQ(FForm->UeTChart->SeriesTag(0), int(FixtureMaterial::QA1));
+    EXPECT_EQ(FForm->neMue25->Value(), 2000.0);
+}
+
+TEST_F(UeTTab, AGapLowersEveryPointAndMue25IsRoundedToATenth)
+{
+    FForm->neUes->SetValue(0.5);
+    FForm->acUevsT->trigger();
+    // s/le = 0.01: µe(1500) = 1/(0.99/1500 + 0.01) = 93.81, µe(2000) = 95.283, µe(3000) = 97.09, ...
+    QVector<double> expected;
+    for (double mui : {1500.0, 1800.0, 2000.0, 2400.0, 3000.0, 150.0})
+        expected << 1.0 / (0.99 / mui + 0.01);
+    expected << 0.0;
+    ExpectCurve(0, expected, 1e-9);
+    EXPECT_NEAR(expected[0], 93.81, 0.005);
+    EXPECT_EQ(FForm->UeTChart->SeriesTitle(0), "µe ASM 100 QA1 s=0.5[mm]");
+    // µe(25 °C) = 95.283 → 95.3
+    EXPECT_NEAR(FForm->neMue25->Value(), 95.3, 1e-12);
+}
+
+// Relative mode: reference temperature, gap and the expected curve.
+struct TRelativeCase {
+    const char* name;
+    double t1;
+    double s;
+    QVector<double> ys;
+};
+
+class UeTRelative : public UeTTab, public ::testing::WithParamInterface<TRelativeCase>
+{
+};
+
+TEST_P(UeTRelative, MatchesTheHandCalculation)
+{
+    const TRelativeCase& c = GetParam();
+    FForm->neUeTemp->SetValue(c.t1);
+    FForm->neUes->SetValue(c.s);
+    ClickMode(FForm->rbUeTT); // clears and draws
+    ASSERT_EQ(FForm->UeTChart->SeriesCount(), 1);
+    ExpectCurve(0, c.ys, 1e-6);
+    EXPECT_TRUE(FMessages.requests.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UeTRelative,
+    ::testing::Values(
+        // T1 = 25 °C, measured: 0 there; (1500 − 2000)/1500 = −33.33 %, ...; at 120 °C (150 − 2000)/150 =
+        // −1233 % lies below −1000 % and is drawn at 0; the measured 0 at 140 °C is drawn at 0.
+        TRelativeCase{"MeasuredT1", 25, 0, {-100.0 / 3.0, -100.0 / 9.0, 0, 100.0 / 6.0, 100.0 / 3.0, 0, 0}},
+        // T1 = 200 °C outside the measured range: µi(T1) = 0, µe(T1) = 0, every point 100 % (0 where µe = 0).
+        TRelativeCase{"T1OutsideRange", 200, 0, {100, 100, 100, 100, 100, 100, 0}},
+        // T1 = 40 °C between 25 and 60 °C: µi(T1) = 2000 + 15·400/35 = 2171.43.
+        TRelativeCase{"InterpolatedT1",
+                      40,
+                      0,
+                      {(1500 - 2171.4285714285716) / 1500 * 100, (1800 - 2171.4285714285716) / 1800 * 100,
+                       (2000 - 2171.4285714285716) / 2000 * 100, (2400 - 2171.4285714285716) / 2400 * 100,
+                       (3000 - 2171.4285714285716) / 3000 * 100, 0, 0}},
+        // With a gap of 0.5 mm at T1 = 25 °C: y = (µe(T) − 95.283)/µe(T); at 120 °C µe = 60.24, y = −58.2 %.
+        TRelativeCase{"WithGap",
+                      25,
+                      0.5,
+                      {(MueOfGap(1500, 0.5, 50) - MueOfGap(2000, 0.5, 50)) / MueOfGap(1500, 0.5, 50) * 100,
+                       (MueOfGap(1800, 0.5, 50) - MueOfGap(2000, 0.5, 50)) / MueOfGap(1800, 0.5, 50) * 100, 0,
+                       (MueOfGap(2400, 0.5, 50) - MueOfGap(2000, 0.5, 50)) / MueOfGap(2400, 0.5, 50) * 100,
+                       (MueOfGap(3000, 0.5, 50) - MueOfGap(2000, 0.5, 50)) / MueOfGap(3000, 0.5, 50) * 100,
+                       (MueOfGap(150, 0.5, 50) - MueOfGap(2000, 0.5, 50)) / MueOfGap(150, 0.5, 50) * 100, 0}}),
+    [](const ::testing::TestParamInfo<TRelativeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UeTTab, RelativeTitleAndSwitchingModesLeavesOneCurve)
+{
+    FForm->acUevsT->trigger();
+    FForm->acUevsT->trigger();
+    ASSERT_EQ(FForm->UeTChart->SeriesCount(), 2);
+    ClickMode(FForm->rbUeTT);
+    EXPECT_EQ(FForm->UeTChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->UeTChart->SeriesTitle(0), "dµe[%]ASM 100 QA1 s=0[mm]");
+    EXPECT_EQ(FForm->UeTChart->Title(), "(µe - µe(T1))/µe vs. T)");
+    EXPECT_EQ(FForm->lblUeReaderY->text(), "dµe/µe[%]");
+    ClickMode(FForm->rbUeT);
+    EXPECT_EQ(FForm->UeTChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->UeTChart->SeriesTitle(0), "µe ASM 100 QA1 s=0[mm]");
+    EXPECT_EQ(FForm->UeTChart->Title(), "Effective permeability µe");
+    EXPECT_EQ(FForm->lblUeReaderY->text(), "µe");
+    // A click on the mode already chosen changes nothing.
+    ClickMode(FForm->rbUeT);
+    EXPECT_EQ(FForm->UeTChart->SeriesCount(), 1);
+}
+
+TEST_F(UeTTab, RepeatedCalculationsAccumulateInPaletteColours)
+{
+    for (int i = 0; i < 3; ++i)
+        FForm->acUevsT->trigger();
+    ASSERT_EQ(FForm->UeTChart->SeriesCount(), 3);
+    // Palette entries 0, 1, 2: blue, black, maroon.
+    EXPECT_EQ(FForm->UeTChart->SeriesColor(0), QColor(0, 0, 255));
+    EXPECT_EQ(FForm->UeTChart->SeriesColor(1), QColor(0, 0, 0));
+    EXPECT_EQ(FForm->UeTChart->SeriesColor(2), QColor(128, 0, 0));
+    EXPECT_EQ(FForm->UeTChart->SeriesPoints(0), FForm->UeTChart->SeriesPoints(2));
+}
+
+TEST_F(UeTTab, MaterialWithoutMeasuredPointsWarnsAndStillGivesMue25)
+{
+    ASSERT_TRUE(FForm->ChooseMaterial(FixtureMaterial::AB1)); // adds no curve: no data
+    FForm->neMue25->SetValue(7);
+    FForm->acUevsT->trigger();
+    EXPECT_EQ(FMessages.Count("No data for this selection!"), 2);
+    EXPECT_EQ(FForm->UeTChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->neMue25->Value(), 0.0);
+}
+
+TEST_F(UeTTab, CoreWithoutLeWarnsOncePerStepAndLeavesEverythingAlone)
+{
+    ASSERT_TRUE(FForm->ChooseCore(FixtureCore::NoLe));
+    FMessages.Clear();
+    FForm->neMue25->SetValue(7);
+    FForm->acUevsTExecute();
+    EXPECT_EQ(FMessages.Count("Invalid core input data!"), 2);
+    EXPECT_EQ(FForm->UeTChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->neMue25->Value(), 7.0);
+}
+
+TEST_F(UeTTab, DataPointReaderShowsTheAxisValuesUnderThePointer)
+{
+    FForm->acUevsT->trigger();
+    TCvnChart* chart = FForm->UeTChart;
+    chart->UpdateAxisRanges();
+    chart->replot();
+    const QPointF pixel(chart->xAxis->coordToPixel(25), chart->yAxis->coordToPixel(2000));
+    QMouseEvent move(QEvent::MouseMove, pixel, chart->mapToGlobal(pixel), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(chart, &move);
+    const QString x = FForm->lbledtueT->text();
+    const QString y = FForm->lbledtueue->text();
+    ASSERT_TRUE(x.contains('.') && y.contains('.')) << x.toStdString() << " " << y.toStdString();
+    EXPECT_EQ(x.size() - x.indexOf('.') - 1, 1);
+    EXPECT_EQ(y.size() - y.indexOf('.') - 1, 2);
+    // Within a pixel of the point (25 °C, 2000).
+    const double xPerPixel = chart->xAxis->range().size() / chart->axisRect()->width();
+    const double yPerPixel = chart->yAxis->range().size() / chart->axisRect()->height();
+    EXPECT_NEAR(x.toDouble(), 25, xPerPixel + 0.05);
+    EXPECT_NEAR(y.toDouble(), 2000, yPerPixel + 0.005);
+}
+
+TEST_F(UeTTab, ReaderStaysEmptyWithoutCurves)
+{
+    const QPoint pixel(50, 50);
+    QMouseEvent move(QEvent::MouseMove, pixel, FForm->UeTChart->mapToGlobal(pixel), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(FForm->UeTChart, &move);
+    EXPECT_TRUE(FForm->lbledtueT->text().isEmpty());
+    EXPECT_TRUE(FForm->lbledtueue->text().isEmpty());
+}
