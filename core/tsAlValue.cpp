@@ -44,7 +44,7 @@ TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, double value, bool re
     edit->SetAlignment(Qt::AlignCenter);
     edit->setReadOnly(readOnly);
     edit->SetValue(value);
-    edit->setMinimumWidth(110);
+    edit->setMinimumWidth(120);
     return edit;
 }
 
@@ -179,6 +179,9 @@ void TfrmCore::CreateAlValueTab()
     g2->addWidget(mmoNote, 4, 0, 1, 2);
     g2->setRowStretch(5, 1);
     groups->addWidget(gbFringe);
+    for (QGroupBox* g : {gbAirGap, gbInductance, gbFringe})
+        g->setFixedWidth(300);
+    groups->addStretch(1);
 
     acCalculateAl = NewAction("acCalculateAl", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
     connect(acCalculateAl, &QAction::triggered, this, &TfrmCore::acCalculateAlExecute);
@@ -186,8 +189,8 @@ void TfrmCore::CreateAlValueTab()
     btnCalculateAl->setMinimumWidth(120);
     SetTabDefaultAction(page, acCalculateAl, btnCalculateAl);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     buttons->addWidget(btnCalculateAl);
+    buttons->addStretch(1);
     outer->addLayout(buttons);
     outer->addStretch(1);
 

@@ -32,7 +32,7 @@ namespace {
 class TCoreStackPicture : public QWidget
 {
 public:
-    explicit TCoreStackPicture(QWidget* parent) : QWidget(parent) { setFixedSize(150, 96); }
+    explicit TCoreStackPicture(QWidget* parent) : QWidget(parent) { setFixedSize(124, 112); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -43,7 +43,7 @@ protected:
         const QColor edge(40, 42, 48);
         // One E core seen from the front: back plate and three legs; the cores are offset in depth.
         for (int i = 2; i >= 0; --i) {
-            const QPointF o(18 + i * 16, 12 + (2 - i) * 10);
+            const QPointF o(4 + i * 16, 12 + (2 - i) * 10);
             QPainterPath e;
             e.addRect(QRectF(o.x(), o.y(), 84, 14));
             e.addRect(QRectF(o.x(), o.y() + 14, 14, 40));
@@ -54,7 +54,7 @@ protected:
             p.drawPath(e.simplified());
         }
         p.setPen(QColor(30, 30, 30));
-        p.drawText(QRectF(0, height() - 16, width(), 16), Qt::AlignCenter, QStringLiteral("n = 3"));
+        p.drawText(QRectF(0, height() - 18, width(), 18), Qt::AlignCenter, QStringLiteral("n = 3"));
     }
 };
 
@@ -107,7 +107,8 @@ QLineEdit* NewDataField(QWidget* parent, const char* name)
     edit->setObjectName(QString::fromLatin1(name));
     edit->setReadOnly(true);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit->setMinimumWidth(110);
+    edit->setMinimumWidth(90);
+    edit->setMaximumWidth(120);
     edit->setFocusPolicy(Qt::ClickFocus);
     return edit;
 }
@@ -194,21 +195,24 @@ void TfrmCore::CreateDataOverviewTab()
         "2. Result Amin = n * Amin;\n"
         "Select desired core and click on button \"Create user data from selected core\"."));
     mmoAssemblingNote->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    mmoAssemblingNote->setMinimumHeight(mmoAssemblingNote->fontMetrics().lineSpacing() * 7);
+    mmoAssemblingNote->setFixedHeight(mmoAssemblingNote->fontMetrics().lineSpacing() * 8 + 14);
+    mmoAssemblingNote->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QPalette notePalette = mmoAssemblingNote->palette();
     notePalette.setColor(QPalette::Base, notePalette.color(QPalette::Window));
     mmoAssemblingNote->setPalette(notePalette);
     auto* picture = new TCoreStackPicture(gbAssembling);
     picture->setObjectName(QStringLiteral("imgCoreAssembling"));
     auto* btnCopy = NewActionButton(acCopyCoreData, gbAssembling, "btnCopyCoreData");
-    asmGrid->addWidget(lblCount, 0, 0);
-    asmGrid->addWidget(seCoreCnt, 0, 1, Qt::AlignLeft);
-    asmGrid->addWidget(picture, 0, 2, 2, 1, Qt::AlignRight | Qt::AlignTop);
-    asmGrid->addWidget(mmoAssemblingNote, 1, 0, 1, 2);
-    asmGrid->addWidget(btnCopy, 2, 0, 1, 3);
-    asmGrid->setColumnStretch(1, 1);
+    asmGrid->addWidget(lblCount, 0, 0, Qt::AlignBottom);
+    asmGrid->addWidget(seCoreCnt, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+    asmGrid->addWidget(picture, 0, 1, 2, 1, Qt::AlignRight);
+    asmGrid->addWidget(mmoAssemblingNote, 2, 0, 1, 2);
+    asmGrid->addWidget(btnCopy, 3, 0, 1, 2);
+    asmGrid->setColumnStretch(0, 1);
     left->addWidget(gbAssembling);
     left->addStretch(1);
+    gbCore->setMaximumWidth(410);
+    gbAssembling->setMaximumWidth(410);
 
     // User cores: grid with navigator, refresh and export.
     auto* gbUser = new QGroupBox(QStringLiteral("User's defined data"), page);
@@ -251,9 +255,13 @@ void TfrmCore::CreateDataOverviewTab()
     grdUserData = new TUserCoreGrid(gbUser);
     grdUserData->setObjectName(QStringLiteral("grdUserData"));
     grdUserData->setModel(FUserCoreModel);
+    // Numbers as wide as their captions, the name as wide as a long core name; the last column takes what is
+    // left.
     grdUserData->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grdUserData->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grdUserData->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
+    grdUserData->horizontalHeader()->resizeSection(0, grdUserData->fontMetrics().horizontalAdvance(QString(11, 'M')));
     grdUserData->horizontalHeader()->setMinimumSectionSize(60);
+    grdUserData->horizontalHeader()->setStretchLastSection(true);
     userLayout->addWidget(grdUserData, 1);
     columns->addWidget(gbUser, 1);
 
