@@ -9,6 +9,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 TQueryCloser::~TQueryCloser()
 {
@@ -21,12 +24,62 @@ TCvnChart* CreateMaterialChart(QWidget* page, const QString& name, const QString
 {
     auto* chart = new TCvnChart(page);
     chart->setObjectName(name);
+    // The legend moves out of the plot into a column of its own, top-aligned beside the axis rectangle.
+    chart->axisRect()->insetLayout()->take(chart->legend);
+    auto* column = new QCPLayoutGrid;
+    chart->plotLayout()->addElement(0, 1, column);
+    column->addElement(0, 0, chart->legend);
+    column->addElement(1, 0, new QCPLayoutElement(chart));
+    column->setRowStretchFactor(0, 0.001);
+    column->setRowStretchFactor(1, 1);
+    column->setMargins(QMargins(0, 12, 8, 0));
+    chart->plotLayout()->setColumnStretchFactor(1, 0.001);
     chart->SetTitle(title);
     chart->SetAxisTitle(TChartAxis::caBottom, bottomTitle);
     chart->SetAxisTitle(TChartAxis::caLeft, leftTitle);
     chart->setMouseTracking(true);
     chart->setMinimumSize(360, 260);
     return chart;
+}
+
+void FitAxisToData(TCvnChart* chart, TChartAxis axis, bool lower, bool upper, double margin)
+{
+    const bool log = chart->Logarithmic(axis);
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -std::numeric_limits<double>::infinity();
+    for (int i = 0; i < chart->SeriesCount(); ++i) {
+        for (const QPointF& p : chart->SeriesPoints(i)) {
+            const double v = axis == TChartAxis::caBottom ? p.x() : p.y();
+            if (!std::isfinite(v) || (log && v <= 0))
+                continue;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    }
+    if (!(lo <= hi))
+        return;
+    if (log) {
+        // At least a fraction of a decade, so that a single point does not collapse the axis.
+        const double decades = std::max(std::log10(hi / lo), 0.3);
+        const double factor = std::pow(10.0, margin * decades);
+        lo /= factor;
+        hi *= factor;
+    } else {
+        double span = hi - lo;
+        if (span == 0)
+            span = hi != 0 ? std::abs(hi) : 1.0;
+        const bool nonNegative = lo >= 0;
+        lo -= margin * span;
+        hi += margin * span;
+        if (nonNegative && lo < 0)
+            lo = 0;
+    }
+    if (lower && upper)
+        chart->SetAxisMinMax(axis, lo, hi);
+    else if (lower)
+        chart->SetAxisMinimum(axis, lo);
+    else if (upper)
+        chart->SetAxisMaximum(axis, hi);
 }
 
 TQelNumEdit* AddNumberField(QGridLayout* grid, QWidget* parent, const QString& name, const QString& caption,

@@ -14,6 +14,7 @@ class QWidget;
 class TCvnChart;
 class TCvnQuery;
 class TQelNumEdit;
+enum class TChartAxis;
 
 // Closes the query when the scope is left, also by an exception.
 class TQueryCloser
@@ -28,9 +29,15 @@ private:
     TCvnQuery* FQuery;
 };
 
-// A chart placed directly on the tab page, with title and axis captions, following the mouse.
+// A chart placed directly on the tab page, with title and axis captions, following the mouse. Its legend
+// stands in a column right of the plot, where it never hides a curve.
 TCvnChart* CreateMaterialChart(QWidget* page, const QString& name, const QString& title, const QString& bottomTitle,
                                const QString& leftTitle);
+
+// Sets the chosen sides of an axis to the extremes of all curves on it plus a margin (a fraction of the span,
+// counted in decades on a logarithmic axis), so that no point sits on the frame. On a linear axis a margin
+// never takes a non-negative range below zero. Curves without points change nothing.
+void FitAxisToData(TCvnChart* chart, TChartAxis axis, bool lower, bool upper, double margin = 0.04);
 
 // A numeric field with its caption label in the next row of grid (caption left, field right).
 TQelNumEdit* AddNumberField(QGridLayout* grid, QWidget* parent, const QString& name, const QString& caption,

@@ -139,6 +139,8 @@ public:
 
     // Hysteresis and µi(T).
     void DrawHysteresis();
+    // Symmetric axes around all loops on the chart.
+    void FitHysteresisAxes();
     void DrawInitialPermeability();
     void btnZoomInClick();
     void btnZoomOutClick();

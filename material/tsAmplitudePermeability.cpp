@@ -32,8 +32,6 @@ void TfrmMaterialProp::CreateAmplitudePermeabilityTab()
 
     auto* page = new QHBoxLayout(tsUaB);
     UaBChart = CreateMaterialChart(tsUaB, "UaBChart", "Amplitude permeability", "B [mT]", QString::fromUtf8("µa [-]"));
-    // µa rises to its maximum in mid-range and falls towards saturation: the lower right stays free.
-    UaBChart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
     page->addWidget(UaBChart, 1);
 
     auto* side = new QWidget(tsUaB);
@@ -104,6 +102,8 @@ void TfrmMaterialProp::DrawAmplitudePermeability()
         AddQueryPointsToSeries(series, query, "UAH_H_VALUE", "UAH_UA_VALUE");
     else
         AddQueryPointsToSeries(series, query, "UAB_B_VALUE", "UAB_UA_VALUE");
+    FitAxisToData(UaBChart, TChartAxis::caBottom, true, true);
+    FitAxisToData(UaBChart, TChartAxis::caLeft, true, true);
 }
 
 void TfrmMaterialProp::rgUaXaxisClick()

@@ -35,8 +35,6 @@ void TfrmMaterialProp::CreateComplexPermeabilityTab()
                                     QString::fromUtf8("µ' [-]"));
     CmplChart->SetLogarithmic(TChartAxis::caBottom, true);
     CmplChart->SetLogarithmic(TChartAxis::caLeft, true);
-    // µ' falls and µ'' peaks towards high frequencies: the legend goes to the lower left.
-    CmplChart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignLeft);
     page->addWidget(CmplChart, 1);
 
     auto* side = new QGroupBox("Value at frequency", tsCmplPerm);
@@ -104,6 +102,7 @@ void TfrmMaterialProp::DrawComplexPermeability(bool draw)
         const double lower = AxisMinDecade(runningMin);
         if (lower != 0 && CmplChart->AxisMinimum(TChartAxis::caLeft) > lower)
             CmplChart->SetAxisMinimum(TChartAxis::caLeft, lower);
+        FitAxisToData(CmplChart, TChartAxis::caBottom, true, true);
         return;
     }
 

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // Zoom step in percent: "Zoom in" shows 1/1.1 of the view, "Zoom out" widens it by 1/0.87.
@@ -30,8 +32,6 @@ void TfrmMaterialProp::CreateHysteresisTab()
 
     auto* page = new QHBoxLayout(tsHysteresis);
     HysteresisChart = CreateMaterialChart(tsHysteresis, "HysteresisChart", "Hysteresis", "H [A/m]", "B [mT]");
-    // Loops are read from the lower left to the upper right: the legend sits where a loop leaves room.
-    HysteresisChart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
     page->addWidget(HysteresisChart, 1);
 
     auto* side = new QWidget(tsHysteresis);
@@ -85,6 +85,24 @@ void TfrmMaterialProp::DrawHysteresis()
         const double b = ParseDecimal(query->FieldByName("HST_B_VALUE").AsString());
         HysteresisChart->AddXY(series, h, b);
     }
+    FitHysteresisAxes();
+}
+
+void TfrmMaterialProp::FitHysteresisAxes()
+{
+    // Loops are point-symmetric about the origin: both axes centred on zero, 5 % beyond the widest loop.
+    double hMax = 0;
+    double bMax = 0;
+    for (int i = 0; i < HysteresisChart->SeriesCount(); ++i) {
+        for (const QPointF& p : HysteresisChart->SeriesPoints(i)) {
+            hMax = std::max(hMax, std::abs(p.x()));
+            bMax = std::max(bMax, std::abs(p.y()));
+        }
+    }
+    if (hMax > 0)
+        HysteresisChart->SetAxisMinMax(TChartAxis::caBottom, -1.05 * hMax, 1.05 * hMax);
+    if (bMax > 0)
+        HysteresisChart->SetAxisMinMax(TChartAxis::caLeft, -1.05 * bMax, 1.05 * bMax);
 }
 
 void TfrmMaterialProp::btnZoomInClick()

@@ -27,8 +27,6 @@ void TfrmMaterialProp::CreateInitialPermeabilityTab()
                                    QString::fromUtf8("µi [-]"));
     // µi counts from zero, so curves of different grades compare by height.
     UiTChart->SetAxisMinimum(TChartAxis::caLeft, 0);
-    // The curves rise towards the Curie point on the right: the legend goes to the upper left.
-    UiTChart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
     page->addWidget(UiTChart, 1);
 
     auto* side = new QGroupBox(QString::fromUtf8("µi at temperature"), tsuiT);
@@ -66,6 +64,8 @@ void TfrmMaterialProp::DrawInitialPermeability()
     }
     QCPAbstractPlottable* series = AddLineSeries(UiTChart, 1, SelectedMaterialName(), id);
     AddQueryPointsToSeries(series, query, "INP_TEMP", "INP_UI_VALUE");
+    FitAxisToData(UiTChart, TChartAxis::caBottom, true, true);
+    FitAxisToData(UiTChart, TChartAxis::caLeft, false, true);
 }
 
 void TfrmMaterialProp::btnuiCalcClick()

@@ -171,9 +171,6 @@ void TfrmMaterialProp::CreatePowerLossTab()
     auto* chartLayout = new QVBoxLayout(chartPage);
     chartLayout->setContentsMargins(0, 0, 0, 0);
     PvChart = CreateMaterialChart(chartPage, "PvChart", "Power loss vs. T", "T[°C]", "Pl [kW/m3]");
-    // Loss curves rise to the right (over f and B) or have their minimum in mid-range (over T): the legend
-    // sits in the upper left.
-    PvChart->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
     chartLayout->addWidget(PvChart);
     pgcPv->addTab(chartPage, "Power loss vs. T");
 
@@ -543,6 +540,9 @@ void TfrmMaterialProp::DrawPvCurve()
         m = std::max(m, y);
         WidenPvAxis(m);
     }
+    // The maximum follows the decades above; below and along x a small margin keeps points off the frame.
+    FitAxisToData(PvChart, TChartAxis::caBottom, true, true);
+    FitAxisToData(PvChart, TChartAxis::caLeft, true, false);
 }
 
 void TfrmMaterialProp::LoadSteinmetzCoefficients(int matId, const QString& matName, const QString& f,

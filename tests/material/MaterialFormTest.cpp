@@ -86,6 +86,31 @@ TEST_F(TMaterialFormTest, EveryTabShowsItsChoicesHelpTopicChartAndList)
     }
 }
 
+TEST_F(TMaterialFormTest, LegendsStandBesideThePlots)
+{
+    ClickTab(TfrmMaterialProp::mtHysteresis);
+    ASSERT_TRUE(PickMaterial("QA1"));
+    FForm->rgTemperature->Button(1)->click();
+    SettleLayout();
+    const QList<TCvnChart*> charts = FForm->findChildren<TCvnChart*>();
+    QStringList chartNames;
+    for (TCvnChart* chart : charts)
+        chartNames << chart->objectName();
+    chartNames.sort();
+    EXPECT_EQ(chartNames, (QStringList{"CmplChart", "HysteresisChart", "PvChart", "UaBChart", "UiTChart"}));
+    for (TCvnChart* chart : charts) {
+        SCOPED_TRACE(chart->objectName().toStdString());
+        chart->replot();
+        EXPECT_TRUE(chart->legend->visible());
+        EXPECT_FALSE(chart->legend->outerRect().intersects(chart->axisRect()->rect()));
+        EXPECT_GE(chart->legend->outerRect().left(), chart->axisRect()->rect().right());
+    }
+    // The loops fill a symmetric window 5 % beyond the widest one (QA1: 1200 A/m, 490 mT).
+    EXPECT_DOUBLE_EQ(FForm->HysteresisChart->AxisMaximum(TChartAxis::caBottom), 1260.0);
+    EXPECT_DOUBLE_EQ(FForm->HysteresisChart->AxisMinimum(TChartAxis::caBottom), -1260.0);
+    EXPECT_DOUBLE_EQ(FForm->HysteresisChart->AxisMaximum(TChartAxis::caLeft), 514.5);
+}
+
 TEST_F(TMaterialFormTest, PowerLossInnerTabsSwitchChartAndHelpTopic)
 {
     ClickTab(TfrmMaterialProp::mtPowerLoss);
