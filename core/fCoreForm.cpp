@@ -136,7 +136,14 @@ TfrmCore::TfrmCore(QWidget* owner) : TInjectedCvnForm(owner)
         if (!FUpdatingVariants)
             cbWithHoleClick();
     });
-    connect(rgTemperature, &TRadioGroup::Clicked, this, &TfrmCore::rgTemperatureClick);
+    // A click on the temperature already chosen changes nothing.
+    connect(rgTemperature, &TRadioGroup::Clicked, this, [this] {
+        const int item = rgTemperature->ItemIndex();
+        if (item == rgTemperature->property("handledItem").toInt())
+            return;
+        rgTemperature->setProperty("handledItem", item);
+        rgTemperatureClick();
+    });
     connect(nmbrbxTurns, &QSpinBox::valueChanged, this, &TfrmCore::nmbrbxTurnsChange);
     connect(fdqryCoreHeadList, &TCvnQuery::DataChange, this, &TfrmCore::dsCoreHeadListDataChange);
     connect(fdqryMaterialList, &TCvnQuery::DataChange, this, &TfrmCore::dsMaterialListDataChange);
@@ -285,6 +292,7 @@ void TfrmCore::FormCreate()
     UeTChart->SetTitle(QStringLiteral("Effective permeability µe"));
     // 4. - 8. Lists and start values of the tabs.
     FillTemperatureRadioGroup(rgTemperature);
+    rgTemperature->setProperty("handledItem", rgTemperature->ItemIndex());
     InitPtransTab();
     InitDCBiasTab();
     InitHarmDistTab();

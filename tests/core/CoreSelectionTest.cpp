@@ -483,3 +483,29 @@ TEST_F(CoreSelection, ValuesAreReadFromTheRowsAsNumbersAndMissingOnesAreZero)
     EXPECT_EQ(FForm->CoreAe(), 33.0);
     EXPECT_EQ(FForm->CoreRth(), 46.0); // Rth is the listed core's
 }
+
+class CoreFormOnEmptyCatalogue : public TCoreFormFixture
+{
+protected:
+    QMap<QString, QString> Tables() const override { return {}; }
+};
+
+TEST_F(CoreFormOnEmptyCatalogue, OpensWithEmptyListsAndEveryTabCanBeEntered)
+{
+    EXPECT_TRUE(CoreComboTexts().isEmpty());
+    EXPECT_TRUE(MaterialComboTexts().isEmpty());
+    EXPECT_FALSE(FForm->cbLowProfile->isEnabled());
+    EXPECT_FALSE(FForm->acUevsT->isEnabled());
+    EXPECT_EQ(FForm->fdqryUserData->RecordCount(), 0);
+    for (int tab = 0; tab < FForm->pgMain->count(); ++tab)
+        EXPECT_NO_THROW(SelectTab(tab)) << tab;
+    // Without a core every calculation that needs one says so.
+    FForm->acCalculateAlExecute();
+    EXPECT_GE(FMessages.Count("Invalid core input data!"), 1);
+    // Nothing to copy: the warning, and nothing is written.
+    SelectTab(TfrmCore::ctDataOverview);
+    FMessages.Clear();
+    FForm->acCopyCoreDataExecute();
+    EXPECT_EQ(FMessages.Texts(), QStringList({"No data for this selection!"}));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CORE"), "0");
+}
