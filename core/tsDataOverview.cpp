@@ -331,6 +331,10 @@ void TfrmCore::acCopyCoreDataExecute()
     if (!CheckCoreCount())
         return;
     TBusyCursor busy;
+    // Changes typed into the grid are written first; when they cannot be, nothing is created.
+    grdUserData->FinishEditing();
+    if (FUserCoreModel->PendingRow() >= 0)
+        FUserCoreModel->Post();
     if (!fdqryCoreHeadList->CurrentRow()) {
         ShowNoDataWarning();
         return;

@@ -334,6 +334,20 @@ TEST_F(UserCorePage, ARowWithoutNameIsRefusedAndStaysForCorrection)
     EXPECT_EQ(Model()->PendingRow(), -1);
 }
 
+TEST_F(UserCorePage, AssemblingWritesTheGridsChangesFirstAndStopsWhenTheyCannotBe)
+{
+    Type(0, 1, "56");
+    FForm->acCopyCoreData->trigger();
+    EXPECT_EQ(Scalar("SELECT COR_AE FROM CORE WHERE COR_ID = 1000005"), "56.0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CORE WHERE COR_VALID = 5"), "2");
+
+    FForm->UserDataInsert(); // a new row without a name
+    Type(Model()->PendingRow(), 1, "5");
+    EXPECT_THROW(FForm->acCopyCoreDataExecute(), ECvnError);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CORE WHERE COR_VALID = 5"), "2");
+    EXPECT_GE(Model()->PendingRow(), 0);
+}
+
 TEST_F(UserCorePage, CancelRestoresAnEditedRow)
 {
     Type(0, 0, "Renamed");
