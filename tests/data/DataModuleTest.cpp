@@ -1,3 +1,4 @@
+#include "compute/NumberText.h"
 #include "compute/PlatformSeams.h"
 #include "data/uDataModule.h"
 #include "support/TestSupport.h"
@@ -249,10 +250,11 @@ TEST_F(DataModuleTest, GetMuaHAndMaterialData)
     EXPECT_EQ(dm.GetMuaH(1, 100, 20), 0.0);
     EXPECT_FALSE(dm.fdqryFastUaH->Active());
 
-    EXPECT_EQ(dm.GetMaterialData(1, "mat_ui_value"), "2300");
-    EXPECT_EQ(dm.GetMaterialData(2, "MAT_DICHTE_VALUE"), "4900");
-    EXPECT_EQ(dm.GetMaterialData(3, "MAT_UI_VALUE"), "") << "a hidden material is found by no lookup";
-    EXPECT_EQ(dm.GetMaterialData(42, "MAT_UI_VALUE"), "");
+    // Values come back as the column's text (a float column reads "2300.0").
+    EXPECT_EQ(ParseDecimal(dm.GetMaterialData(1, "mat_ui_value")), 2300.0);
+    EXPECT_EQ(ParseDecimal(dm.GetMaterialData(2, "MAT_DICHTE_VALUE")), 4900.0);
+    EXPECT_EQ(dm.GetMaterialData(3, "MAT_UI_VALUE").toStdString(), "") << "a hidden material is found by no lookup";
+    EXPECT_EQ(dm.GetMaterialData(42, "MAT_UI_VALUE").toStdString(), "");
     EXPECT_THROW(dm.GetMaterialData(1, "NO_SUCH_COLUMN"), std::exception);
 }
 
