@@ -11,11 +11,13 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 
+tmp=$(mktemp)
 measure() { # prints "wall_ms peak_kB" of the mean of 10 runs (first run discarded as cache warm-up)
   local total_ms=0 peak=0 i out
   "$@" >/dev/null 2>&1 || true
   for i in $(seq 10); do
-    out=$( { /usr/bin/time -f "%e %M" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+    /usr/bin/time -f "%e %M" -o "$tmp" "$@" >/dev/null 2>&1 || true
+    out=$(tail -1 "$tmp")
     total_ms=$(awk -v t="$total_ms" -v e="${out% *}" 'BEGIN{print t + e*1000}')
     [ "${out#* }" -gt "$peak" ] && peak=${out#* }
   done
