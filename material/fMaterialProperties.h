@@ -210,6 +210,8 @@ private:
     static QString SelectedEntry(const QListWidget* list);
     // Widens the power-loss chart's left axis for the running maximum m.
     void WidenPvAxis(double m);
+    // Lets the next curve set the left axis maximum of the power-loss chart afresh.
+    void ResetPvAxisMaximum();
     // Density [kg/m³] of the material.
     double MaterialDensity(int matId);
     // The performance-factor value from the fit row of (T, f), through the scratch query; ok is false when
@@ -221,6 +223,8 @@ private:
     int FPvTypY = 2;
     // The tab change that the tab set reported has already been handled in this turn of the event loop.
     bool FTabChangeHandled = false;
+    // The power-loss chart was cleared by a mode change: the next curve sets the left axis maximum.
+    bool FPvAxisFresh = true;
     int FLastTemperatureIndex = 0;
     int FLastUaXIndex = 0;
     int FLastParamIndex = 0;

@@ -34,6 +34,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 
 namespace {
 // Entries of the parameter lists by mode.
@@ -239,6 +240,7 @@ void TfrmMaterialProp::tsPvvsFBTShow()
     // The power-loss tab always starts afresh: the material is picked anew on this tab.
     cbMaterial->setCurrentIndex(-1);
     ClearSeries(PvChart);
+    ResetPvAxisMaximum();
     rbT->setChecked(true);
     rbPlv->setChecked(true);
     pgcPv->setCurrentIndex(0);
@@ -263,9 +265,16 @@ void TfrmMaterialProp::PvXAxisChanged(QObject* sender)
     }
     UpdatePvCaptions();
     ClearSeries(PvChart);
-    // The next curve sets the range afresh: its decades replace this stand-in maximum.
-    PvChart->SetAxisMaximum(TChartAxis::caLeft, PvChart->AxisMinimum(TChartAxis::caLeft) + 1);
+    ResetPvAxisMaximum();
     FillPvFirstList();
+}
+
+void TfrmMaterialProp::ResetPvAxisMaximum()
+{
+    // The next curve sets the range afresh, whatever the last one left: a change of the y quantity needs
+    // this as much as a change of x, or a scale of f·B in kHz·mT would stay over losses in mW/g.
+    PvChart->SetAxisAutomatic(TChartAxis::caLeft, true);
+    FPvAxisFresh = true;
 }
 
 void TfrmMaterialProp::rbPlvClick()
@@ -277,6 +286,7 @@ void TfrmMaterialProp::rbPlvClick()
     rbB->setEnabled(true);
     UpdatePvCaptions();
     ClearSeries(PvChart);
+    ResetPvAxisMaximum();
     FillPvFirstList();
 }
 
@@ -289,6 +299,7 @@ void TfrmMaterialProp::rbPlmClick()
     rbB->setEnabled(true);
     UpdatePvCaptions();
     ClearSeries(PvChart);
+    ResetPvAxisMaximum();
     FillPvFirstList();
 }
 
@@ -439,13 +450,19 @@ double TfrmMaterialProp::MaterialDensity(int matId)
 
 void TfrmMaterialProp::WidenPvAxis(double m)
 {
-    // The maximum never shrinks here: curves added later share the scale of those already drawn.
+    // The maximum never shrinks here: curves added later share the scale of those already drawn. After a
+    // mode change the first curve sets it whatever it was.
+    const double current =
+        FPvAxisFresh ? -std::numeric_limits<double>::infinity() : PvChart->AxisMaximum(TChartAxis::caLeft);
     if (PvChart->Logarithmic(TChartAxis::caLeft)) {
         const double upper = AxisMaxDecade(m);
-        if (upper > PvChart->AxisMaximum(TChartAxis::caLeft))
+        if (upper > current) {
             PvChart->SetAxisMaximum(TChartAxis::caLeft, upper);
-    } else if (m > PvChart->AxisMaximum(TChartAxis::caLeft)) {
+            FPvAxisFresh = false;
+        }
+    } else if (m > current) {
         PvChart->SetAxisMaximum(TChartAxis::caLeft, m * 1.05);
+        FPvAxisFresh = false;
     }
 }
 

@@ -249,10 +249,30 @@ TEST_F(TPowerLossTest, AxisMaximumOnlyGrows)
         EXPECT_DOUBLE_EQ(FForm->PvChart->AxisMaximum(TChartAxis::caLeft), steps[i].second);
     }
     EXPECT_EQ(FForm->PvChart->SeriesCount(), 3);
-    // A mode change clears the chart and lets the next curve set the scale again.
+    // A mode change clears the chart and lets the next curve set the scale again: over B at 25 kHz, 100 °C
+    // the largest loss is 50 kW/m³.
     FForm->rbB->click();
     EXPECT_EQ(FForm->PvChart->SeriesCount(), 0);
-    EXPECT_LT(FForm->PvChart->AxisMaximum(TChartAxis::caLeft), 105.0);
+    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "25"));
+    ASSERT_TRUE(ClickListEntry(FForm->lstB, "100"));
+    EXPECT_DOUBLE_EQ(FForm->PvChart->AxisMaximum(TChartAxis::caLeft), 105.0);
+}
+
+TEST_F(TPowerLossTest, ChangeOfYQuantityLetsTheNextCurveSetTheScale)
+{
+    FForm->rbPerFact->click();
+    DrawCurve("QA2", "300", "100");
+    ASSERT_GT(FForm->PvChart->AxisMaximum(TChartAxis::caLeft), 20000.0);
+    // Loss per volume over f at 100 mT, 100 °C: largest 282.8 kW/m³ → 10³ · 1.05.
+    FForm->rbPlv->click();
+    FForm->rbf->click();
+    FForm->rbPlv->click();
+    DrawCurve("QA2", "100", "100");
+    EXPECT_DOUBLE_EQ(FForm->PvChart->AxisMaximum(TChartAxis::caLeft), 1050.0);
+    // Per mass: 282.8 kW/m³ / 4850 kg/m³ = 58.3 mW/g → 10² · 1.05.
+    FForm->rbPlm->click();
+    DrawCurve("QA2", "100", "100");
+    EXPECT_DOUBLE_EQ(FForm->PvChart->AxisMaximum(TChartAxis::caLeft), 105.0);
 }
 
 TEST_F(TPowerLossTest, PerformanceFactorAxisIsLinearWithFivePercentHeadroom)
