@@ -285,15 +285,69 @@ public:
 
     // Tab 3 "Ptrans" (tsPtrans.cpp) ---------------------------------------------------------------------------
     QWidget* tsPTrans = nullptr;
+    TQelNumEdit* nePRth = nullptr;
+    TQelNumEdit* nePFreq = nullptr;
+    TRadioGroup* rgPConverterType = nullptr;
+    TQelNumEdit* nePTfCu = nullptr;
+    TQelNumEdit* neRacRdc = nullptr;
+    QPushButton* btnRacRdc = nullptr;
+    QLineEdit* dbedtTmax = nullptr;
+    TQelNumEdit* nePTCu = nullptr;
+    TQelNumEdit* nePTFe = nullptr;
+    QGroupBox* gbPtransResult = nullptr;
+    TQelNumEdit* nePdB = nullptr;
+    TQelNumEdit* nePS = nullptr;
+    TQelNumEdit* nePTrans = nullptr;
+    QAction* acPtrans = nullptr;
+    QPushButton* btnPtrans = nullptr;
     void CreatePtransTab();
     void InitPtransTab();
     void CalculatePtrans();
+    void acPtransExecute();
+    // The three results become 0 (any input changed).
+    void ClearPtransResults();
+    void btnRacRdcClick();
+    bool PtransInputsValid();
+    void tsPTransShow();
 
     // Tab 4 "DC-BIAS" (tsDCBias.cpp) -------------------------------------------------------------------------
     QWidget* tsBias = nullptr;
+    TQelNumEdit* neBiasL = nullptr;
+    TQelNumEdit* neBiasIdc = nullptr;
+    TQelNumEdit* neBiasDmurev = nullptr;
+    TQelNumEdit* neBiasS = nullptr;
+    TQelNumEdit* neBiasAl = nullptr;
+    TQelNumEdit* neBiasN = nullptr;
+    TQelNumEdit* neBiasMue = nullptr;
+    QLineEdit* edtBiasD = nullptr;
+    TQelNumEdit* neBiasPlotAl = nullptr;
+    TQelNumEdit* neBiasPlotN = nullptr;
+    TQelNumEdit* neBiasPlotL = nullptr;
+    TRadioGroup* rgBiasXAxis = nullptr;
+    TRadioGroup* rgBiasYAxis = nullptr;
+    QAction* acDCBias = nullptr;
+    QAction* acPlotDCBias = nullptr;
+    QPushButton* btnDCBias = nullptr;
+    QPushButton* btnPlotDCBias = nullptr;
+    TCvnChart* BiasChart = nullptr;
+    QLabel* lblBiasReaderX = nullptr;
+    QLabel* lblBiasReaderY = nullptr;
     void CreateDCBiasTab();
     void InitDCBiasTab();
     void CalculateDCBias(bool copyToPlotData);
+    void acDCBiasExecute();
+    void acPlotDCBiasExecute();
+    void PlotDCBias();
+    // Writes the design at operating point r into the output fields (and the plot fields when asked).
+    void ShowDCBiasDesign(double r, double dmurev, double mui, double ae, double le, double l, bool copyToPlotData);
+    // The thickest catalogue wire whose turns (plot field N) fit the winding cross-section.
+    void FindDCBiasWire();
+    void rgBiasXAxisClick();
+    void rgBiasYAxisClick();
+    void BiasChartMouseMove(const QPoint& position);
+    // Runs handler when the user's click picks another item of the group; a click on the item already chosen
+    // changes nothing, as with the radio groups of the other tabs.
+    void ConnectItemChoice(TRadioGroup* group, void (TfrmCore::*handler)());
 
     // Tab 5 "Harm. distortion" (tsHarmDist.cpp) ---------------------------------------------------------------
     QWidget* tsHarmDist = nullptr;
@@ -341,9 +395,30 @@ public:
 
     // Tab 6 "Wire calculation" (tsWireCalc.cpp) ---------------------------------------------------------------
     QWidget* tsWireCalc = nullptr;
+    TQelNumEdit* neLayer = nullptr;
+    TQelNumEdit* neNTotal = nullptr;
+    TQelNumEdit* neFw = nullptr;
+    QLineEdit* edtWireD = nullptr;
+    TQelNumEdit* neRdc = nullptr;
+    TQelNumEdit* neWireFreq = nullptr;
+    TQelNumEdit* neDP = nullptr;
+    TQelNumEdit* neRac = nullptr;
+    QAction* acWireCalc = nullptr;
+    QPushButton* btnWireCalc = nullptr;
+    TCvnChart* WireChart = nullptr;
+    QLabel* lblRacRdc = nullptr;
+    QLabel* lblRacFreq = nullptr;
     void CreateWireCalcTab();
     void InitWireCalcTab();
     void CalculateWire(bool interactive);
+    void acWireCalcExecute();
+    // Chooses the wire for the turns and layers; true when one was chosen. When its turns overfill the window,
+    // an interactive choice raises ECvnError "Window fill factor surpassed 100%!"; on tab entry it returns false.
+    bool SelectWindingWire(bool interactive);
+    void CalculateRdc();
+    void PlotRacRdc();
+    void CalculateRac();
+    void WireChartMouseMove(const QPoint& position);
 
     // Tab 7 "Non-sinusoidal core loss density" (tsSinPv.cpp) --------------------------------------------------
     QWidget* tsNonsinus = nullptr;

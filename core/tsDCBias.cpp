@@ -1,13 +1,399 @@
-// Tab "DC-BIAS": a gapped inductor carrying a DC current, on the Langevin model of the material.
-// The tab's page exists (created by the form); its controls, its start values and its calculation are still to
-// come. The definitions below are the form's entry points into this tab: keep their names.
+// Tab "DC-BIAS": a gapped inductor carrying a DC current, on the Langevin model of the material. From L, Idc and
+// the admissible drop of the reversible permeability it finds the operating point, µe, the air gap, AL, the
+// number of turns and the thickest wire that fits, and draws the bias curve of the gapped core.
+#include "compute/ComputingUnit.h"
+#include "compute/CvnError.h"
+#include "controls/CvnChart.h"
+#include "controls/QelNumEdit.h"
+#include "core/DCBiasDesign.h"
+#include "core/ReadoutDesign.h"
 #include "core/fCoreForm.h"
+#include "data/uDataModule.h"
+#include "forms/FormUtils.h"
+#include "forms/MessageDialogs.h"
+#include "forms/RadioGroup.h"
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <functional>
 
-// Builds the tab's controls on its page.
-void TfrmCore::CreateDCBiasTab() {}
+namespace {
+const QString InitialChartTitle = QStringLiteral("Reversible permeability");
+const QString InitialBottomTitle = QStringLiteral("Idc [A]");
+const QString InitialLeftTitle = QStringLiteral("Lrev [mH]");
 
-// Start values that need the catalogue; runs once the lists are open.
-void TfrmCore::InitDCBiasTab() {}
+// Closes a shared query on every way out.
+struct TBiasQueryCloser {
+    TCvnQuery* query;
+    ~TBiasQueryCloser() { query->Close(); }
+};
 
-// Runs on "Calculate", on a temperature change and on every core or material choice while the tab is active.
-void TfrmCore::CalculateDCBias(bool /*copyToPlotData*/) {}
+// Runs a function on Enter in a field and keeps the key from the page's default action.
+class TEnterKeyFilter : public QObject
+{
+public:
+    TEnterKeyFilter(QObject* parent, std::function<void()> onEnter) : QObject(parent), FOnEnter(std::move(onEnter)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                FOnEnter();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> FOnEnter;
+};
+
+TQelNumEdit* NewBiasEdit(QWidget* parent, const char* name, double value, bool readOnly)
+{
+    auto* edit = new TQelNumEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetAlignment(Qt::AlignCenter);
+    edit->SetDecimals(-1);
+    edit->SetNumberFormat(TQelNumberFormat::Thousands);
+    edit->setReadOnly(readOnly);
+    edit->SetValue(value);
+    edit->setMinimumWidth(100);
+    if (readOnly)
+        edit->setFocusPolicy(Qt::ClickFocus);
+    return edit;
+}
+
+// Caption, field and, for an input, the asterisk that marks it.
+void AddBiasRow(QGridLayout* grid, int row, const QString& caption, QWidget* field, bool required)
+{
+    auto* label = new QLabel(caption, field->parentWidget());
+    label->setBuddy(field);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    if (required) {
+        auto* star = new QLabel(QStringLiteral("*"), field->parentWidget());
+        star->setObjectName(field->objectName() + QStringLiteral("Required"));
+        QPalette p = star->palette();
+        p.setColor(QPalette::WindowText, QColor(192, 0, 0));
+        star->setPalette(p);
+        grid->addWidget(star, row, 2);
+    }
+}
+
+QLabel* NewReaderLabel(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setMinimumWidth(160);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+} // namespace
+
+void TfrmCore::CreateDCBiasTab()
+{
+    QWidget* page = tsBias;
+    auto* columns = new QHBoxLayout(page);
+    columns->setContentsMargins(8, 8, 8, 8);
+    columns->setSpacing(10);
+
+    // Inputs, results and the calculate button.
+    auto* left = new QVBoxLayout;
+    left->setSpacing(8);
+    columns->addLayout(left);
+    auto* gbInput = new QGroupBox(QStringLiteral("Input data"), page);
+    gbInput->setObjectName(QStringLiteral("gbBiasInput"));
+    auto* inGrid = new QGridLayout(gbInput);
+    neBiasL = NewBiasEdit(gbInput, "neBiasL", 1, false);
+    neBiasIdc = NewBiasEdit(gbInput, "neBiasIdc", 1, false);
+    neBiasDmurev = NewBiasEdit(gbInput, "neBiasDmurev", 10, false);
+    AddBiasRow(inGrid, 0, QStringLiteral("L [mH]"), neBiasL, true);
+    AddBiasRow(inGrid, 1, QStringLiteral("Idc [A]"), neBiasIdc, true);
+    AddBiasRow(inGrid, 2, QStringLiteral("dµrev [%]"), neBiasDmurev, true);
+    left->addWidget(gbInput);
+
+    auto* gbOutput = new QGroupBox(QStringLiteral("Output data"), page);
+    gbOutput->setObjectName(QStringLiteral("gbBiasOutput"));
+    auto* outGrid = new QGridLayout(gbOutput);
+    neBiasS = NewBiasEdit(gbOutput, "neBiasS", 0, true);
+    neBiasAl = NewBiasEdit(gbOutput, "neBiasAl", 0, true);
+    neBiasN = NewBiasEdit(gbOutput, "neBiasN", 0, true);
+    neBiasMue = NewBiasEdit(gbOutput, "neBiasMue", 0, true);
+    edtBiasD = new QLineEdit(gbOutput);
+    edtBiasD->setObjectName(QStringLiteral("edtBiasD"));
+    edtBiasD->setReadOnly(true);
+    edtBiasD->setAlignment(Qt::AlignCenter);
+    edtBiasD->setFocusPolicy(Qt::ClickFocus);
+    edtBiasD->setMinimumWidth(100);
+    AddBiasRow(outGrid, 0, QStringLiteral("s [mm]"), neBiasS, false);
+    AddBiasRow(outGrid, 1, QStringLiteral("Al [nH]"), neBiasAl, false);
+    AddBiasRow(outGrid, 2, QStringLiteral("N "), neBiasN, false);
+    AddBiasRow(outGrid, 3, QStringLiteral("µe"), neBiasMue, false);
+    AddBiasRow(outGrid, 4, QStringLiteral("d [mm]"), edtBiasD, false);
+    left->addWidget(gbOutput);
+
+    acDCBias = NewAction("acDCBias", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
+    connect(acDCBias, &QAction::triggered, this, &TfrmCore::acDCBiasExecute);
+    btnDCBias = NewActionButton(acDCBias, page, "btnDCBias");
+    SetTabDefaultAction(page, acDCBias, btnDCBias);
+    left->addWidget(btnDCBias);
+
+    auto* gbReader = new QGroupBox(QStringLiteral("Data point reader"), page);
+    gbReader->setObjectName(QStringLiteral("gbBiasReader"));
+    auto* readerLayout = new QVBoxLayout(gbReader);
+    lblBiasReaderX = NewReaderLabel(gbReader, "lblBiasReaderX");
+    lblBiasReaderY = NewReaderLabel(gbReader, "lblBiasReaderY");
+    readerLayout->addWidget(lblBiasReaderX);
+    readerLayout->addWidget(lblBiasReaderY);
+    left->addWidget(gbReader);
+    left->addStretch(1);
+
+    // The curve to draw and its axes.
+    auto* middle = new QVBoxLayout;
+    middle->setSpacing(8);
+    columns->addLayout(middle);
+    auto* gbPlot = new QGroupBox(QStringLiteral("Plot data"), page);
+    gbPlot->setObjectName(QStringLiteral("gbBiasPlot"));
+    auto* plotGrid = new QGridLayout(gbPlot);
+    neBiasPlotAl = NewBiasEdit(gbPlot, "neBiasPlotAl", 0, false);
+    neBiasPlotN = NewBiasEdit(gbPlot, "neBiasPlotN", 0, false);
+    neBiasPlotL = NewBiasEdit(gbPlot, "neBiasPlotL", 0, true);
+    neBiasPlotAl->clear(); // empty (0) until the first calculation
+    neBiasPlotN->clear();
+    neBiasPlotL->clear();
+    AddBiasRow(plotGrid, 0, QStringLiteral("Al [nH]"), neBiasPlotAl, false);
+    AddBiasRow(plotGrid, 1, QStringLiteral("N "), neBiasPlotN, false);
+    AddBiasRow(plotGrid, 2, QStringLiteral("L [mH]"), neBiasPlotL, false);
+    acPlotDCBias = NewAction("acPlotDCBias", QStringLiteral("Plot"), QString::fromLatin1(CalculateCategory));
+    connect(acPlotDCBias, &QAction::triggered, this, &TfrmCore::acPlotDCBiasExecute);
+    btnPlotDCBias = NewActionButton(acPlotDCBias, gbPlot, "btnPlotDCBias");
+    plotGrid->addWidget(btnPlotDCBias, 3, 0, 1, 2);
+    middle->addWidget(gbPlot);
+
+    rgBiasXAxis = new TRadioGroup(QStringLiteral("x-axis"), page);
+    rgBiasXAxis->setObjectName(QStringLiteral("rgBiasXAxis"));
+    rgBiasXAxis->AddItem(QStringLiteral("Hdc[A/m]"));
+    rgBiasXAxis->AddItem(QStringLiteral("Idc[A]"));
+    rgBiasXAxis->SetItemIndex(bxIdc);
+    middle->addWidget(rgBiasXAxis);
+    rgBiasYAxis = new TRadioGroup(QStringLiteral("y-axis"), page);
+    rgBiasYAxis->setObjectName(QStringLiteral("rgBiasYAxis"));
+    rgBiasYAxis->AddItem(QStringLiteral("µrev"));
+    rgBiasYAxis->AddItem(QStringLiteral("Lrev"));
+    rgBiasYAxis->AddItem(QStringLiteral("Lrev * Idc/2"));
+    rgBiasYAxis->AddItem(QStringLiteral("µrev/µe"));
+    rgBiasYAxis->SetItemIndex(byLrev);
+    middle->addWidget(rgBiasYAxis);
+    middle->addStretch(1);
+
+    BiasChart = new TCvnChart(page);
+    BiasChart->setObjectName(QStringLiteral("BiasChart"));
+    BiasChart->SetTitle(InitialChartTitle);
+    BiasChart->SetAxisTitle(TChartAxis::caBottom, InitialBottomTitle);
+    BiasChart->SetAxisTitle(TChartAxis::caLeft, InitialLeftTitle);
+    BiasChart->SetLogarithmic(TChartAxis::caBottom, true);
+    BiasChart->SetLegendVisible(true);
+    BiasChart->setCursor(Qt::CrossCursor);
+    BiasChart->setMouseTracking(true);
+    BiasChart->setMinimumSize(420, 320);
+    columns->addWidget(BiasChart, 1);
+
+    neBiasPlotAl->installEventFilter(new TEnterKeyFilter(neBiasPlotAl, [this] { PlotDCBias(); }));
+    ConnectItemChoice(rgBiasXAxis, &TfrmCore::rgBiasXAxisClick);
+    ConnectItemChoice(rgBiasYAxis, &TfrmCore::rgBiasYAxisClick);
+    connect(BiasChart, &QCustomPlot::mouseMove, this,
+            [this](QMouseEvent* event) { BiasChartMouseMove(event->position().toPoint()); });
+}
+
+void TfrmCore::ConnectItemChoice(TRadioGroup* group, void (TfrmCore::*handler)())
+{
+    // A user's click on another item changes the selection first and then reports the click; a click on the
+    // checked item only reports the click. A change the program makes is forgotten once its event is over.
+    connect(group, &TRadioGroup::ItemIndexChanged, this, [group] {
+        group->setProperty("itemChanged", true);
+        QMetaObject::invokeMethod(
+            group, [group] { group->setProperty("itemChanged", false); }, Qt::QueuedConnection);
+    });
+    connect(group, &TRadioGroup::Clicked, this, [this, group, handler] {
+        if (!group->property("itemChanged").toBool())
+            return;
+        group->setProperty("itemChanged", false);
+        (this->*handler)();
+    });
+}
+
+void TfrmCore::InitDCBiasTab()
+{
+    lblBiasReaderX->clear();
+    lblBiasReaderY->clear();
+}
+
+void TfrmCore::acDCBiasExecute() { CalculateDCBias(true); }
+
+void TfrmCore::acPlotDCBiasExecute() { PlotDCBias(); }
+
+void TfrmCore::PlotDCBias()
+{
+    const double n = neBiasPlotN->Value();
+    neBiasPlotL->SetValue(RoundHalfEven(neBiasPlotAl->Value() * n * n * 1e-6, 4));
+    CalculateDCBias(false);
+}
+
+void TfrmCore::CalculateDCBias(bool copyToPlotData)
+{
+    TBusyCursor busy;
+    TDm* dm = Dm();
+    if (!dm)
+        throw ECvnError(QStringLiteral("No material data available!"));
+    // The µa(B) table opened by the lookup at B = 0 serves the whole curve and is closed on every way out.
+    TBiasQueryCloser closer{dm->fdqryFastUaB};
+
+    const int temperature = SelectedTemperature();
+    const double bs = MaterialBs(temperature);
+    neBiasPlotL->SetValue(RoundHalfEven(InductanceFromAl(neBiasPlotAl->Value(), neBiasPlotN->Value()), 4));
+    const double l = neBiasL->Value();
+    const double idc = neBiasIdc->Value();
+    const double dmurev = neBiasDmurev->Value();
+    const double ae = CoreAe();
+    const double le = CoreLe();
+    if (ae == 0 || le == 0) {
+        ShowInvalidCoreDataWarning();
+        return;
+    }
+
+    // Operating point.
+    const double mui = MaterialMui();
+    const qint64 materialId = MaterialId();
+    const double mua0 = dm->FasterGetMuaB(materialId, temperature, 0.0, true);
+    if (mua0 == 0) {
+        // Without a measured µa at B = 0 the energy balance has no finite term to meet; neither the operating
+        // point nor the curve would mean anything.
+        ShowNoDataWarning();
+        return;
+    }
+    const double r = SolveBiasOperatingPoint(bs, mua0, l, mui, ae * le, idc, dmurev);
+    ShowDCBiasDesign(r, dmurev, mui, ae, le, l, copyToPlotData);
+
+    // Curve of the plot data.
+    TDCBiasCurveInputs curveInputs;
+    curveInputs.bs = bs;
+    curveInputs.mui = mui;
+    curveInputs.ae = ae;
+    curveInputs.le = le;
+    curveInputs.alPlot = neBiasPlotAl->Value();
+    curveInputs.nPlot = neBiasPlotN->Value();
+    curveInputs.xItem = rgBiasXAxis->ItemIndex();
+    curveInputs.yItem = rgBiasYAxis->ItemIndex();
+    const TDCBiasCurve curve = DCBiasCurve(curveInputs, [dm, materialId, temperature](double b) {
+        return dm->FasterGetMuaB(materialId, temperature, b, false);
+    });
+    if (!curve.drawn)
+        return;
+    QCPAbstractPlottable* series = AddLineSeries(BiasChart, CSeriesKindLine,
+                                                 DCBiasSeriesTitle(MaterialName(), neBiasPlotAl->text()),
+                                                 int(materialId));
+    for (const QPointF& point : curve.points)
+        BiasChart->AddXY(series, point.x(), point.y());
+}
+
+void TfrmCore::ShowDCBiasDesign(double r, double dmurev, double mui, double ae, double le, double l,
+                                bool copyToPlotData)
+{
+    const TDCBiasDesign design = DCBiasDesignAt(r, dmurev, mui, ae, le, l);
+    if (!design.valid)
+        return; // no slope at the operating point: the fields keep what they show
+    neBiasMue->SetValue(RoundHalfEven(design.mue, 0));
+    neBiasS->SetValue(RoundHalfEven(design.s, 2));
+    neBiasAl->SetValue(RoundHalfEven(design.al, 0));
+    neBiasN->SetValue(RoundHalfEven(design.n, 0));
+    // The wire is sized for the turns of the plot data, which a calculation sets to the design's turns.
+    if (copyToPlotData) {
+        neBiasPlotAl->SetValue(neBiasAl->Value());
+        neBiasPlotN->SetValue(neBiasN->Value());
+        neBiasPlotL->SetValue(neBiasL->Value());
+    }
+    FindDCBiasWire();
+    if (design.s < 0)
+        ShowMessageDialog(this, QStringLiteral("Value s is negativ, make another selection!"),
+                          QStringLiteral("Warning"), MB_ICONWARNING);
+}
+
+void TfrmCore::FindDCBiasWire()
+{
+    TCvnQuery* q = Dm()->fdqryWireList;
+    q->Close();
+    edtBiasD->clear();
+    const double an = CoreAn();
+    if (an == 0)
+        return;
+    const double turns = neBiasPlotN->Value();
+    TBiasQueryCloser closer{q};
+    try {
+        q->Open();
+    } catch (const std::exception&) {
+        throw ECvnError(QStringLiteral("No data for this selection!"));
+    }
+    QVector<double> turnsPerMm2;
+    QStringList texts;
+    const int awgColumn = q->FieldIndex(QStringLiteral("WIR_AWG"));
+    const int sizeColumn = q->FieldIndex(QStringLiteral("WIR_SIZE"));
+    const int turnsColumn = q->FieldIndex(QStringLiteral("WIR_N_PRO_MM2"));
+    const QLocale locale;
+    const QSignalBlocker blocker(q);
+    for (q->First(); !q->Eof(); q->Next()) {
+        turnsPerMm2.append(q->Field(turnsColumn).AsFloat());
+        // Shown as the catalogue's display text: the shortest decimal form of the stored number.
+        texts.append(ShortestDecimalText(q->Field(sizeColumn).AsFloat(), locale) + QStringLiteral(" (AWG ") +
+                     q->Field(awgColumn).AsString() + QStringLiteral(")"));
+    }
+    const int wire = FirstWireForTurns(turnsPerMm2, turns, an);
+    if (wire >= 0)
+        edtBiasD->setText(texts[wire]);
+}
+
+void TfrmCore::rgBiasXAxisClick()
+{
+    const int item = rgBiasXAxis->ItemIndex();
+    if (item >= 0)
+        BiasChart->SetAxisTitle(TChartAxis::caBottom, rgBiasXAxis->ItemText(item));
+    ClearSeries(BiasChart);
+    CalculateDCBias(true);
+}
+
+void TfrmCore::rgBiasYAxisClick()
+{
+    const int item = rgBiasYAxis->ItemIndex();
+    if (item >= 0) {
+        BiasChart->SetAxisTitle(TChartAxis::caLeft, DCBiasLeftAxisTitle(item));
+        BiasChart->SetTitle(DCBiasChartTitle(item));
+    }
+    ClearSeries(BiasChart);
+    CalculateDCBias(true);
+}
+
+void TfrmCore::BiasChartMouseMove(const QPoint& position)
+{
+    if (BiasChart->SeriesCount() < 1)
+        return;
+    const QPointF value = BiasChart->MouseToAxisValues(position);
+    const QLocale locale;
+    const int xItem = rgBiasXAxis->ItemIndex();
+    if (xItem >= 0) {
+        const QString x = AxisReadout(rgBiasXAxis->ItemText(xItem), value.x(), 3, locale);
+        if (!x.isEmpty())
+            lblBiasReaderX->setText(x);
+    }
+    const QString y = AxisReadout(BiasChart->AxisTitle(TChartAxis::caLeft), value.y(), 6, locale);
+    if (!y.isEmpty())
+        lblBiasReaderY->setText(y);
+}

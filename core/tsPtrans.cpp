@@ -1,13 +1,243 @@
-// Tab "Ptrans": transmissible power of a converter transformer on the chosen core and material.
-// The tab's page exists (created by the form); its controls, its start values and its calculation are still to
-// come. The definitions below are the form's entry points into this tab: keep their names.
+// Tab "Ptrans": transmissible power of a converter transformer on the chosen core and material. The admissible
+// temperature rises of ferrite and copper, the core's thermal resistance and the operating frequency give the
+// flux density sweep (limited by core loss and by saturation), the current density (limited by copper loss) and
+// the power; an AC-resistance factor from the wire calculation reduces it.
+#include "compute/ComputingUnit.h"
+#include "compute/CvnError.h"
+#include "controls/QelNumEdit.h"
+#include "core/PtransDesign.h"
+#include "core/ReadoutDesign.h"
 #include "core/fCoreForm.h"
+#include "data/CvnQuery.h"
+#include "forms/FormUtils.h"
+#include "forms/RadioGroup.h"
+#include <QAction>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
-// Builds the tab's controls on its page.
-void TfrmCore::CreatePtransTab() {}
+namespace {
+TQelNumEdit* NewPtransEdit(QWidget* parent, const char* name, double value, bool readOnly, const QString& hint)
+{
+    auto* edit = new TQelNumEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetAlignment(Qt::AlignCenter);
+    edit->setReadOnly(readOnly);
+    edit->SetValue(value);
+    edit->setMinimumWidth(110);
+    if (!hint.isEmpty()) {
+        edit->setToolTip(hint);
+        edit->setStatusTip(hint);
+    }
+    if (readOnly)
+        edit->setFocusPolicy(Qt::ClickFocus);
+    return edit;
+}
 
-// Start values that need the catalogue; runs once the lists are open.
-void TfrmCore::InitPtransTab() {}
+QLabel* NewPtransLabel(const QString& text, QWidget* parent, QWidget* buddy)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
 
-// Runs on "Calculate" and on every core or material choice while the tab is active.
-void TfrmCore::CalculatePtrans() {}
+// dTmax of the material row as a data-bound field shows it: the stored number's display text, empty for none.
+void ShowMaximumTemperatureRise(QLineEdit* field, const TfrmCore* form)
+{
+    const QString stored = form->MaterialText(QStringLiteral("MAT_DT"));
+    field->setText(stored.isEmpty() ? QString() : ShortestDecimalText(ParseDecimal(stored), QLocale()));
+}
+
+// A thin dark rule between the blocks of the input group.
+QFrame* NewSeparator(QWidget* parent, const char* name)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setLineWidth(1);
+    QPalette p = line->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    line->setPalette(p);
+    return line;
+}
+} // namespace
+
+void TfrmCore::CreatePtransTab()
+{
+    QWidget* page = tsPTrans;
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(8, 8, 8, 8);
+    auto* outer = new QHBoxLayout;
+    outer->setSpacing(12);
+    pageLayout->addLayout(outer);
+    pageLayout->addStretch(1);
+
+    auto* gbInput = new QGroupBox(QStringLiteral("Input data"), page);
+    gbInput->setObjectName(QStringLiteral("gbPtransInput"));
+    auto* in = new QGridLayout(gbInput);
+    in->setHorizontalSpacing(10);
+    in->setVerticalSpacing(6);
+    nePRth = NewPtransEdit(gbInput, "nePRth", 0, false, QString());
+    nePFreq = NewPtransEdit(gbInput, "nePFreq", 25, false, QStringLiteral("Enter the frequency of the converter"));
+    rgPConverterType = new TRadioGroup(QStringLiteral("Converter type"), gbInput);
+    rgPConverterType->setObjectName(QStringLiteral("rgPConverterType"));
+    rgPConverterType->setProperty("tag", 1); // an inner frame: keeps the normal font
+    rgPConverterType->AddItem(QStringLiteral("Push - Pull"));
+    rgPConverterType->AddItem(QStringLiteral("Single - ended"));
+    rgPConverterType->AddItem(QStringLiteral("Flyback"));
+    rgPConverterType->SetItemIndex(0);
+    nePTfCu = NewPtransEdit(gbInput, "nePTfCu", 0.4, false, QStringLiteral("Enter the copper space factor"));
+    neRacRdc = NewPtransEdit(gbInput, "neRacRdc", 1, false, QString());
+    btnRacRdc = new QPushButton(QStringLiteral("Get Rac/Rdc from wire calculation"), gbInput);
+    btnRacRdc->setObjectName(QStringLiteral("btnRacRdc"));
+    btnRacRdc->setAutoDefault(false);
+    dbedtTmax = new QLineEdit(gbInput);
+    dbedtTmax->setObjectName(QStringLiteral("dbedtTmax"));
+    dbedtTmax->setReadOnly(true);
+    dbedtTmax->setAlignment(Qt::AlignCenter);
+    dbedtTmax->setMinimumWidth(110);
+    nePTCu = NewPtransEdit(gbInput, "nePTCu", 0, false,
+                           QStringLiteral("Enter the temperature rise of the copper winding"));
+    nePTFe = NewPtransEdit(gbInput, "nePTFe", 0, false, QStringLiteral("Enter the temperature rise of the ferrite"));
+
+    int row = 0;
+    in->addWidget(NewPtransLabel(QStringLiteral("Rth [K/W]"), gbInput, nePRth), row, 0);
+    in->addWidget(nePRth, row++, 1);
+    in->addWidget(NewPtransLabel(QStringLiteral("f [kHz]"), gbInput, nePFreq), row, 0);
+    in->addWidget(nePFreq, row++, 1);
+    in->addWidget(NewSeparator(gbInput, "pnlPtransRule1"), row++, 0, 1, 3);
+    in->addWidget(rgPConverterType, row++, 0, 1, 2);
+    in->addWidget(NewSeparator(gbInput, "pnlPtransRule2"), row++, 0, 1, 3);
+    in->addWidget(NewPtransLabel(QStringLiteral("fCu"), gbInput, nePTfCu), row, 0);
+    in->addWidget(nePTfCu, row++, 1);
+    in->addWidget(NewSeparator(gbInput, "pnlPtransRule3"), row++, 0, 1, 3);
+    in->addWidget(NewPtransLabel(QStringLiteral("Rac/Rdc"), gbInput, neRacRdc), row, 0);
+    in->addWidget(neRacRdc, row, 1);
+    in->addWidget(btnRacRdc, row++, 2);
+    in->addWidget(NewSeparator(gbInput, "pnlPtransRule4"), row++, 0, 1, 3);
+    in->addWidget(NewPtransLabel(QStringLiteral("dTmax [K]"), gbInput, dbedtTmax), row, 0);
+    in->addWidget(dbedtTmax, row++, 1);
+    in->addWidget(NewPtransLabel(QStringLiteral("dTCu [K]"), gbInput, nePTCu), row, 0);
+    in->addWidget(nePTCu, row++, 1);
+    in->addWidget(NewPtransLabel(QStringLiteral("dTFe [K]"), gbInput, nePTFe), row, 0);
+    in->addWidget(nePTFe, row++, 1);
+    outer->addWidget(gbInput);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(10);
+    gbPtransResult = new QGroupBox(QStringLiteral("Result"), page);
+    gbPtransResult->setObjectName(QStringLiteral("gbPtransResult"));
+    auto* res = new QGridLayout(gbPtransResult);
+    res->setHorizontalSpacing(10);
+    res->setVerticalSpacing(6);
+    nePdB = NewPtransEdit(gbPtransResult, "nePdB", 0, true, QStringLiteral("Gives the total flux density sweep"));
+    nePS = NewPtransEdit(gbPtransResult, "nePS", 0, true, QStringLiteral("Gives the current density"));
+    nePTrans = NewPtransEdit(gbPtransResult, "nePTrans", 0, true, QStringLiteral("Gives the transmissible power"));
+    res->addWidget(NewPtransLabel(QStringLiteral("dB [mT]"), gbPtransResult, nePdB), 0, 0);
+    res->addWidget(nePdB, 0, 1);
+    res->addWidget(NewPtransLabel(QStringLiteral("J [A/mm2]"), gbPtransResult, nePS), 1, 0);
+    res->addWidget(nePS, 1, 1);
+    res->addWidget(NewPtransLabel(QStringLiteral("Ptrans [W]"), gbPtransResult, nePTrans), 2, 0);
+    res->addWidget(nePTrans, 2, 1);
+    right->addWidget(gbPtransResult);
+
+    acPtrans = NewAction("acPtrans", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
+    connect(acPtrans, &QAction::triggered, this, &TfrmCore::acPtransExecute);
+    btnPtrans = NewActionButton(acPtrans, page, "btnPtrans");
+    btnPtrans->setMinimumWidth(120);
+    SetTabDefaultAction(page, acPtrans, btnPtrans);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnPtrans);
+    right->addLayout(buttons);
+    right->addStretch(1);
+    outer->addLayout(right);
+    outer->addStretch(1);
+
+    for (TQelNumEdit* input : {nePRth, nePFreq, nePTCu, nePTfCu, nePTFe, neRacRdc})
+        connect(input, &QLineEdit::textChanged, this, &TfrmCore::ClearPtransResults);
+    ConnectItemChoice(rgPConverterType, &TfrmCore::ClearPtransResults);
+    connect(btnRacRdc, &QPushButton::clicked, this, &TfrmCore::btnRacRdcClick);
+    connect(pgMain, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == ctPtrans)
+            tsPTransShow();
+    });
+    // The dTmax field shows the material row's MAT_DT as a data-bound field does.
+    connect(fdqryMaterialList, &TCvnQuery::DataChange, this, [this] { ShowMaximumTemperatureRise(dbedtTmax, this); });
+}
+
+void TfrmCore::InitPtransTab()
+{
+    nePRth->SetValue(HeadCoreValue(QStringLiteral("COR_RTH")));
+    const double halfRise = MaterialValue(QStringLiteral("DT2"));
+    nePTCu->SetValue(halfRise);
+    nePTFe->SetValue(halfRise);
+    ShowMaximumTemperatureRise(dbedtTmax, this);
+    LockEdit(dbedtTmax);
+    ClearPtransResults();
+}
+
+void TfrmCore::tsPTransShow() { LockEdit(dbedtTmax); }
+
+void TfrmCore::ClearPtransResults()
+{
+    for (TQelNumEdit* result : {nePdB, nePS, nePTrans})
+        result->SetValue(0);
+}
+
+bool TfrmCore::PtransInputsValid() { return ValidateControls({nePRth, nePFreq, nePTfCu}); }
+
+void TfrmCore::acPtransExecute() { CalculatePtrans(); }
+
+void TfrmCore::btnRacRdcClick()
+{
+    const double rdc = neRdc->Value();
+    if (rdc == 0) {
+        ShowInvalidCoreDataWarning();
+        return;
+    }
+    neRacRdc->SetValue(RoundHalfEven(neRac->Value() / rdc, 2));
+}
+
+void TfrmCore::CalculatePtrans()
+{
+    TBusyCursor busy;
+    const int converter = rgPConverterType->ItemIndex();
+    if (converter < 0)
+        throw ECvnError(QStringLiteral("Invalid type of convertor!"));
+    TPtransInputs in;
+    in.k = ConverterCoefficient(converter);
+    in.ae = CoreAe();
+    in.le = CoreLe();
+    in.an = CoreAn();
+    in.ln = CoreLn();
+    if (in.ae == 0 || in.ae * in.le == 0 || in.an == 0 || in.ln == 0) {
+        ShowInvalidCoreDataWarning();
+        return;
+    }
+    in.pv = MaterialValue(QStringLiteral("MAT_PV"));
+    if (in.pv == 0)
+        return; // no specified power loss: nothing to scale
+    if (!PtransInputsValid())
+        return;
+    in.fref = MaterialValue(QStringLiteral("MAT_F"));
+    in.bref = MaterialValue(QStringLiteral("MAT_B"));
+    in.bs = MaterialValue(QStringLiteral("MAT_BS_25"));
+    in.f = nePFreq->Value();
+    in.rth = nePRth->Value();
+    in.dtFe = nePTFe->Value();
+    in.dtCu = nePTCu->Value();
+    in.fcu = nePTfCu->Value();
+    in.racRdc = neRacRdc->Value();
+    const TPtransResult result = TransmissiblePower(in);
+    nePdB->SetValue(RoundHalfEven(result.dB, 2));
+    nePS->SetValue(RoundHalfEven(result.j, 1));
+    nePTrans->SetValue(RoundHalfEven(result.p, 1));
+}

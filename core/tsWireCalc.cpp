@@ -1,13 +1,249 @@
-// Tab "Wire calculation": winding wire, fill factor, DC and AC resistance (Dowell).
-// The tab's page exists (created by the form); its controls, its start values and its calculation are still to
-// come. The definitions below are the form's entry points into this tab: keep their names.
+// Tab "Wire calculation": the copper wire for N turns in m layers on the chosen core's bobbin, the window fill
+// factor, the DC resistance, the skin depth and the AC resistance at one frequency (Dowell), and Rac/Rdc over
+// frequency as a chart.
+#include "compute/ComputingUnit.h"
+#include "compute/CvnError.h"
+#include "controls/CvnChart.h"
+#include "controls/QelNumEdit.h"
+#include "core/ReadoutDesign.h"
+#include "core/WireDesign.h"
 #include "core/fCoreForm.h"
+#include "data/uDataModule.h"
+#include "forms/FormUtils.h"
+#include "forms/MessageDialogs.h"
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-// Builds the tab's controls on its page.
-void TfrmCore::CreateWireCalcTab() {}
+namespace {
+struct TWireQueryCloser {
+    TCvnQuery* query;
+    ~TWireQueryCloser() { query->Close(); }
+};
 
-// Start values that need the catalogue; runs once the lists are open.
-void TfrmCore::InitWireCalcTab() {}
+TQelNumEdit* NewWireEdit(QWidget* parent, const char* name, double value, bool readOnly)
+{
+    auto* edit = new TQelNumEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetAlignment(Qt::AlignCenter);
+    edit->SetDecimals(-1);
+    edit->setReadOnly(readOnly);
+    edit->SetValue(value);
+    edit->setMinimumWidth(110);
+    if (readOnly)
+        edit->setFocusPolicy(Qt::ClickFocus);
+    return edit;
+}
 
-// Runs on "Calculate" (interactive) and each time the tab is entered (not interactive).
-void TfrmCore::CalculateWire(bool /*interactive*/) {}
+void AddWireRow(QGridLayout* grid, int row, const QString& caption, QWidget* field, bool required)
+{
+    auto* label = new QLabel(caption, field->parentWidget());
+    label->setBuddy(field);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    if (required) {
+        auto* star = new QLabel(QStringLiteral("*"), field->parentWidget());
+        star->setObjectName(field->objectName() + QStringLiteral("Required"));
+        QPalette p = star->palette();
+        p.setColor(QPalette::WindowText, QColor(192, 0, 0));
+        star->setPalette(p);
+        grid->addWidget(star, row, 2);
+    }
+}
+
+} // namespace
+
+void TfrmCore::CreateWireCalcTab()
+{
+    QWidget* page = tsWireCalc;
+    auto* columns = new QHBoxLayout(page);
+    columns->setContentsMargins(8, 8, 8, 8);
+    columns->setSpacing(10);
+
+    WireChart = new TCvnChart(page);
+    WireChart->setObjectName(QStringLiteral("WireChart"));
+    WireChart->SetTitle(QStringLiteral("Rac/Rdc vs. frequency"));
+    WireChart->SetAxisTitle(TChartAxis::caBottom, QStringLiteral("f [kHz]"));
+    WireChart->SetAxisTitle(TChartAxis::caLeft, QStringLiteral("Rac/Rdc"));
+    WireChart->SetLogarithmic(TChartAxis::caBottom, true);
+    WireChart->SetLogarithmic(TChartAxis::caLeft, true);
+    WireChart->SetLegendVisible(true);
+    WireChart->setCursor(Qt::CrossCursor);
+    WireChart->setMouseTracking(true);
+    WireChart->setMinimumSize(420, 320);
+    columns->addWidget(WireChart, 1);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(8);
+    columns->addLayout(right);
+    auto* gbWinding = new QGroupBox(QStringLiteral("Winding"), page);
+    gbWinding->setObjectName(QStringLiteral("gbWireWinding"));
+    auto* grid = new QGridLayout(gbWinding);
+    neLayer = NewWireEdit(gbWinding, "neLayer", 1, false);
+    neNTotal = NewWireEdit(gbWinding, "neNTotal", 0, false);
+    neNTotal->clear(); // empty (0) until the user types the turns
+    neFw = NewWireEdit(gbWinding, "neFw", 0, true);
+    edtWireD = new QLineEdit(gbWinding);
+    edtWireD->setObjectName(QStringLiteral("edtWireD"));
+    edtWireD->setReadOnly(true);
+    edtWireD->setAlignment(Qt::AlignCenter);
+    edtWireD->setFocusPolicy(Qt::ClickFocus);
+    edtWireD->setMinimumWidth(110);
+    neRdc = NewWireEdit(gbWinding, "neRdc", 0, true);
+    neWireFreq = NewWireEdit(gbWinding, "neWireFreq", 10, false);
+    neDP = NewWireEdit(gbWinding, "neDP", 0, true);
+    neRac = NewWireEdit(gbWinding, "neRac", 0, true);
+    AddWireRow(grid, 0, QStringLiteral("Layer"), neLayer, true);
+    AddWireRow(grid, 1, QStringLiteral("N-total"), neNTotal, true);
+    AddWireRow(grid, 2, QStringLiteral("fw [%]"), neFw, false);
+    AddWireRow(grid, 3, QStringLiteral("d [mm]"), edtWireD, false);
+    AddWireRow(grid, 4, QStringLiteral("Rdc [Ω]"), neRdc, false);
+    AddWireRow(grid, 5, QStringLiteral("f [kHz]"), neWireFreq, true);
+    AddWireRow(grid, 6, QStringLiteral("d_p [mm]"), neDP, false);
+    AddWireRow(grid, 7, QStringLiteral("Rac [Ω]"), neRac, false);
+    right->addWidget(gbWinding);
+
+    acWireCalc = NewAction("acWireCalc", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
+    connect(acWireCalc, &QAction::triggered, this, &TfrmCore::acWireCalcExecute);
+    btnWireCalc = NewActionButton(acWireCalc, page, "btnWireCalc");
+    SetTabDefaultAction(page, acWireCalc, btnWireCalc);
+    right->addWidget(btnWireCalc);
+
+    auto* gbReader = new QGroupBox(QStringLiteral("Data point reader"), page);
+    gbReader->setObjectName(QStringLiteral("gbWireReader"));
+    auto* readerLayout = new QVBoxLayout(gbReader);
+    lblRacRdc = new QLabel(gbReader);
+    lblRacRdc->setObjectName(QStringLiteral("lblRacRdc"));
+    lblRacFreq = new QLabel(gbReader);
+    lblRacFreq->setObjectName(QStringLiteral("lblRacFreq"));
+    for (QLabel* label : {lblRacRdc, lblRacFreq}) {
+        label->setMinimumWidth(160);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        readerLayout->addWidget(label);
+    }
+    right->addWidget(gbReader);
+    right->addStretch(1);
+
+    connect(WireChart, &QCustomPlot::mouseMove, this,
+            [this](QMouseEvent* event) { WireChartMouseMove(event->position().toPoint()); });
+}
+
+void TfrmCore::InitWireCalcTab()
+{
+    lblRacRdc->clear();
+    lblRacFreq->clear();
+}
+
+void TfrmCore::acWireCalcExecute() { CalculateWire(true); }
+
+void TfrmCore::CalculateWire(bool interactive)
+{
+    if (!SelectWindingWire(interactive))
+        return;
+    TBusyCursor busy;
+    CalculateRdc();
+    PlotRacRdc();
+    if (interactive)
+        CalculateRac();
+}
+
+bool TfrmCore::SelectWindingWire(bool interactive)
+{
+    FWireLength = 0.0;
+    const double an = CoreAn();
+    const double coilHeight = CoreCoilHeight();
+    if (an == 0 || coilHeight == 0) {
+        ShowInvalidCoreDataWarning();
+        return false;
+    }
+    const double turns = neNTotal->Value();
+    if (interactive && turns == 0) {
+        ShowMessageDialog(this, QStringLiteral("Please insert value in field N!"), QStringLiteral("Warning"),
+                          MB_ICONWARNING);
+        neNTotal->setFocus();
+        return false;
+    }
+    const double layers = neLayer->Value();
+
+    TCvnQuery* q = Dm()->fdqryWireCalc;
+    TWireQueryCloser closer{q};
+    q->Close();
+    q->Open();
+    QVector<TWindingWire> wires;
+    QStringList awg;
+    const int awgColumn = q->FieldIndex(QStringLiteral("WIR_AWG"));
+    const int sizeColumn = q->FieldIndex(QStringLiteral("WIR_SIZE"));
+    const int fcuColumn = q->FieldIndex(QStringLiteral("WIR_FCU"));
+    {
+        const QSignalBlocker blocker(q);
+        for (q->First(); !q->Eof(); q->Next()) {
+            wires.append({q->Field(sizeColumn).AsFloat(), q->Field(fcuColumn).AsFloat()});
+            awg.append(q->Field(awgColumn).AsString());
+        }
+    }
+    const TWireChoice choice = ChooseWindingWire(wires, turns, layers, coilHeight, an);
+    if (choice.index < 0)
+        return false; // no catalogue wire is thin enough: the fields keep what they show
+    neFw->SetValue(RoundHalfEven(choice.fw, 0));
+    FWireLength = choice.d;
+    edtWireD->setText(ShortestDecimalText(choice.d, QLocale()) + QStringLiteral(" (AWG ") + awg[choice.index] + QStringLiteral(")"));
+    if (choice.fw > 100) {
+        // Reported through the application's error handling. Entering the tab asks nothing: the fill factor
+        // on show says enough, and the tab change itself must not fail.
+        if (interactive)
+            throw ECvnError(QStringLiteral("Window fill factor surpassed 100%!"));
+        return false;
+    }
+    return true;
+}
+
+void TfrmCore::CalculateRdc()
+{
+    if (!(FWireLength > 0))
+        return;
+    const double turns = neNTotal->Value();
+    const double ln = CoreLn();
+    if (ln == 0) {
+        ShowInvalidCoreDataWarning();
+        return;
+    }
+    neRdc->SetValue(RoundHalfEven(WireDcResistance(turns, ln, FWireLength), 3));
+}
+
+void TfrmCore::PlotRacRdc()
+{
+    if (edtWireD->text().isEmpty())
+        return;
+    QCPAbstractPlottable* series = AddLineSeries(WireChart, CSeriesKindLine,
+                                                 QStringLiteral("Rac/Rdc") + neLayer->text(), int(MaterialId()));
+    for (const QPointF& point : RacRdcSweep(FWireLength, neLayer->Value()))
+        WireChart->AddXY(series, point.x(), point.y());
+}
+
+void TfrmCore::CalculateRac()
+{
+    const double f = neWireFreq->Value();
+    if (f == 0)
+        return;
+    neDP->SetValue(RoundHalfEven(SkinDepth(f), 3));
+    neRac->SetValue(RoundHalfEven(WireAcResistance(neRdc->Value(), FWireLength, f, neLayer->Value()), 2));
+}
+
+void TfrmCore::WireChartMouseMove(const QPoint& position)
+{
+    if (WireChart->SeriesCount() < 1)
+        return;
+    const QPointF value = WireChart->MouseToAxisValues(position);
+    const QLocale locale;
+    const QString x = AxisReadout(WireChart->AxisTitle(TChartAxis::caBottom), value.x(), 2, locale);
+    if (!x.isEmpty())
+        lblRacRdc->setText(x);
+    lblRacFreq->setText(QStringLiteral("Rac/Rdc=") + ReadoutNumber(value.y(), 2, locale) + QStringLiteral("[-]"));
+}

@@ -1,0 +1,126 @@
+#include "core/DCBiasDesign.h"
+#include "compute/CvnConstants.h"
+#include "compute/MagneticFormulas.h"
+#include <cmath>
+
+TDCBiasDesign DesignDCBias(const TDCBiasInputs& in)
+{
+    const double r = SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ae * in.le, in.idc, in.dmurev);
+    return DCBiasDesignAt(r, in.dmurev, in.mui, in.ae, in.le, in.l);
+}
+
+TDCBiasDesign DCBiasDesignAt(double r, double dmurev, double mui, double ae, double le, double l)
+{
+    TDCBiasDesign design;
+    design.r = r;
+    const double h = dmurev / 100.0;
+    const double u = LangevinDerivative(r);
+    const double d = h * mui * u;
+    if (d == 0.0)
+        return design;
+    design.valid = true;
+    design.mue = 1.0 / (1.0 / mui + (1.0 - h - u) / d);
+    design.s = le * (1.0 / design.mue - 1.0 / mui);
+    design.al = CvnConstants.Mu0 * design.mue * (ae * 1e-6) / (le * 1e-3) / 1e-9;
+    design.n = 1000.0 * std::sqrt(l / std::fabs(design.al));
+    return design;
+}
+
+int FirstWireForTurns(const QVector<double>& turnsPerMm2, double turns, double an)
+{
+    for (int i = 0; i < turnsPerMm2.size(); ++i) {
+        const double n = turnsPerMm2[i];
+        if (n == 0.0)
+            continue;
+        if (turns / n < an)
+            return i;
+    }
+    return -1;
+}
+
+TDCBiasCurve DCBiasCurve(const TDCBiasCurveInputs& in, const std::function<double(double)>& muaAt)
+{
+    TDCBiasCurve curve;
+    const double mueP = PermeabilityFromAl(in.alPlot, in.le, in.ae);
+    if (mueP == 0.0)
+        return curve;
+    curve.drawn = true;
+    const double lP = in.alPlot * in.nPlot * in.nPlot * 1e-6; // [mH]
+    const double mu0 = CvnConstants.Mu0;
+    double h = 0.0;
+    double y = 0.0;
+    for (int i = 1; i <= DCBiasCurvePointCount; ++i) {
+        const double x = i / 10.0;
+        const double b = ScaledLangevin(x, in.bs); // [mT]
+        const double mua = muaAt(b);
+        if (mua == 0.0)
+            break; // beyond the measured µa(B)
+        const double muTotal = GappedReversiblePermeability(mua, in.ae, in.le, in.mui, in.alPlot);
+        if (muTotal != 0.0)
+            h = b / (muTotal * 1000.0 * mu0); // [A/m]
+        const double idc = h * in.le / (in.nPlot * 1000.0); // [A]
+        double xValue = 0.0;
+        if (in.xItem == bxHdc)
+            xValue = h;
+        else if (in.xItem == bxIdc)
+            xValue = idc;
+        const double murev =
+            GappedReversiblePermeability(ScaledLangevinDerivative(x, in.mui), in.ae, in.le, in.mui, in.alPlot);
+        switch (in.yItem) {
+        case byMurev:
+            y = murev;
+            break;
+        case byLrev:
+            y = murev / mueP * lP; // [mH]
+            break;
+        case byEnergy:
+            y = murev / mueP * lP * idc * idc / 2.0; // [mJ]
+            break;
+        case byRollOff:
+            y = murev / mueP * 100.0; // [%]
+            break;
+        default:
+            break;
+        }
+        if (std::isfinite(xValue) && std::isfinite(y))
+            curve.points.append(QPointF(xValue, y));
+    }
+    return curve;
+}
+
+QString DCBiasSeriesTitle(const QString& materialName, const QString& alText)
+{
+    return QStringLiteral("µrev ") + materialName + QStringLiteral(" Al=") + alText + QStringLiteral("[nH]");
+}
+
+QString DCBiasLeftAxisTitle(int yItem)
+{
+    switch (yItem) {
+    case byMurev:
+        return QStringLiteral("µrev [-]");
+    case byLrev:
+        return QStringLiteral("Lrev [mH]");
+    case byEnergy:
+        return QStringLiteral("LI2/2 [mJ]");
+    case byRollOff:
+        return QStringLiteral("µrev/µe [%]");
+    default:
+        return QString();
+    }
+}
+
+QString DCBiasChartTitle(int yItem)
+{
+    switch (yItem) {
+    case byMurev:
+        return QStringLiteral("Reversible permeability");
+    case byLrev:
+        return QStringLiteral("Reversible inductance");
+    case byEnergy:
+        return QStringLiteral("Magnetic energy");
+    case byRollOff:
+        return QStringLiteral("Permeability roll-off");
+    default:
+        return QString();
+    }
+}

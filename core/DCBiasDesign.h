@@ -1,0 +1,81 @@
+#pragma once
+// DC-bias design of a gapped inductor on the Langevin model of the ferrite: operating point, effective
+// permeability, air gap, AL value, number of turns, the thickest wire whose turns fit the winding window, and the
+// bias curve of the gapped core. Plain functions of their inputs: no widgets, no database (the measured µa(B)
+// comes in as a function).
+#include <QPointF>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+// Number of points of a bias curve: Langevin arguments x = 0.1, 0.2, … 10.0.
+constexpr int DCBiasCurvePointCount = 100;
+
+// Quantities of the curve's axes, as the items of the two axis choices.
+enum TBiasXQuantity { bxHdc = 0, bxIdc = 1 };
+enum TBiasYQuantity { byMurev = 0, byLrev = 1, byEnergy = 2, byRollOff = 3 };
+
+struct TDCBiasInputs {
+    double l = 0;      // required inductance [mH]
+    double idc = 0;    // DC current [A]
+    double dmurev = 0; // admissible drop of the reversible permeability [%]
+    double ae = 0;     // effective cross-section [mm²]
+    double le = 0;     // effective magnetic path length [mm]
+    double mui = 0;    // initial permeability of the material
+    double bs = 0;     // saturation flux density at the chosen temperature [mT]
+    double mua0 = 0;   // amplitude permeability at B = 0
+};
+
+struct TDCBiasDesign {
+    // False when the operating point gives no usable slope (h · µi · 3L′(r) = 0, e.g. dµrev = 0 or µi = 0):
+    // there is nothing to show.
+    bool valid = false;
+    double r = 0;   // Langevin argument of the operating point
+    double mue = 0; // effective permeability of the gapped core
+    double s = 0;   // air gap [mm]; negative when the material cannot reach the drop with any gap
+    double al = 0;  // AL value [nH]
+    double n = 0;   // number of turns for the required inductance
+};
+
+// Operating point by SolveBiasOperatingPoint, then the design at that point.
+TDCBiasDesign DesignDCBias(const TDCBiasInputs& in);
+
+// The design at a given operating point r: with h = dµrev/100 and u = 3L′(r), the gapped core whose reversible
+// permeability at r is (1 − h)·µe has 1/µe = 1/µi + (1 − h − u)/(h·µi·u); s = le·(1/µe − 1/µi),
+// AL = µ0·µe·Ae/le and N = √(L/|AL|).
+TDCBiasDesign DCBiasDesignAt(double r, double dmurev, double mui, double ae, double le, double l);
+
+// Index of the first wire (in the given order, thick to thin) of which `turns` turns fill less than the winding
+// cross-section an [mm²]; turnsPerMm2 holds each wire's turns per mm² of winding area (0 = unknown, skipped).
+// -1 when none fits.
+int FirstWireForTurns(const QVector<double>& turnsPerMm2, double turns, double an);
+
+struct TDCBiasCurveInputs {
+    double bs = 0;     // saturation flux density [mT]
+    double mui = 0;    // initial permeability
+    double ae = 0;     // [mm²]
+    double le = 0;     // [mm]
+    double alPlot = 0; // AL value of the curve [nH]
+    double nPlot = 0;  // number of turns of the curve
+    int xItem = bxIdc; // TBiasXQuantity; another value plots at x = 0
+    int yItem = byLrev; // TBiasYQuantity; another value repeats the previous y
+};
+
+struct TDCBiasCurve {
+    // False when the plot data give no effective permeability (AL = 0): no curve at all.
+    bool drawn = false;
+    QVector<QPointF> points;
+};
+
+// The bias curve: for x = 0.1 … 10 the flux density B = Bs·L(x), the DC field that the gapped core needs for it
+// (from the measured µa at B), the current Idc = H·le/N, and the reversible permeability of the gapped core
+// µrev = gapped(µi·3L′(x)). muaAt(B [mT]) returns the measured µa, 0 outside the measured range, which ends the
+// curve. Points whose x or y is not a finite number (an N of 0 makes Idc infinite) are left out: a chart cannot
+// show them.
+TDCBiasCurve DCBiasCurve(const TDCBiasCurveInputs& in, const std::function<double(double)>& muaAt);
+
+// Legend text of a bias curve, e.g. "µrev QA2 Al=250[nH]" (alText: the AL value as the plot field shows it).
+QString DCBiasSeriesTitle(const QString& materialName, const QString& alText);
+// Left-axis title and chart title for a y quantity; empty for an unknown item.
+QString DCBiasLeftAxisTitle(int yItem);
+QString DCBiasChartTitle(int yItem);

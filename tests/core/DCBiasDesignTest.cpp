@@ -1,0 +1,266 @@
+// The DC-bias design as a function of its inputs, against hand calculations (Python re-computation of the
+// Langevin model with math.tanh/math.sinh; values quoted to the digits printed).
+#include "core/DCBiasDesign.h"
+#include "core/ReadoutDesign.h"
+#include <QLocale>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+// Core Ae 100 mm², le 50 mm; material µi 2000, Bs 400 mT, µa(0) 2000; L 1 mH, Idc 1 A, dµrev 10 %.
+TDCBiasInputs ReferenceInputs()
+{
+    TDCBiasInputs in;
+    in.l = 1;
+    in.idc = 1;
+    in.dmurev = 10;
+    in.ae = 100;
+    in.le = 50;
+    in.mui = 2000;
+    in.bs = 400;
+    in.mua0 = 2000;
+    return in;
+}
+
+// µa(B) of the reference material: straight lines between (0, 2000), (100, 3000), (200, 3500), (300, 3000),
+// (358, 1500); 0 outside.
+double ReferenceMua(double b)
+{
+    static const double points[][2] = {{0, 2000}, {100, 3000}, {200, 3500}, {300, 3000}, {358, 1500}};
+    for (int i = 0; i + 1 < 5; ++i) {
+        const double b1 = points[i][0], b2 = points[i + 1][0];
+        if (b >= b1 && b <= b2)
+            return points[i][1] + (points[i + 1][1] - points[i][1]) / (b2 - b1) * (b - b1);
+    }
+    return 0;
+}
+
+TDCBiasCurveInputs ReferenceCurve(int xItem, int yItem)
+{
+    TDCBiasCurveInputs in;
+    in.bs = 400;
+    in.mui = 2000;
+    in.ae = 100;
+    in.le = 50;
+    in.alPlot = 510;
+    in.nPlot = 44;
+    in.xItem = xItem;
+    in.yItem = yItem;
+    return in;
+}
+} // namespace
+
+TEST(DCBiasDesign, DesignAtAGivenOperatingPointMatchesTheHandCalculation)
+{
+    // r = 2: u = 3(1/4 − 1/sinh²2) = 0.5932…; 1/µe = 1/2000 + (1 − 0.1 − u)/(0.1·2000·u)
+    const TDCBiasDesign d = DCBiasDesignAt(2.0, 10, 2000, 100, 50, 1);
+    ASSERT_TRUE(d.valid);
+    EXPECT_NEAR(d.mue, 242.61413826895966, 1e-9);
+    EXPECT_NEAR(d.s, 0.18108856662990716, 1e-12);
+    EXPECT_NEAR(d.al, 609.7558355542253, 1e-9);
+    EXPECT_NEAR(d.n, 40.49692216321703, 1e-10);
+}
+
+TEST(DCBiasDesign, NoSlopeAtTheOperatingPointGivesNoDesign)
+{
+    struct TCase {
+        const char* name;
+        double dmurev, mui;
+    };
+    for (const TCase& c : {TCase{"no permeability drop", 0, 2000}, TCase{"no initial permeability", 10, 0}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(DCBiasDesignAt(2.0, c.dmurev, c.mui, 100, 50, 1).valid);
+    }
+}
+
+TEST(DCBiasDesign, OperatingPointIsTheGridPointAtTheRootOfTheEnergyBalance)
+{
+    // Bisection of the residue (Python) puts the root at r = 2.165731; the scan's step is 0.001.
+    const TDCBiasDesign d = DesignDCBias(ReferenceInputs());
+    ASSERT_TRUE(d.valid);
+    EXPECT_NEAR(d.r, 2.165731, 0.001);
+    // At the scan point r = 2.166: µe 203.103, s 0.22118 mm, AL 510.454 nH, N 44.261.
+    EXPECT_NEAR(d.mue, 203.10305962799862, 0.25);
+    EXPECT_NEAR(d.s, 0.22118043712182112, 3e-4);
+    EXPECT_NEAR(d.al, 510.453664039144, 0.6);
+    EXPECT_NEAR(d.n, 44.26106271908831, 0.03);
+    // The design reproduces the required inductance: AL · N² = L.
+    EXPECT_NEAR(d.al * d.n * d.n * 1e-6, 1.0, 1e-12);
+}
+
+TEST(DCBiasDesign, LowBiasAsksForMorePermeabilityThanTheMaterialHas)
+{
+    // Idc 10 mA barely loads the core: the operating point sits at r ≈ 0.2, where the slope drop alone exceeds
+    // dµrev; µe comes out above µi and the gap negative (−0.0232 mm by hand).
+    TDCBiasInputs in = ReferenceInputs();
+    in.idc = 0.01;
+    const TDCBiasDesign d = DesignDCBias(in);
+    ASSERT_TRUE(d.valid);
+    EXPECT_NEAR(d.r, 0.199, 0.0015);
+    EXPECT_GT(d.mue, in.mui);
+    EXPECT_NEAR(d.s, -0.0232, 0.0005);
+}
+
+TEST(DCBiasDesign, FirstWireWhoseTurnsFitTheWindow)
+{
+    // Turns per mm² of AWG 17 (unknown), 18, 19, 20, 30.
+    const QVector<double> perMm2 = {0, 0.8872, 1.114, 1.399, 13.4};
+    struct TCase {
+        const char* name;
+        double turns, an;
+        int expected;
+    };
+    const TCase cases[] = {
+        {"44 turns in 40 mm²: AWG 19 (39.5 mm²)", 44, 40, 2},
+        {"54 turns in 40 mm²: AWG 20 (38.6 mm²)", 54, 40, 3},
+        {"30 turns in 40 mm²: AWG 18 (33.8 mm²), the unknown AWG 17 skipped", 30, 40, 1},
+        {"strictly less: 13.4 turns of AWG 30 fill exactly 1 mm²", 13.4, 1, -1},
+        {"nothing fits", 1000, 40, -1},
+        {"turns not a number", std::numeric_limits<double>::quiet_NaN(), 40, -1},
+        {"infinite turns", std::numeric_limits<double>::infinity(), 40, -1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FirstWireForTurns(perMm2, c.turns, c.an), c.expected);
+    }
+}
+
+TEST(DCBiasCurve, PointsAgainstTheHandCalculation)
+{
+    // x = 1.0 (10th point): B = 400·L(1) = 125.214 mT, µa = 3126.07, µtot = 210.66, H = 473.089 A/m,
+    // Idc = H·le/N = 0.537601 A, µrev = gapped(2000·3L′(1)) = 198.7286; µe_p = 202.92, L_p = 0.98736 mH.
+    struct TCase {
+        int xItem, yItem;
+        double x, y;
+    };
+    const TCase cases[] = {
+        {bxIdc, byMurev, 0.5376013881560342, 198.72860790961434},
+        {bxIdc, byLrev, 0.5376013881560342, 0.9669535295322045},
+        {bxIdc, byEnergy, 0.5376013881560342, 0.13973215926962415},
+        {bxIdc, byRollOff, 0.5376013881560342, 97.933228967368},
+        {bxHdc, byLrev, 473.0892215773101, 0.9669535295322045},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x item " << c.xItem << ", y item " << c.yItem);
+        const TDCBiasCurve curve = DCBiasCurve(ReferenceCurve(c.xItem, c.yItem), ReferenceMua);
+        ASSERT_TRUE(curve.drawn);
+        // B = 400·L(x) passes the last measured 358 mT between x = 9.5 and 9.6.
+        ASSERT_EQ(curve.points.size(), 95);
+        EXPECT_NEAR(curve.points[9].x(), c.x, std::fabs(c.x) * 1e-9);
+        EXPECT_NEAR(curve.points[9].y(), c.y, std::fabs(c.y) * 1e-9);
+    }
+}
+
+TEST(DCBiasCurve, FirstPointIsAtATenthAndTheLookupFollowsTheFluxDensityUpwards)
+{
+    QVector<double> asked;
+    const TDCBiasCurve curve = DCBiasCurve(ReferenceCurve(bxIdc, byLrev), [&asked](double b) {
+        asked << b;
+        return ReferenceMua(b);
+    });
+    ASSERT_EQ(asked.size(), 96); // 95 points and the one beyond the table that ends the curve
+    // B(0.1) = 400·(coth 0.1 − 10) = 13.311 mT.
+    EXPECT_NEAR(asked.front(), 400 * (1 / std::tanh(0.1) - 10), 1e-9);
+    EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end()));
+    EXPECT_NEAR(curve.points.front().x(), 0.0590018311630806, 1e-12);
+    EXPECT_NEAR(curve.points.front().y(), 0.9871596004091667, 1e-12);
+}
+
+TEST(DCBiasCurve, DegeneratePlotDataEndNormally)
+{
+    struct TCase {
+        const char* name;
+        double al, n;
+        int xItem;
+        bool drawn;
+        int points;
+    };
+    const TCase cases[] = {
+        {"AL 0: no effective permeability, no curve", 0, 44, bxIdc, false, 0},
+        {"N 0 over Idc: every current is infinite, nothing to draw", 510, 0, bxIdc, true, 0},
+        {"N 0 over Hdc: the field does not need N", 510, 0, bxHdc, true, 95},
+        {"no x item: plotted at x = 0", 510, 44, -1, true, 95},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDCBiasCurveInputs in = ReferenceCurve(c.xItem, byMurev);
+        in.alPlot = c.al;
+        in.nPlot = c.n;
+        const TDCBiasCurve curve = DCBiasCurve(in, ReferenceMua);
+        EXPECT_EQ(curve.drawn, c.drawn);
+        EXPECT_EQ(curve.points.size(), c.points);
+        for (const QPointF& p : curve.points)
+            EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
+    }
+}
+
+TEST(DCBiasCurve, NoMeasuredPermeabilityAtTheFirstPointLeavesTheSeriesEmpty)
+{
+    int calls = 0;
+    const TDCBiasCurve curve = DCBiasCurve(ReferenceCurve(bxIdc, byLrev), [&calls](double) {
+        ++calls;
+        return 0.0;
+    });
+    EXPECT_TRUE(curve.drawn);
+    EXPECT_TRUE(curve.points.isEmpty());
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(DCBiasCurve, WithoutAYItemEachPointRepeatsThePreviousValue)
+{
+    const TDCBiasCurve curve = DCBiasCurve(ReferenceCurve(bxIdc, -1), ReferenceMua);
+    ASSERT_EQ(curve.points.size(), 95);
+    for (const QPointF& p : curve.points)
+        EXPECT_EQ(p.y(), 0.0);
+}
+
+TEST(DCBiasTexts, TitlesOfTheYQuantities)
+{
+    struct TCase {
+        int item;
+        const char* left;
+        const char* chart;
+    };
+    const TCase cases[] = {
+        {byMurev, "µrev [-]", "Reversible permeability"},
+        {byLrev, "Lrev [mH]", "Reversible inductance"},
+        {byEnergy, "LI2/2 [mJ]", "Magnetic energy"},
+        {byRollOff, "µrev/µe [%]", "Permeability roll-off"},
+        {4, "", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(DCBiasLeftAxisTitle(c.item), QString::fromUtf8(c.left));
+        EXPECT_EQ(DCBiasChartTitle(c.item), QString::fromUtf8(c.chart));
+    }
+    EXPECT_EQ(DCBiasSeriesTitle("QA2", "250"), QString::fromUtf8("µrev QA2 Al=250[nH]"));
+}
+
+TEST(DCBiasTexts, DataPointReaderSplitsTheCaptionAtItsUnit)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    struct TCase {
+        const char* caption;
+        double value;
+        int decimals;
+        QLocale locale;
+        const char* expected;
+    };
+    const TCase cases[] = {
+        {"Idc[A]", 0.125, 3, english, "Idc=0.125[A]"},
+        {"Hdc[A/m]", 1234.56789, 3, english, "Hdc=1234.568[A/m]"},
+        {"Lrev [mH]", 1.2345674, 6, english, "Lrev =1.234567[mH]"},
+        {"LI2/2 [mJ]", 0.5, 6, english, "LI2/2 =0.500000[mJ]"},
+        {"f [kHz]", 12.344, 2, german, "f =12,34[kHz]"},
+        // Ten significant digits: the places beyond them read 0.
+        {"Hdc[A/m]", 1234567.891234, 6, english, "Hdc=1234567.891000[A/m]"},
+        {"no unit", 1.0, 3, english, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(AxisReadout(QString::fromUtf8(c.caption), c.value, c.decimals, c.locale),
+                  QString::fromUtf8(c.expected));
+    }
+}

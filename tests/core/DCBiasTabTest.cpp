@@ -1,0 +1,315 @@
+// The "DC-BIAS" tab through the real core page on a fixture catalogue. Expected numbers are hand calculations
+// (Python re-computation of the Langevin model and of the operating-point scan, see DCBiasDesignTest.cpp):
+// core "E 30/15/7" (Ae 100 mm², le 50 mm, An 40 mm²), material BA1 (µi 2000, Bs 400 mT at 25 °C, 300 mT at
+// 100 °C), L 1 mH, Idc 1 A, dµrev 10 %.
+#include "DCBiasFixture.h"
+#include "controls/CvnChart.h"
+#include "controls/QelNumEdit.h"
+#include "core/fCoreForm.h"
+#include "data/uDataModule.h"
+#include "forms/RadioGroup.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <cmath>
+
+namespace {
+const QString NegativeGap = QStringLiteral("Value s is negativ, make another selection!");
+
+// Index of the series point whose x is nearest to x.
+int NearestPoint(const QVector<QPointF>& points, double x)
+{
+    int best = -1;
+    for (int i = 0; i < points.size(); ++i)
+        if (best < 0 || std::fabs(points[i].x() - x) < std::fabs(points[best].x() - x))
+            best = i;
+    return best;
+}
+} // namespace
+
+class DCBiasTab : public TDesignTabFixture
+{
+protected:
+    void SetUp() override
+    {
+        TDesignTabFixture::SetUp();
+        // "E 30/15/7" and BA1 come first in their lists: chosen from the start, nothing calculated yet.
+        Select(TfrmCore::ctDCBias, 0, 0);
+        ASSERT_EQ(HeadCoreId(), DesignCore::E30);
+        ASSERT_EQ(SelectedMaterialId(), DesignMaterial::BA1);
+        FMessages.Clear();
+    }
+    TCvnChart* Chart() const { return FForm->BiasChart; }
+    void Calculate() { FForm->acDCBias->trigger(); }
+    void ExpectPoint(int series, double x, double y)
+    {
+        const QVector<QPointF> points = Chart()->SeriesPoints(series);
+        const int i = NearestPoint(points, x);
+        ASSERT_GE(i, 0);
+        EXPECT_NEAR(points[i].x(), x, std::fabs(x) * 1e-6);
+        EXPECT_NEAR(points[i].y(), y, std::fabs(y) * 1e-6);
+    }
+};
+
+TEST_F(DCBiasTab, StartsWithTheDefaultsAndTheTemperatureChoice)
+{
+    EXPECT_EQ(FForm->neBiasL->Value(), 1);
+    EXPECT_EQ(FForm->neBiasIdc->Value(), 1);
+    EXPECT_EQ(FForm->neBiasDmurev->Value(), 10);
+    EXPECT_TRUE(FForm->neBiasPlotAl->text().isEmpty());
+    EXPECT_TRUE(FForm->rgTemperature->isVisible());
+    EXPECT_EQ(FForm->rgBiasXAxis->ItemIndex(), 1);
+    EXPECT_EQ(FForm->rgBiasYAxis->ItemIndex(), 1);
+    EXPECT_EQ(Chart()->Title(), "Reversible permeability");
+    EXPECT_EQ(Chart()->AxisTitle(TChartAxis::caBottom), "Idc [A]");
+    EXPECT_EQ(Chart()->AxisTitle(TChartAxis::caLeft), "Lrev [mH]");
+    EXPECT_TRUE(Chart()->Logarithmic(TChartAxis::caBottom));
+    EXPECT_TRUE(FForm->lblBiasReaderX->text().isEmpty());
+    EXPECT_EQ(Chart()->SeriesCount(), 0);
+}
+
+TEST_F(DCBiasTab, CalculateShowsTheDesignTheWireAndOneCurve)
+{
+    Calculate();
+    EXPECT_TRUE(FMessages.requests.isEmpty()) << FMessages.Texts().join("; ").toStdString();
+    // Operating point r = 2.166: µe 203.10, s 0.2212 mm, AL 510.45 nH, N 44.26.
+    EXPECT_EQ(FForm->neBiasMue->Value(), 203);
+    EXPECT_EQ(FForm->neBiasS->Value(), 0.22);
+    EXPECT_EQ(FForm->neBiasAl->Value(), 510);
+    EXPECT_EQ(FForm->neBiasN->Value(), 44);
+    // 44 turns need 49.6 mm² of AWG 18 and 39.5 mm² of AWG 19 (An 40 mm²).
+    EXPECT_EQ(FForm->edtBiasD->text(), "0.9116 (AWG 19)");
+    EXPECT_EQ(FForm->neBiasPlotAl->Value(), 510);
+    EXPECT_EQ(FForm->neBiasPlotN->Value(), 44);
+    EXPECT_EQ(FForm->neBiasPlotL->Value(), 1); // the input L, not AL·N²
+    ASSERT_EQ(Chart()->SeriesCount(), 1);
+    EXPECT_EQ(Chart()->SeriesTitle(0), QString::fromUtf8("µrev BA1 Al=510[nH]"));
+    EXPECT_EQ(Chart()->SeriesTag(0), int(DesignMaterial::BA1));
+    // The measured µa(B) ends at 358 mT, passed between x = 9.5 and 9.6.
+    EXPECT_EQ(Chart()->SeriesPointCount(0), 95);
+    // x = 1: Idc 0.537601 A, Lrev 0.966954 mH; x = 0.1: Idc 0.059002 A, Lrev 0.987160 mH.
+    ExpectPoint(0, 0.5376013881560342, 0.9669535295322045);
+    ExpectPoint(0, 0.0590018311630806, 0.9871596004091667);
+    // The µa(B) table was opened for this calculation only.
+    EXPECT_FALSE(FDm->fdqryFastUaB->Active());
+}
+
+TEST_F(DCBiasTab, AxisChoicesRetitleAndRedrawOneCurve)
+{
+    struct TCase {
+        int xItem, yItem;
+        const char* bottom;
+        const char* left;
+        const char* title;
+        double x, y; // the point at Langevin argument 1
+    };
+    // In this order; the bottom-axis title keeps its start text until the x choice changes.
+    const TCase cases[] = {
+        {1, 0, "Idc [A]", "µrev [-]", "Reversible permeability", 0.5376013881560342, 198.72860790961434},
+        {1, 2, "Idc [A]", "LI2/2 [mJ]", "Magnetic energy", 0.5376013881560342, 0.13973215926962415},
+        {1, 3, "Idc [A]", "µrev/µe [%]", "Permeability roll-off", 0.5376013881560342, 97.933228967368},
+        {0, 1, "Hdc[A/m]", "Lrev [mH]", "Reversible inductance", 473.0892215773101, 0.9669535295322045},
+        {1, 1, "Idc[A]", "Lrev [mH]", "Reversible inductance", 0.5376013881560342, 0.9669535295322045},
+    };
+    Calculate();
+    Calculate();
+    ASSERT_EQ(Chart()->SeriesCount(), 2);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        FForm->rgBiasXAxis->Button(c.xItem)->click();
+        FForm->rgBiasYAxis->Button(c.yItem)->click();
+        EXPECT_EQ(Chart()->AxisTitle(TChartAxis::caBottom), QString::fromUtf8(c.bottom));
+        EXPECT_EQ(Chart()->AxisTitle(TChartAxis::caLeft), QString::fromUtf8(c.left));
+        EXPECT_EQ(Chart()->Title(), QString::fromUtf8(c.title));
+        ASSERT_EQ(Chart()->SeriesCount(), 1);
+        ExpectPoint(0, c.x, c.y);
+    }
+    // A click on the items already chosen neither clears nor draws.
+    Calculate();
+    FForm->rgBiasXAxis->Button(1)->click();
+    FForm->rgBiasYAxis->Button(1)->click();
+    EXPECT_EQ(Chart()->SeriesCount(), 2);
+}
+
+TEST_F(DCBiasTab, PlotWithEditedPlotDataAddsACurveAndKeepsThePlotFields)
+{
+    Calculate();
+    FForm->neBiasPlotAl->SetValue(300);
+    FForm->neBiasPlotN->SetValue(60);
+    FForm->acPlotDCBias->trigger();
+    EXPECT_EQ(FForm->neBiasPlotL->Value(), 1.08); // 300 nH · 60² = 1.08 mH
+    EXPECT_EQ(FForm->neBiasPlotAl->Value(), 300);
+    EXPECT_EQ(FForm->neBiasPlotN->Value(), 60);
+    EXPECT_EQ(FForm->neBiasAl->Value(), 510); // recomputed from the inputs
+    EXPECT_EQ(FForm->neBiasN->Value(), 44);
+    // The wire now follows the plot's 60 turns: 53.9 mm² of AWG 19, 42.9 of AWG 20, 34.2 of AWG 21.
+    EXPECT_EQ(FForm->edtBiasD->text(), "0.7229 (AWG 21)");
+    ASSERT_EQ(Chart()->SeriesCount(), 2);
+    EXPECT_EQ(Chart()->SeriesTitle(1), QString::fromUtf8("µrev BA1 Al=300[nH]"));
+    // x = 1 on the 300 nH core with 60 turns: Idc 0.680679 A, Lrev 1.066757 mH.
+    ExpectPoint(1, 0.6806785341242709, 1.0667572261042457);
+}
+
+TEST_F(DCBiasTab, EnterInThePlotAlFieldPlotsInsteadOfCalculating)
+{
+    Calculate();
+    FForm->neBiasPlotN->SetValue(60);
+    TypeValue(FForm->neBiasPlotAl, "300");
+    QTest::keyClick(FForm->neBiasPlotAl, Qt::Key_Return);
+    ASSERT_EQ(Chart()->SeriesCount(), 2);
+    EXPECT_EQ(Chart()->SeriesTitle(1), QString::fromUtf8("µrev BA1 Al=300[nH]"));
+    EXPECT_EQ(FForm->neBiasPlotN->Value(), 60); // a calculation would have copied N = 44
+    EXPECT_EQ(FForm->neBiasPlotL->Value(), 1.08);
+}
+
+TEST_F(DCBiasTab, TemperatureChangeAddsTheCurveAt100Degrees)
+{
+    Calculate();
+    FForm->rgTemperature->Button(1)->click();
+    ASSERT_EQ(FForm->SelectedTemperature(), 100);
+    // Bs 300 mT, µa(0) 2600: r = 2.590, µe 136.05, s 0.3425 mm, AL 341.94 nH, N 54.08.
+    EXPECT_EQ(FForm->neBiasMue->Value(), 136);
+    EXPECT_EQ(FForm->neBiasS->Value(), 0.34);
+    EXPECT_EQ(FForm->neBiasAl->Value(), 341);
+    EXPECT_EQ(FForm->neBiasN->Value(), 54);
+    EXPECT_EQ(FForm->edtBiasD->text(), "0.8118 (AWG 20)");
+    ASSERT_EQ(Chart()->SeriesCount(), 2);
+    // The 100 °C table reaches 280 mT, above 300·L(10) = 270 mT: all 100 points.
+    EXPECT_EQ(Chart()->SeriesPointCount(1), 100);
+    ExpectPoint(1, 0.4986517179130622, 0.9805202388126509);
+}
+
+TEST_F(DCBiasTab, TemperatureChangeOnAnotherTabDoesNothing)
+{
+    SelectTab(TfrmCore::ctAlValue);
+    FForm->rgTemperature->SetItemIndex(1);
+    FForm->rgTemperatureClick();
+    EXPECT_EQ(Chart()->SeriesCount(), 0);
+    EXPECT_EQ(FForm->neBiasAl->Value(), 0);
+}
+
+TEST_F(DCBiasTab, MaterialChoiceOnTheTabAddsACurve)
+{
+    Calculate();
+    SelectTab(TfrmCore::ctDCBias); // keeps the chart
+    ASSERT_TRUE(FForm->ChooseMaterial(DesignMaterial::BA2));
+    // BA2 has no µa(B) rows: nothing to calculate with.
+    EXPECT_EQ(FMessages.Count("No data for this selection!"), 1);
+    EXPECT_EQ(Chart()->SeriesCount(), 1);
+    ASSERT_TRUE(FForm->ChooseMaterial(DesignMaterial::BA1));
+    EXPECT_EQ(Chart()->SeriesCount(), 2);
+}
+
+TEST_F(DCBiasTab, NoMeasuredPermeabilityAtZeroFluxDensityStopsWithAWarning)
+{
+    Calculate();
+    ASSERT_TRUE(FForm->ChooseMaterial(DesignMaterial::BN0)); // µa measured from 10 mT on
+    EXPECT_EQ(FMessages.Count("No data for this selection!"), 1);
+    EXPECT_EQ(FMessages.requests.value(0).caption, "Warning");
+    EXPECT_EQ(FMessages.requests.value(0).flags, 0x30);
+    EXPECT_EQ(Chart()->SeriesCount(), 1);
+    EXPECT_EQ(FForm->neBiasAl->Value(), 510);
+    EXPECT_FALSE(FDm->fdqryFastUaB->Active());
+}
+
+TEST_F(DCBiasTab, NegativeGapIsShownThenWarned)
+{
+    FForm->neBiasIdc->SetValue(0.01);
+    Calculate();
+    // r = 0.199: µe 28012 above µi 2000, s −0.0232 mm, AL 70402 nH, N 3.77.
+    EXPECT_EQ(FForm->neBiasS->Value(), -0.02);
+    EXPECT_EQ(FForm->neBiasN->Value(), 4);
+    ASSERT_EQ(FMessages.requests.size(), 1);
+    EXPECT_EQ(FMessages.requests[0].text, NegativeGap);
+    EXPECT_EQ(FMessages.requests[0].caption, "Warning");
+    EXPECT_EQ(FMessages.requests[0].flags, 0x30);
+}
+
+TEST_F(DCBiasTab, NoPermeabilityDropKeepsTheOutputsAndStillDraws)
+{
+    Calculate();
+    FForm->neBiasDmurev->SetValue(0);
+    FForm->neBiasPlotAl->SetValue(400);
+    Calculate();
+    EXPECT_TRUE(FMessages.requests.isEmpty());
+    EXPECT_EQ(FForm->neBiasAl->Value(), 510);
+    EXPECT_EQ(FForm->neBiasPlotAl->Value(), 400); // not copied: the design step ended early
+    ASSERT_EQ(Chart()->SeriesCount(), 2);
+    EXPECT_EQ(Chart()->SeriesTitle(1), QString::fromUtf8("µrev BA1 Al=400[nH]"));
+}
+
+TEST_F(DCBiasTab, DegeneratePlotDataEndNormally)
+{
+    Calculate();
+    struct TCase {
+        const char* name;
+        double al, n;
+        int series, points;
+    };
+    const TCase cases[] = {
+        {"no turns: every current infinite, an empty curve", 510, 0, 1, 0},
+        {"AL 0: no curve", 0, 44, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = Chart()->SeriesCount();
+        FForm->neBiasPlotAl->SetValue(c.al);
+        FForm->neBiasPlotN->SetValue(c.n);
+        FForm->PlotDCBias();
+        ASSERT_EQ(Chart()->SeriesCount(), before + c.series);
+        if (c.series) {
+            EXPECT_EQ(Chart()->SeriesPointCount(before), c.points);
+        }
+        EXPECT_EQ(FForm->neBiasPlotL->Value(), 0);
+    }
+    EXPECT_TRUE(FMessages.requests.isEmpty());
+}
+
+TEST_F(DCBiasTab, WireSizeNeedsAWindingCrossSection)
+{
+    Calculate();
+    ASSERT_EQ(FForm->edtBiasD->text(), "0.9116 (AWG 19)");
+    ASSERT_TRUE(FForm->ChooseCore(DesignCore::N5)); // no An
+    EXPECT_TRUE(FForm->edtBiasD->text().isEmpty());
+    EXPECT_GT(FForm->neBiasAl->Value(), 0);
+    EXPECT_FALSE(FDm->fdqryWireList->Active());
+    // A winding too small for the thinnest wire leaves the field empty as well: 5000 turns of AWG 40 need
+    // 40.6 mm² of the 40 mm².
+    ASSERT_TRUE(FForm->ChooseCore(DesignCore::E30));
+    FForm->neBiasPlotN->SetValue(5000);
+    FForm->PlotDCBias();
+    EXPECT_TRUE(FForm->edtBiasD->text().isEmpty());
+    FForm->neBiasPlotN->SetValue(4900); // 39.7 mm²
+    FForm->PlotDCBias();
+    EXPECT_EQ(FForm->edtBiasD->text(), "0.07987 (AWG 40)");
+}
+
+TEST_F(DCBiasTab, MissingCoreDimensionsWarn)
+{
+    Calculate();
+    ASSERT_TRUE(FForm->ChooseCore(DesignCore::Z0));
+    EXPECT_FALSE(FForm->acDCBias->isEnabled());
+    EXPECT_FALSE(FForm->acPlotDCBias->isEnabled());
+    FMessages.Clear();
+    FForm->CalculateDCBias(true);
+    EXPECT_EQ(FMessages.Texts(), QStringList{"Invalid core input data!"});
+    EXPECT_EQ(Chart()->SeriesCount(), 1); // the first calculation only
+    EXPECT_EQ(FForm->neBiasAl->Value(), 510);
+}
+
+TEST_F(DCBiasTab, DataPointReaderShowsTheAxisValuesUnderTheMouse)
+{
+    FForm->lblBiasReaderX->setText("untouched");
+    FForm->BiasChartMouseMove(QPoint(300, 200));
+    EXPECT_EQ(FForm->lblBiasReaderX->text(), "untouched"); // no series yet
+    Calculate();
+    Chart()->replot();
+    const QPoint at(Chart()->width() / 2, Chart()->height() / 2);
+    FForm->BiasChartMouseMove(at);
+    const double x = Chart()->xAxis->pixelToCoord(at.x());
+    const double y = Chart()->yAxis->pixelToCoord(at.y());
+    EXPECT_EQ(FForm->lblBiasReaderX->text(), QStringLiteral("Idc=%1[A]").arg(x, 0, 'f', 3));
+    EXPECT_EQ(FForm->lblBiasReaderY->text(), QStringLiteral("Lrev =%1[mH]").arg(y, 0, 'f', 6));
+}

@@ -1,0 +1,221 @@
+// The "Ptrans" tab through the real core page on a fixture catalogue, against the hand calculations of
+// PtransDesignTest.cpp: core "E 30/15/7" (Ae 100 mm², le 50 mm, An 40 mm², ln 60 mm, Rth 20 K/W), material
+// BA1 (Pv 100 kW/m³ at 100 kHz and 100 mT, Bs 400 mT, dT 40 K).
+#include "DCBiasFixture.h"
+#include "compute/CvnError.h"
+#include "controls/QelNumEdit.h"
+#include "core/fCoreForm.h"
+#include "forms/FormUtils.h"
+#include "forms/RadioGroup.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+class PtransTab : public TDesignTabFixture
+{
+protected:
+    void SetUp() override
+    {
+        TDesignTabFixture::SetUp();
+        Select(TfrmCore::ctPtrans, DesignCore::E30, DesignMaterial::BA1);
+        FMessages.Clear();
+    }
+    void Calculate() { FForm->btnPtrans->click(); }
+    void ExpectResults(double dB, double j, double p)
+    {
+        EXPECT_EQ(FForm->nePdB->Value(), dB);
+        EXPECT_EQ(FForm->nePS->Value(), j);
+        EXPECT_EQ(FForm->nePTrans->Value(), p);
+    }
+    void ExpectCleared() { ExpectResults(0, 0, 0); }
+};
+
+TEST_F(PtransTab, StartValuesComeFromCoreAndMaterial)
+{
+    EXPECT_EQ(FForm->nePRth->Value(), 20);
+    EXPECT_EQ(FForm->nePFreq->Value(), 25);
+    EXPECT_EQ(FForm->nePTfCu->Value(), 0.4);
+    EXPECT_EQ(FForm->neRacRdc->Value(), 1);
+    EXPECT_EQ(FForm->rgPConverterType->ItemIndex(), 0);
+    EXPECT_EQ(FForm->rgPConverterType->Items(), (QStringList{"Push - Pull", "Single - ended", "Flyback"}));
+    EXPECT_EQ(FForm->dbedtTmax->text(), "40");
+    EXPECT_FALSE(FForm->dbedtTmax->isEnabled());
+    EXPECT_EQ(FForm->nePTCu->Value(), 20);
+    EXPECT_EQ(FForm->nePTFe->Value(), 20);
+    EXPECT_EQ(FForm->nePFreq->toolTip(), "Enter the frequency of the converter");
+    EXPECT_EQ(FForm->nePTrans->toolTip(), "Gives the transmissible power");
+}
+
+TEST_F(PtransTab, DefaultFrequencyDrivesTheSweepIntoSaturation)
+{
+    Calculate();
+    EXPECT_TRUE(FMessages.requests.isEmpty());
+    // 25 kHz: 547 mT by loss, clipped to Bs = 400 mT; J = 7.04 A/mm²; P = 112.69 W.
+    ExpectResults(400, 7.0, 112.7);
+}
+
+TEST_F(PtransTab, ConverterTypesScaleThePower)
+{
+    FForm->nePFreq->SetValue(100);
+    struct TCase {
+        int item;
+        double p; // 316.44 W times 1, 0.71, 0.62
+    };
+    for (const TCase& c : {TCase{1, 224.7}, TCase{2, 196.2}, TCase{0, 316.4}}) {
+        SCOPED_TRACE(c.item);
+        Calculate();
+        ASSERT_GT(FForm->nePTrans->Value(), 0);
+        FForm->rgPConverterType->Button(c.item)->click();
+        ExpectCleared();
+        Calculate();
+        ExpectResults(280.81, 7.0, c.p);
+    }
+}
+
+TEST_F(PtransTab, AcResistanceFactorReducesThePower)
+{
+    FForm->nePFreq->SetValue(100);
+    struct TCase {
+        double racRdc, p;
+    };
+    for (const TCase& c : {TCase{4, 158.2}, TCase{0, 316.4}, TCase{1, 316.4}}) {
+        SCOPED_TRACE(c.racRdc);
+        FForm->neRacRdc->SetValue(c.racRdc);
+        Calculate();
+        ExpectResults(280.81, 7.0, c.p);
+    }
+}
+
+TEST_F(PtransTab, EveryInputChangeClearsTheResults)
+{
+    FForm->nePFreq->SetValue(100);
+    struct TCase {
+        const char* name;
+        TQelNumEdit* TfrmCore::*field;
+        const char* typed;
+    };
+    const TCase cases[] = {
+        {"Rth", &TfrmCore::nePRth, "21"},        {"f", &TfrmCore::nePFreq, "101"},
+        {"dTCu", &TfrmCore::nePTCu, "19"},       {"fCu", &TfrmCore::nePTfCu, "0.41"},
+        {"dTFe", &TfrmCore::nePTFe, "19"},       {"Rac/Rdc", &TfrmCore::neRacRdc, "2"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calculate();
+        ASSERT_GT(FForm->nePTrans->Value(), 0);
+        TypeValue(FForm->*c.field, c.typed);
+        ExpectCleared();
+    }
+}
+
+TEST_F(PtransTab, NoFerriteTemperatureRiseGivesNoPower)
+{
+    FForm->nePFreq->SetValue(100);
+    FForm->nePTFe->SetValue(0);
+    Calculate();
+    ExpectResults(0, 7.0, 0);
+}
+
+TEST_F(PtransTab, NegativeTemperatureRiseShowsNotANumber)
+{
+    FForm->nePTFe->SetValue(-5);
+    Calculate();
+    EXPECT_TRUE(FMessages.requests.isEmpty());
+    EXPECT_EQ(FForm->nePdB->text(), "NAN");
+    EXPECT_EQ(FForm->nePTrans->text(), "NAN");
+    EXPECT_EQ(FForm->nePS->Value(), 7.0);
+}
+
+TEST_F(PtransTab, MaterialChoiceRecomputesWithHalfItsTemperatureRise)
+{
+    FForm->nePFreq->SetValue(100);
+    ASSERT_TRUE(FForm->ChooseMaterial(DesignMaterial::BA3));
+    EXPECT_EQ(FForm->dbedtTmax->text(), "30");
+    EXPECT_EQ(FForm->nePTCu->Value(), 15);
+    EXPECT_EQ(FForm->nePTFe->Value(), 15);
+    // Pv 200 kW/m³, Bs 380 mT, 15 K each: ΔB 195.28 mT, J 6.10 A/mm², P 190.57 W.
+    ExpectResults(195.28, 6.1, 190.6);
+    EXPECT_TRUE(FMessages.requests.isEmpty());
+}
+
+TEST_F(PtransTab, MaterialWithoutSpecifiedLossComputesNothingSilently)
+{
+    ASSERT_TRUE(FForm->ChooseMaterial(DesignMaterial::BA2));
+    Calculate();
+    ExpectCleared();
+    EXPECT_TRUE(FMessages.requests.isEmpty());
+}
+
+TEST_F(PtransTab, CoreWithoutTurnLengthWarns)
+{
+    ASSERT_TRUE(FForm->ChooseCore(DesignCore::T20));
+    EXPECT_EQ(FForm->nePRth->Value(), 25);
+    EXPECT_EQ(FMessages.Texts(), QStringList{"Invalid core input data!"});
+    EXPECT_EQ(FMessages.requests[0].caption, "Warning");
+    ExpectCleared();
+}
+
+TEST_F(PtransTab, EmptyOrZeroRequiredInputIsMarkedAndNothingComputed)
+{
+    struct TCase {
+        const char* name;
+        TQelNumEdit* TfrmCore::*field;
+        bool empty;
+    };
+    const TCase cases[] = {
+        {"Rth empty", &TfrmCore::nePRth, true},
+        {"f zero", &TfrmCore::nePFreq, false},
+        {"fCu zero", &TfrmCore::nePTfCu, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQelNumEdit* field = FForm->*c.field;
+        const double kept = field->Value();
+        if (c.empty)
+            field->clear();
+        else
+            field->SetValue(0);
+        Calculate();
+        ExpectCleared();
+        EXPECT_EQ(ControlColor(field), InvalidColor());
+        field->SetValue(kept);
+    }
+    EXPECT_TRUE(FMessages.requests.isEmpty());
+}
+
+TEST_F(PtransTab, NoConverterTypeIsAnError)
+{
+    FForm->rgPConverterType->SetItemIndex(-1);
+    try {
+        FForm->CalculatePtrans();
+        ADD_FAILURE() << "no error raised";
+    } catch (const ECvnError& e) {
+        EXPECT_EQ(e.Message(), "Invalid type of convertor!");
+    }
+}
+
+TEST_F(PtransTab, RacRdcFromTheWireCalculation)
+{
+    FForm->btnRacRdc->click();
+    EXPECT_EQ(FMessages.Texts(), QStringList{"Invalid core input data!"});
+    EXPECT_EQ(FForm->neRacRdc->Value(), 1);
+
+    // 20 turns in two layers on "W 10" at 100 kHz: Rdc 0.028 Ω, Rac 0.33 Ω.
+    SelectTab(TfrmCore::ctWireCalc);
+    ASSERT_TRUE(FForm->ChooseCore(DesignCore::W10));
+    FForm->neNTotal->SetValue(20);
+    FForm->neLayer->SetValue(2);
+    FForm->neWireFreq->SetValue(100);
+    FForm->CalculateWire(true);
+    ASSERT_EQ(FForm->neRdc->Value(), 0.028);
+    ASSERT_EQ(FForm->neRac->Value(), 0.33);
+    SelectTab(TfrmCore::ctPtrans);
+    FForm->nePFreq->SetValue(100);
+    Calculate();
+    ASSERT_GT(FForm->nePTrans->Value(), 0);
+    FForm->btnRacRdc->click();
+    EXPECT_EQ(FForm->neRacRdc->Value(), 11.79); // 0.33 / 0.028 = 11.786
+    ExpectCleared();
+    EXPECT_EQ(FMessages.requests.size(), 1);
+}
