@@ -44,6 +44,7 @@ TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, double value, bool re
     edit->setReadOnly(readOnly);
     edit->SetValue(value);
     edit->setMinimumWidth(90);
+    edit->setMaximumWidth(110);
     return edit;
 }
 
@@ -61,7 +62,8 @@ QComboBox* NewWireCombo(QWidget* parent, const char* name)
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxVisibleItems(20);
-    combo->setMinimumWidth(120);
+    combo->setMinimumWidth(110);
+    combo->setMaximumWidth(130);
     return combo;
 }
 
@@ -112,6 +114,7 @@ void TfrmCore::CreateHarmDistTab()
     cbccTemp->setEditable(true);
     cbccTemp->setInsertPolicy(QComboBox::NoInsert);
     cbccTemp->setMinimumWidth(90);
+    cbccTemp->setMaximumWidth(110);
     neccK3C = NewNumEdit(gbCircuitConditions, "neccK3C", 1, true);
     int row = 0;
     for (auto [caption, field] : {std::pair<QString, QWidget*>{QStringLiteral("f [kHz]"), neccFreq},
@@ -145,8 +148,10 @@ void TfrmCore::CreateHarmDistTab()
     cbInput1->SetChecked(true);
     neInput1N1 = NewNumEdit(gbInput1, "neInput1N1", 1);
     neInput1N2 = NewNumEdit(gbInput1, "neInput1N2", 1);
-    neInput1N1->setMinimumWidth(60);
-    neInput1N2->setMinimumWidth(60);
+    neInput1N1->setMinimumWidth(50);
+    neInput1N2->setMinimumWidth(50);
+    neInput1N1->setMaximumWidth(50);
+    neInput1N2->setMaximumWidth(50);
     neInput1L1 = NewNumEdit(gbInput1, "neInput1L1", 1);
     neInput1R1 = NewNumEdit(gbInput1, "neInput1R1", 1);
     neInput1R2 = NewNumEdit(gbInput1, "neInput1R2", 1);

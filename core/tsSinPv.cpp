@@ -26,6 +26,9 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 const QString WarningCaption = QStringLiteral("Warning");
@@ -81,6 +84,27 @@ QString ReaderText(const QString& caption, double value)
     if (bracket < 0)
         return QString();
     return caption.left(bracket) + "= " + FixedText(value) + caption.mid(bracket);
+}
+
+// Axis ranges that keep every point clear of the frame: a little more than a fifth of a decade of room on
+// the logarithmic axis, 4 % of the span on the linear one.
+void FitAxesToPoints(TCvnChart* chart)
+{
+    double xMin = std::numeric_limits<double>::infinity(), xMax = -xMin, yMin = xMin, yMax = -xMin;
+    for (int i = 0; i < chart->SeriesCount(); ++i)
+        for (const QPointF& p : chart->SeriesPoints(i)) {
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || p.y() <= 0)
+                continue;
+            xMin = std::min(xMin, p.x());
+            xMax = std::max(xMax, p.x());
+            yMin = std::min(yMin, p.y());
+            yMax = std::max(yMax, p.y());
+        }
+    if (xMin > xMax)
+        return;
+    const double xPad = xMax > xMin ? 0.04 * (xMax - xMin) : std::max(0.1 * std::abs(xMin), 0.1);
+    chart->SetAxisMinMax(TChartAxis::caBottom, xMin - xPad, xMax + xPad);
+    chart->SetAxisMinMax(TChartAxis::caLeft, yMin / 1.7, yMax * 1.7);
 }
 
 TCvnChart* NewLossChart(QWidget* parent, const char* name, const QString& title, const QString& bottom,
@@ -158,7 +182,7 @@ void TfrmCore::CreateSinPvTab()
           {QStringLiteral("Pv sine:"), neSinCorePv}}) {
         auto* label = new QLabel(caption, gbResult);
         label->setWordWrap(true);
-        label->setMinimumWidth(230);
+        label->setMinimumWidth(270);
         label->setBuddy(field);
         results->addWidget(label, row, 0);
         results->addWidget(field, row, 1, Qt::AlignVCenter);
@@ -169,8 +193,9 @@ void TfrmCore::CreateSinPvTab()
     acSinusoidal = NewAction("acSinusoidal", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
     connect(acSinusoidal, &QAction::triggered, this, &TfrmCore::acSinusoidalExecute);
     btnSinusoidal = NewActionButton(acSinusoidal, page, "btnSinusoidal");
+    btnSinusoidal->setMinimumWidth(120);
     SetTabDefaultAction(page, acSinusoidal, btnSinusoidal);
-    left->addWidget(btnSinusoidal);
+    left->addWidget(btnSinusoidal, 0, Qt::AlignLeft);
 
     auto* gbReader = new QGroupBox(QStringLiteral("Data point reader"), page);
     gbReader->setObjectName(QStringLiteral("gbSinReader"));
@@ -201,6 +226,15 @@ void TfrmCore::CreateSinPvTab()
     lossLayout->addWidget(rgSinParameter);
     SinPvChart = NewLossChart(tsSinLosses, "SinPvChart", QStringLiteral("Core losses"), QStringLiteral("f [kHz]"),
                               QStringLiteral("Pv [kW/m3]"));
+    // The legend of the loss curves (long titles with B, T or f) sits in a row of its own between the title and
+    // the plot, two entries a row, so that it never covers a curve.
+    SinPvChart->axisRect()->insetLayout()->take(SinPvChart->legend);
+    SinPvChart->plotLayout()->insertRow(1);
+    SinPvChart->plotLayout()->addElement(1, 0, SinPvChart->legend);
+    SinPvChart->plotLayout()->setRowStretchFactor(1, 0.001);
+    SinPvChart->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    SinPvChart->legend->setWrap(2);
+    SinPvChart->legend->setMargins(QMargins(6, 2, 6, 2));
     lossLayout->addWidget(SinPvChart, 1);
     pgSinus->addTab(tsSinLosses, QStringLiteral("Core losses"));
 
@@ -416,6 +450,8 @@ void TfrmCore::CalculateNonSinusoidalLoss()
         for (const TLossPoint& p : DutyCycleCurve(converter, neSinCicle->Value(), exponent))
             SinDutyCycleChart->AddXY(dutySeries, p.x, p.y);
     }
+    FitAxesToPoints(SinPvChart);
+    FitAxesToPoints(SinDutyCycleChart);
 }
 
 void TfrmCore::SinPvChartMouseMove(const QPoint& position)
