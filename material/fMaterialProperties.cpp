@@ -143,8 +143,9 @@ void TfrmMaterialProp::FillMaterialCombo()
     case mtComplex:
         FillComboFromQuery(cbMaterial, dm->fdqryMaterial, "MAT_NAME", "MAT_ID");
         ClearSeries(CmplChart);
-        // The next curve sets the range afresh: its decades replace this stand-in maximum.
-        CmplChart->SetAxisMaximum(TChartAxis::caLeft, CmplChart->AxisMinimum(TChartAxis::caLeft) + 1);
+        // The next curve sets the range afresh, whatever the curves before it needed.
+        CmplChart->SetAxisAutomatic(TChartAxis::caLeft, true);
+        FCmplAxisFresh = true;
         break;
     default:
         FillComboFromQuery(cbMaterial, dm->fdqryMaterial, "MAT_NAME", "MAT_ID");

@@ -225,6 +225,8 @@ private:
     bool FTabChangeHandled = false;
     // The power-loss chart was cleared by a mode change: the next curve sets the left axis maximum.
     bool FPvAxisFresh = true;
+    // The same for the complex-permeability chart after its list was reloaded.
+    bool FCmplAxisFresh = true;
     int FLastTemperatureIndex = 0;
     int FLastUaXIndex = 0;
     int FLastParamIndex = 0;

@@ -96,11 +96,14 @@ void TfrmMaterialProp::DrawComplexPermeability(bool draw)
             runningMin = std::min(runningMin, v);
         }
         // The left axis only widens while curves are added, so every curve on the chart stays in view.
+        // The first curve after the list was reloaded sets both bounds, whatever earlier curves needed.
+        const bool fresh = FCmplAxisFresh;
+        FCmplAxisFresh = false;
         const double upper = AxisMaxDecade(runningMax);
-        if (upper != 0 && upper > CmplChart->AxisMaximum(TChartAxis::caLeft))
+        if (upper != 0 && (fresh || upper > CmplChart->AxisMaximum(TChartAxis::caLeft)))
             CmplChart->SetAxisMaximum(TChartAxis::caLeft, upper);
         const double lower = AxisMinDecade(runningMin);
-        if (lower != 0 && CmplChart->AxisMinimum(TChartAxis::caLeft) > lower)
+        if (lower != 0 && (fresh || CmplChart->AxisMinimum(TChartAxis::caLeft) > lower))
             CmplChart->SetAxisMinimum(TChartAxis::caLeft, lower);
         FitAxisToData(CmplChart, TChartAxis::caBottom, true, true);
         return;

@@ -183,6 +183,9 @@ TEST_F(TMaterialFormTest, ComplexAxisWidensOverCurvesAndResetsWithTheList)
     ClickTab(TfrmMaterialProp::mtComplex);
     ASSERT_EQ(FForm->CmplChart->SeriesCount(), 1);
     EXPECT_EQ(FForm->CmplChart->SeriesTitle(0), QString::fromUtf8("QA2 tan δ/µi"));
+    // tan δ/µi of QA2: 1.0 and 15.8 (and a 0 that gives no lower decade): 10² · 1.05 above, the data below.
+    EXPECT_DOUBLE_EQ(FForm->CmplChart->AxisMaximum(TChartAxis::caLeft), 105.0);
+    EXPECT_DOUBLE_EQ(FForm->CmplChart->AxisMinimum(TChartAxis::caLeft), 1.0);
 }
 
 TEST_F(TMaterialFormTest, ComplexValueAtTypedFrequency)
