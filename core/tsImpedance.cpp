@@ -111,6 +111,7 @@ void TfrmCore::CreateImpedanceTab()
     connect(chtZ, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { chtZMouseMove(event->position().toPoint()); });
 }
 
+// The tab needs nothing from the catalogue before its first curve.
 void TfrmCore::InitImpedanceTab() {}
 
 void TfrmCore::acImpedanceExecute() { CalculateImpedance(false); }
