@@ -38,6 +38,7 @@ THelpViewer::THelpViewer(const QString& helpFile, QWidget* parent) : QMainWindow
     setAttribute(Qt::WA_DeleteOnClose);
     FCollectionDir = std::make_unique<QTemporaryDir>();
     FEngine = new QHelpEngine(FCollectionDir->filePath("cvn.qhc"), this);
+    FEngine->setReadOnly(false); // the collection is ours, in a temporary folder: documentation gets registered
     FEngine->setupData();
     FEngine->registerDocumentation(helpFile);
     FEngine->setupData();
@@ -91,6 +92,7 @@ QUrl HelpTopicUrl(const QString& helpFile, int topic)
     QUrl url;
     {
         QHelpEngineCore engine(dir.filePath("probe.qhc"));
+        engine.setReadOnly(false);
         engine.setupData();
         engine.registerDocumentation(helpFile);
         engine.setupData();

@@ -6,6 +6,10 @@
 #include "forms/uApplicationStyle.h"
 #include <QApplication>
 
+TCorvanaSession::TCorvanaSession() = default;
+TCorvanaSession::TCorvanaSession(TCorvanaSession&&) noexcept = default;
+TCorvanaSession& TCorvanaSession::operator=(TCorvanaSession&&) noexcept = default;
+
 TCorvanaSession::~TCorvanaSession()
 {
     mainWindow.reset(); // the window and its forms go before the data module they read from

@@ -9,9 +9,9 @@ class TfrmMain;
 struct TCorvanaSession {
     std::unique_ptr<TDm> dm;
     std::unique_ptr<TfrmMain> mainWindow; // empty when start-up refused
-    TCorvanaSession() = default;
-    TCorvanaSession(TCorvanaSession&&) = default;
-    TCorvanaSession& operator=(TCorvanaSession&&) = default;
+    TCorvanaSession();
+    TCorvanaSession(TCorvanaSession&&) noexcept;
+    TCorvanaSession& operator=(TCorvanaSession&&) noexcept;
     ~TCorvanaSession();
 };
 

@@ -220,7 +220,7 @@ TEST_F(MainWindowTest, ActionTableCaptionsCategoriesAndHints)
         EXPECT_EQ(a->statusTip(), a->text());
     }
     EXPECT_EQ(Window->findChild<QAction*>("acExportToXlsx")->statusTip(), "") << "the xlsx export has no hint";
-    EXPECT_EQ(Window->Actions().size(), 31);
+    EXPECT_EQ(Window->Actions().size(), 31 + 2) << "the action table plus the two chart-picture actions";
 }
 
 } // namespace
