@@ -157,6 +157,17 @@ void TfrmCore::CreatePtransTab()
     buttons->addStretch(1);
     buttons->addWidget(btnPtrans);
     right->addLayout(buttons);
+    // What the result rests on, in place of a picture.
+    auto* lblPtransFormula = new QLabel(
+        QStringLiteral("P<sub>trans</sub> = k · dB · f · A<sub>e</sub> · A<sub>n</sub> · f<sub>Cu</sub> · J<br>"
+                       "k: Push - Pull 1, Single - ended 0.71, Flyback 0.62<br>"
+                       "dB from the core loss at dT<sub>Fe</sub>, at most B<sub>s</sub> (25 °C)<br>"
+                       "J from the copper loss at dT<sub>Cu</sub>"),
+        page);
+    lblPtransFormula->setObjectName(QStringLiteral("lblPtransFormula"));
+    lblPtransFormula->setTextFormat(Qt::RichText);
+    lblPtransFormula->setContentsMargins(4, 12, 4, 4);
+    right->addWidget(lblPtransFormula);
     right->addStretch(1);
     outer->addLayout(right);
     outer->addStretch(1);
