@@ -402,10 +402,10 @@ private:
             const double id = t.At(r, "INP_MAT_ID"), mu = t.At(r, "INP_UI_VALUE");
             if (t.At(r, "INP_TEMP") != 25 || !ui.contains(id) || !(mu > 0))
                 continue;
-            const double spec = ui.value(id);
-            if (std::fabs(mu - spec) > 0.3 * spec)
+            const double listed = ui.value(id);
+            if (std::fabs(mu - listed) > 0.3 * listed)
                 Add(t, r, "INP_UI_VALUE", QStringLiteral("µi %1 at 25 °C differs by more than 30 % from the material's MAT_UI_VALUE %2")
-                                              .arg(Num(mu), Num(spec)));
+                                              .arg(Num(mu), Num(listed)));
         }
     }
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 // Test names and failure messages show a grade by its name.
-void PrintTo(const TMaterialSpec& spec, std::ostream* os)
+void PrintTo(const TMaterialSpec& grade, std::ostream* os)
 {
-    *os << spec.Name;
+    *os << grade.Name;
 }
 
 namespace {

@@ -244,8 +244,8 @@ TEST(GeneratedCatalogue, LossExponentsAreTheSlopesOfTheStoredLoss)
     int compared = 0;
     for (size_t r = 0; r < pvd.Rows.size(); ++r) {
         const int id = int(pvd.Number(r, "PVD_MAT_ID"));
-        const TMaterialSpec spec = Grade(id);
-        const double f1 = spec.SpecF, f2 = TCatalogueGenerator::NextPvFrequency(f1);
+        const TMaterialSpec grade = Grade(id);
+        const double f1 = grade.SpecF, f2 = TCatalogueGenerator::NextPvFrequency(f1);
         const double b = pvd.Number(r, "PVD_B"), t = pvd.Number(r, "PVD_T"), x = pvd.Number(r, "PVD_PV");
         EXPECT_NEAR(x, Model(id).LossExponent(f1, f2, b, t), 1e-4);
         const auto p1 = pv.find({id, f1, b, t}), p2 = pv.find({id, f2, b, t});

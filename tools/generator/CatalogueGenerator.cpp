@@ -63,7 +63,7 @@ private:
 std::vector<TLossPoint> LossPoints(const TMaterialModel& m)
 {
     std::vector<TLossPoint> points;
-    const TMaterialSpec& s = m.Spec();
+    const TMaterialSpec& s = m.Grade();
     if (!s.HasLoss || !s.ExportLoss)
         return points;
     for (double b : TCatalogueGenerator::PvFluxDensities())
@@ -103,22 +103,22 @@ void WriteMaterials(TTableSet& tables, const std::vector<TMaterialSpec>& grades)
     TCsvWriter& eta = tables.Open("ETAB_T", {"ETA_MAT_ID", "ETA_TEMPERATURE", "ETA_ETAB_VALUE"});
 
     long long inpId = 0, hstId = 0;
-    for (const TMaterialSpec& spec : grades) {
-        const TMaterialModel m(spec);
-        const std::string id = FormatInt(spec.Id);
-        const bool power = spec.HasLoss && spec.ExportLoss;
+    for (const TMaterialSpec& grade : grades) {
+        const TMaterialModel m(grade);
+        const std::string id = FormatInt(grade.Id);
+        const bool power = grade.HasLoss && grade.ExportLoss;
         const std::vector<TLossPoint> points = LossPoints(m);
 
-        material.Row({id, spec.Name, Num(spec.MuI), Num(m.Bs(25), 3), Num(m.Bs(100), 3), Num(m.Hc(25), 3),
-                      Num(m.Hc(100), 3), Num(spec.Tc), Num(spec.FMin), Num(spec.FMax),
-                      Num(m.TanDeltaOverMui(spec.FMax) * 1e6, 3), spec.HasEtab ? Num(m.EtaB(25), 3) : "0",
-                      Num(m.AlphaF(), 3), Num(spec.Density), Num(spec.Resistivity),
-                      power ? Num(m.Pv(spec.SpecF, spec.SpecB, spec.SpecT), 3) : "0", power ? Num(spec.SpecF) : "0",
-                      power ? Num(spec.SpecB) : "0", power ? Num(spec.SpecT) : "0", Num(spec.MaxTempRise),
-                      spec.HasMua ? "1" : "0", Num(power ? spec.SpecF : spec.FMax),
-                      spec.Kind == TGradeKind::gkPower ? "1" : "0", FormatInt(spec.Valid)});
+        material.Row({id, grade.Name, Num(grade.MuI), Num(m.Bs(25), 3), Num(m.Bs(100), 3), Num(m.Hc(25), 3),
+                      Num(m.Hc(100), 3), Num(grade.Tc), Num(grade.FMin), Num(grade.FMax),
+                      Num(m.TanDeltaOverMui(grade.FMax) * 1e6, 3), grade.HasEtab ? Num(m.EtaB(25), 3) : "0",
+                      Num(m.AlphaF(), 3), Num(grade.Density), Num(grade.Resistivity),
+                      power ? Num(m.Pv(grade.SpecF, grade.SpecB, grade.SpecT), 3) : "0", power ? Num(grade.SpecF) : "0",
+                      power ? Num(grade.SpecB) : "0", power ? Num(grade.SpecT) : "0", Num(grade.MaxTempRise),
+                      grade.HasMua ? "1" : "0", Num(power ? grade.SpecF : grade.FMax),
+                      grade.Kind == TGradeKind::gkPower ? "1" : "0", FormatInt(grade.Valid)});
 
-        for (double t : TCatalogueGenerator::InitialPermeabilityTemperatures(spec.Tc))
+        for (double t : TCatalogueGenerator::InitialPermeabilityTemperatures(grade.Tc))
             initial.Row({FormatInt(++inpId), id, Num(t), Num(m.MuInitial(t), 5), "1"});
 
         // Loops in drawing order: the descending branch from +Hmax to −Hmax, then the ascending branch back.
@@ -136,13 +136,13 @@ void WriteMaterials(TTableSet& tables, const std::vector<TMaterialSpec>& grades)
                            Num(m.PvBeta(p.F, p.B, p.T), 4)});
         }
         if (power) {
-            const double f2 = TCatalogueGenerator::NextPvFrequency(spec.SpecF);
+            const double f2 = TCatalogueGenerator::NextPvFrequency(grade.SpecF);
             for (double b : TCatalogueGenerator::PvFluxDensities())
                 for (double t : TCatalogueGenerator::PvTemperatures()) {
                     const bool measured = std::any_of(points.begin(), points.end(),
                                                       [&](const TLossPoint& p) { return p.B == b && p.T == t; });
                     if (measured)
-                        pvd.Row({id, Num(b), Num(t), Num(m.LossExponent(spec.SpecF, f2, b, t), 5)});
+                        pvd.Row({id, Num(b), Num(t), Num(m.LossExponent(grade.SpecF, f2, b, t), 5)});
                 }
             // ln Pv = C + X·ln B, least squares over the stored points of each frequency and temperature.
             for (double t : TCatalogueGenerator::PvTemperatures())
@@ -160,7 +160,7 @@ void WriteMaterials(TTableSet& tables, const std::vector<TMaterialSpec>& grades)
                 }
         }
 
-        if (spec.HasMua) {
+        if (grade.HasMua) {
             for (double t : {25.0, 100.0}) {
                 const double top = TCatalogueGenerator::PvSaturationShare * m.Bs(t);
                 double lastH = -1;
@@ -168,7 +168,7 @@ void WriteMaterials(TTableSet& tables, const std::vector<TMaterialSpec>& grades)
                     const double mua = m.Mua(b, t);
                     const double h = b * 1e-3 / (Mu0 * mua);
                     if (!(h > lastH))
-                        throw std::logic_error(spec.Name + ": the field strength of µa(B) does not rise with B");
+                        throw std::logic_error(grade.Name + ": the field strength of µa(B) does not rise with B");
                     lastH = h;
                     muaB.Row({id, Num(t), Num(b), Num(mua, 5)});
                     muaH.Row({id, Num(t), Num(h, 5), Num(mua, 5)});
@@ -176,14 +176,14 @@ void WriteMaterials(TTableSet& tables, const std::vector<TMaterialSpec>& grades)
             }
         }
 
-        for (double f : TCatalogueGenerator::ComplexFrequencies(spec.ComplexFLow, spec.ComplexFHigh,
-                                                                {spec.FMin, spec.FMax, spec.TanDeltaRefF})) {
+        for (double f : TCatalogueGenerator::ComplexFrequencies(grade.ComplexFLow, grade.ComplexFHigh,
+                                                                {grade.FMin, grade.FMax, grade.TanDeltaRefF})) {
             const auto mu = m.MuComplex(f);
             complex.Row({id, Num(f), Num(mu.real(), 5), Num(mu.imag(), 5)});
         }
 
-        if (spec.HasEtab)
-            for (double t : TCatalogueGenerator::EtaTemperatures(spec.Tc))
+        if (grade.HasEtab)
+            for (double t : TCatalogueGenerator::EtaTemperatures(grade.Tc))
                 eta.Row({id, Num(t), Num(m.EtaB(t), 4)});
     }
 }

@@ -36,7 +36,7 @@ std::pair<double, double> ShapePeak(double a, double c, double n)
 }
 } // namespace
 
-TMaterialModel::TMaterialModel(TMaterialSpec spec) : FSpec(std::move(spec))
+TMaterialModel::TMaterialModel(TMaterialSpec grade) : FSpec(std::move(grade))
 {
     std::vector<double> tx, ty;
     for (const auto& [t, ratio] : FSpec.MuKnots) {

@@ -10,8 +10,8 @@
 class TMaterialModel
 {
 public:
-    explicit TMaterialModel(TMaterialSpec spec);
-    const TMaterialSpec& Spec() const { return FSpec; }
+    explicit TMaterialModel(TMaterialSpec grade);
+    const TMaterialSpec& Grade() const { return FSpec; }
 
     // Initial permeability at T [°C]; 1 above the Curie collapse.
     double MuInitial(double t) const;

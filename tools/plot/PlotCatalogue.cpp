@@ -215,7 +215,7 @@ int main(int argc, char** argv)
     }
     Save(out + "/mui_T.png", mui, 4);
 
-    // Pv over T at 100 kHz (and the grade's spec frequency) for each B, and Pv over f at 100 °C.
+    // Pv over T at 100 kHz (and the grade's specified loss frequency) for each B, and Pv over f at 100 °C.
     const TTable pvt = Load(in, "PV_T");
     std::vector<TPanel> pvT, pvF, pvB;
     for (const QString& id : ids) {
