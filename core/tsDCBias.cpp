@@ -8,6 +8,7 @@
 #include "core/DCBiasDesign.h"
 #include "core/ReadoutDesign.h"
 #include "core/fCoreForm.h"
+#include "core/CoreTabLayout.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
@@ -73,23 +74,6 @@ TQelNumEdit* NewBiasEdit(QWidget* parent, const char* name, double value, bool r
     return edit;
 }
 
-// Caption, field and, for an input, the asterisk that marks it.
-void AddBiasRow(QGridLayout* grid, int row, const QString& caption, QWidget* field, bool required)
-{
-    auto* label = new QLabel(caption, field->parentWidget());
-    label->setBuddy(field);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(field, row, 1);
-    if (required) {
-        auto* star = new QLabel(QStringLiteral("*"), field->parentWidget());
-        star->setObjectName(field->objectName() + QStringLiteral("Required"));
-        QPalette p = star->palette();
-        p.setColor(QPalette::WindowText, QColor(192, 0, 0));
-        star->setPalette(p);
-        grid->addWidget(star, row, 2);
-    }
-}
-
 QLabel* NewReaderLabel(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
@@ -117,9 +101,9 @@ void TfrmCore::CreateDCBiasTab()
     neBiasL = NewBiasEdit(gbInput, "neBiasL", 1, false);
     neBiasIdc = NewBiasEdit(gbInput, "neBiasIdc", 1, false);
     neBiasDmurev = NewBiasEdit(gbInput, "neBiasDmurev", 10, false);
-    AddBiasRow(inGrid, 0, QStringLiteral("L [mH]"), neBiasL, true);
-    AddBiasRow(inGrid, 1, QStringLiteral("Idc [A]"), neBiasIdc, true);
-    AddBiasRow(inGrid, 2, QStringLiteral("dµrev [%]"), neBiasDmurev, true);
+    AddFieldRow(inGrid, 0, QStringLiteral("L [mH]"), neBiasL, true);
+    AddFieldRow(inGrid, 1, QStringLiteral("Idc [A]"), neBiasIdc, true);
+    AddFieldRow(inGrid, 2, QStringLiteral("dµrev [%]"), neBiasDmurev, true);
     left->addWidget(gbInput);
 
     auto* gbOutput = new QGroupBox(QStringLiteral("Output data"), page);
@@ -135,11 +119,11 @@ void TfrmCore::CreateDCBiasTab()
     edtBiasD->setAlignment(Qt::AlignCenter);
     edtBiasD->setFocusPolicy(Qt::ClickFocus);
     edtBiasD->setMinimumWidth(100);
-    AddBiasRow(outGrid, 0, QStringLiteral("s [mm]"), neBiasS, false);
-    AddBiasRow(outGrid, 1, QStringLiteral("Al [nH]"), neBiasAl, false);
-    AddBiasRow(outGrid, 2, QStringLiteral("N "), neBiasN, false);
-    AddBiasRow(outGrid, 3, QStringLiteral("µe"), neBiasMue, false);
-    AddBiasRow(outGrid, 4, QStringLiteral("d [mm]"), edtBiasD, false);
+    AddFieldRow(outGrid, 0, QStringLiteral("s [mm]"), neBiasS, false);
+    AddFieldRow(outGrid, 1, QStringLiteral("Al [nH]"), neBiasAl, false);
+    AddFieldRow(outGrid, 2, QStringLiteral("N "), neBiasN, false);
+    AddFieldRow(outGrid, 3, QStringLiteral("µe"), neBiasMue, false);
+    AddFieldRow(outGrid, 4, QStringLiteral("d [mm]"), edtBiasD, false);
     left->addWidget(gbOutput);
 
     acDCBias = NewAction("acDCBias", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
@@ -171,9 +155,9 @@ void TfrmCore::CreateDCBiasTab()
     neBiasPlotAl->clear(); // empty (0) until the first calculation
     neBiasPlotN->clear();
     neBiasPlotL->clear();
-    AddBiasRow(plotGrid, 0, QStringLiteral("Al [nH]"), neBiasPlotAl, false);
-    AddBiasRow(plotGrid, 1, QStringLiteral("N "), neBiasPlotN, false);
-    AddBiasRow(plotGrid, 2, QStringLiteral("L [mH]"), neBiasPlotL, false);
+    AddFieldRow(plotGrid, 0, QStringLiteral("Al [nH]"), neBiasPlotAl, false);
+    AddFieldRow(plotGrid, 1, QStringLiteral("N "), neBiasPlotN, false);
+    AddFieldRow(plotGrid, 2, QStringLiteral("L [mH]"), neBiasPlotL, false);
     acPlotDCBias = NewAction("acPlotDCBias", QStringLiteral("Plot"), QString::fromLatin1(CalculateCategory));
     connect(acPlotDCBias, &QAction::triggered, this, &TfrmCore::acPlotDCBiasExecute);
     btnPlotDCBias = NewActionButton(acPlotDCBias, gbPlot, "btnPlotDCBias");

@@ -8,6 +8,7 @@
 #include "core/ReadoutDesign.h"
 #include "core/WireDesign.h"
 #include "core/fCoreForm.h"
+#include "core/CoreTabLayout.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
@@ -40,22 +41,6 @@ TQelNumEdit* NewWireEdit(QWidget* parent, const char* name, double value, bool r
     if (readOnly)
         edit->setFocusPolicy(Qt::ClickFocus);
     return edit;
-}
-
-void AddWireRow(QGridLayout* grid, int row, const QString& caption, QWidget* field, bool required)
-{
-    auto* label = new QLabel(caption, field->parentWidget());
-    label->setBuddy(field);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(field, row, 1);
-    if (required) {
-        auto* star = new QLabel(QStringLiteral("*"), field->parentWidget());
-        star->setObjectName(field->objectName() + QStringLiteral("Required"));
-        QPalette p = star->palette();
-        p.setColor(QPalette::WindowText, QColor(192, 0, 0));
-        star->setPalette(p);
-        grid->addWidget(star, row, 2);
-    }
 }
 
 } // namespace
@@ -100,14 +85,14 @@ void TfrmCore::CreateWireCalcTab()
     neWireFreq = NewWireEdit(gbWinding, "neWireFreq", 10, false);
     neDP = NewWireEdit(gbWinding, "neDP", 0, true);
     neRac = NewWireEdit(gbWinding, "neRac", 0, true);
-    AddWireRow(grid, 0, QStringLiteral("Layer"), neLayer, true);
-    AddWireRow(grid, 1, QStringLiteral("N-total"), neNTotal, true);
-    AddWireRow(grid, 2, QStringLiteral("fw [%]"), neFw, false);
-    AddWireRow(grid, 3, QStringLiteral("d [mm]"), edtWireD, false);
-    AddWireRow(grid, 4, QStringLiteral("Rdc [Ω]"), neRdc, false);
-    AddWireRow(grid, 5, QStringLiteral("f [kHz]"), neWireFreq, true);
-    AddWireRow(grid, 6, QStringLiteral("d_p [mm]"), neDP, false);
-    AddWireRow(grid, 7, QStringLiteral("Rac [Ω]"), neRac, false);
+    AddFieldRow(grid, 0, QStringLiteral("Layer"), neLayer, true);
+    AddFieldRow(grid, 1, QStringLiteral("N-total"), neNTotal, true);
+    AddFieldRow(grid, 2, QStringLiteral("fw [%]"), neFw, false);
+    AddFieldRow(grid, 3, QStringLiteral("d [mm]"), edtWireD, false);
+    AddFieldRow(grid, 4, QStringLiteral("Rdc [Ω]"), neRdc, false);
+    AddFieldRow(grid, 5, QStringLiteral("f [kHz]"), neWireFreq, true);
+    AddFieldRow(grid, 6, QStringLiteral("d_p [mm]"), neDP, false);
+    AddFieldRow(grid, 7, QStringLiteral("Rac [Ω]"), neRac, false);
     right->addWidget(gbWinding);
 
     acWireCalc = NewAction("acWireCalc", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
