@@ -1,7 +1,10 @@
 #include "app/AppIcons.h"
 #include <QPainter>
+#include <QIconEngine>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -189,18 +192,59 @@ void DrawGlyph(QPainter& p, TAppIcon icon)
 }
 } // namespace
 
-QIcon AppIcon(TAppIcon icon)
+namespace {
+
+// Draws the glyph when a button first asks for a size, so that building the actions paints nothing; the pixmaps
+// are kept in the application's pixmap cache.
+class TGlyphIconEngine : public QIconEngine
 {
-    QIcon result;
-    for (int size : {16, 24, 32, 48}) {
-        QPixmap pm(size, size);
+public:
+    explicit TGlyphIconEngine(TAppIcon icon) : FIcon(icon) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (mode == QIcon::Disabled)
+            painter->setOpacity(0.4);
+        const int side = std::min(rect.width(), rect.height());
+        painter->translate(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2);
+        painter->scale(side / 32.0, side / 32.0);
+        DrawGlyph(*painter, FIcon);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QString key = QString("cvn-glyph-%1-%2x%3-%4")
+                                .arg(int(FIcon))
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(int(mode));
+        QPixmap pm;
+        if (QPixmapCache::find(key, &pm))
+            return pm;
+        pm = QPixmap(size);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 32.0, size / 32.0);
-        DrawGlyph(p, icon);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
         p.end();
-        result.addPixmap(pm);
+        QPixmapCache::insert(key, pm);
+        return pm;
     }
-    return result;
-}
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QIconEngine* clone() const override { return new TGlyphIconEngine(FIcon); }
+
+private:
+    TAppIcon FIcon;
+};
+
+} // namespace
+
+QIcon AppIcon(TAppIcon icon) { return QIcon(new TGlyphIconEngine(icon)); }

@@ -137,7 +137,8 @@ void TfrmMain::paintEvent(QPaintEvent* event)
     QMainWindow::paintEvent(event);
     if (!FFirstFramePainted) {
         FFirstFramePainted = true;
-        emit FirstFramePainted();
+        // The children paint after the window itself; the signal follows once the whole frame is out.
+        QMetaObject::invokeMethod(this, &TfrmMain::FirstFramePainted, Qt::QueuedConnection);
     }
 }
 
@@ -417,11 +418,21 @@ void TfrmMain::CreateStatusBar()
 
 void TfrmMain::ShowInjectedForms()
 {
-    if (!FfrmMaterialProp)
-        CreateMaterialForm();
+    FFormsInjected = true;
     if (!FfrmCore)
         CreateCoreForm();
+    if (FFirstFramePainted)
+        MaterialForm();
+    else
+        connect(this, &TfrmMain::FirstFramePainted, this, [this] { MaterialForm(); }, Qt::SingleShotConnection);
     FStatusDatabase->setText(QString("Database: %1").arg(Dm() ? Dm()->DbDestination() : QString()));
+}
+
+TfrmMaterialProp* TfrmMain::MaterialForm()
+{
+    if (!FfrmMaterialProp && FFormsInjected)
+        CreateMaterialForm();
+    return FfrmMaterialProp;
 }
 
 void TfrmMain::CreateMaterialForm()
@@ -443,7 +454,7 @@ void TfrmMain::CreateCoreForm()
 void TfrmMain::ShowMaterialTab(int index)
 {
     FPages->setCurrentIndex(0);
-    if (FfrmMaterialProp) {
+    if (MaterialForm()) {
         FfrmMaterialProp->pgMain->setCurrentIndex(index);
         FfrmMaterialProp->pgMainChange();
     }

@@ -30,10 +30,13 @@ public:
     QString DestinationFolderStr() const { return FDestinationFolderStr; }
     QString PathToIniFile() const { return FPathToIniFile; }
     QString PathToManualPdfStr() const { return FPathToManualPdfStr; }
-    TfrmMaterialProp* MaterialForm() const { return FfrmMaterialProp; }
+    // The material page's form; once the forms are injected it is built on first use if it is not there yet.
+    TfrmMaterialProp* MaterialForm();
     TfrmCore* CoreForm() const { return FfrmCore; }
     TCvnApplicationStyle* ApplicationStyle() const { return FCvnApplicationStyle.get(); }
 
+    // Builds the core page's form at once and the material page's form right after the first frame (or
+    // earlier, when something asks for it), so that the window appears without waiting for the hidden page.
     void ShowInjectedForms();
     void ShowMaterialTab(int index);
     void ShowCoreTab(int index);
@@ -56,7 +59,7 @@ public:
     QList<QAction*> Actions() const { return FActions; }
 
 signals:
-    // Emitted once the window has painted its first frame (start-up probe).
+    // Emitted once, right after the window's first frame has been painted completely.
     void FirstFramePainted();
 
 protected:
@@ -103,5 +106,6 @@ private:
     QLabel* FStatusHint = nullptr;
     QLabel* FStatusDatabase = nullptr;
     bool FFirstFramePainted = false;
+    bool FFormsInjected = false;
     QPointer<THelpViewer> FHelpViewer;
 };

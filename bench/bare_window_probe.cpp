@@ -1,9 +1,10 @@
 // Baseline for the start-up probe: a bare main window with one chart and a tab widget, exiting after its
-// first painted frame.
+// first painted frame (with _Exit, as the start-up probe does).
 #include <QApplication>
 #include <QMainWindow>
 #include <QTabWidget>
-#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <qcustomplot.h>
 
 class TBareWindow : public QMainWindow
@@ -21,13 +22,12 @@ protected:
     void paintEvent(QPaintEvent* e) override
     {
         QMainWindow::paintEvent(e);
-        if (!FDone) {
-            FDone = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
+        // The children paint after the window itself: leave once the whole frame is out.
+        QMetaObject::invokeMethod(this, [] {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }, Qt::QueuedConnection);
     }
-private:
-    bool FDone = false;
 };
 
 int main(int argc, char** argv)

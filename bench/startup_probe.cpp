@@ -1,10 +1,12 @@
 // Start-up probe: runs Corvana's real start-up sequence against the catalogue in the given folder (default:
-// the build folder) and exits as soon as the main window has painted its first frame.
+// the build folder) and exits as soon as the main window has painted its first frame. It leaves with _Exit, as
+// the baseline does: the figure is the start-up, not the teardown or the work queued after the first frame.
 #include "app/CvnApplication.h"
 #include "app/Startup.h"
 #include "app/fMain.h"
 #include "forms/MessageDialogs.h"
-#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -14,8 +16,10 @@ int main(int argc, char** argv)
     TCorvanaSession session = StartCorvana(folder);
     if (!session.mainWindow)
         return 1;
-    QObject::connect(session.mainWindow.get(), &TfrmMain::FirstFramePainted, &app,
-                     [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
+    QObject::connect(session.mainWindow.get(), &TfrmMain::FirstFramePainted, &app, [] {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
     session.mainWindow->show();
     return app.exec();
 }

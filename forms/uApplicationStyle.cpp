@@ -1,27 +1,30 @@
 #include "forms/uApplicationStyle.h"
 #include "compute/CvnError.h"
 #include "data/CvnQuery.h"
+#include "forms/CvnLookStyle.h"
 #include "forms/FormUtils.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QLinearGradient>
 #include <QPalette>
 #include <QPointer>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleFactory>
+#include <optional>
 
 namespace {
 
-// One look: the Qt style it is drawn with, its colours and a few rules for what the palette cannot say.
-// The rules never give input fields a background, so that the validation colours set on a field's palette
-// show under every look.
+// One look: the Qt style it is drawn with, its colours and the button and frame rules the palette cannot say.
+// The rules never touch input fields, so that the validation colours set on a field's palette show under every
+// look.
 struct TLook {
     const char* name;
     const char* baseStyle;
     bool nativePalette;
     QPalette palette;
-    QString styleSheet;
+    std::optional<TLookRules> rules; // none: the base style as it is
 };
 
 struct TColours {
@@ -72,73 +75,68 @@ QPalette MakePalette(const TColours& c)
     return p;
 }
 
-// Rules shared by the looks of our own: buttons with a visible frame and hover feedback, framed group boxes
-// whose caption sits on the frame, and tool tips in the look's colours.
-QString StyleSheet(const QString& buttonFace, const QString& buttonBorder, const QString& hover,
-                   const QString& pressed, const QString& groupBorder, const QString& toolTip,
-                   const QString& toolTipText, int radius)
+// Button and frame colours of a look of our own; the tool tips follow the palette.
+TLookRules Rules(const QBrush& buttonFace, const char* buttonBorder, const QBrush& hover, const QBrush& pressed,
+                 const char* groupBorder, int radius)
 {
-    return QString("QPushButton { background: %1; border: 1px solid %2; border-radius: %7px; padding: 4px 14px;"
-                   " min-height: 18px; }\n"
-                   "QPushButton:hover { background: %3; }\n"
-                   "QPushButton:pressed { background: %4; }\n"
-                   "QPushButton:default { border-width: 2px; }\n"
-                   "QPushButton:disabled { background: transparent; }\n"
-                   "QGroupBox { border: 1px solid %5; border-radius: %7px; margin-top: 1.3em; padding-top: 4px; }\n"
-                   "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px;"
-                   " padding: 0 4px; }\n"
-                   "QToolTip { background: %6; color: %8; border: 1px solid %2; padding: 2px; }\n")
-        .arg(buttonFace, buttonBorder, hover, pressed, groupBorder, toolTip)
-        .arg(radius)
-        .arg(toolTipText);
+    return TLookRules{buttonFace, QColor(buttonBorder), hover, pressed, QColor(groupBorder), radius};
+}
+
+QBrush Colour(const char* name) { return QBrush(QColor(name)); }
+
+// A top-to-bottom gradient over the shape it fills: (position, colour) stops.
+QBrush VerticalGradient(std::initializer_list<std::pair<qreal, const char*>> stops)
+{
+    QLinearGradient g(0, 0, 0, 1);
+    g.setCoordinateMode(QGradient::ObjectBoundingMode);
+    for (const auto& [position, colour] : stops)
+        g.setColorAt(position, QColor(colour));
+    return QBrush(g);
 }
 
 const QVector<TLook>& Looks()
 {
     static const QVector<TLook> looks = [] {
         QVector<TLook> v;
-        v.append({"Windows", "Windows", true, QPalette(), QString()});
+        v.append({"Windows", "Windows", true, QPalette(), std::nullopt});
 
         // Silver surfaces with glassy, two-tone buttons.
         const TColours glossy{"#e9edf2", "#1b2530", "#ffffff", "#f3f6f9", "#1b2530", "#dde4ec", "#1b2530",
                               "#2f7fd1", "#ffffff", "#fffbe6", "#1b2530", "#8a96a3", "#1f5fae",
                               "#ffffff", "#b4bfcb", "#7d8a98"};
         v.append({"Glossy", "Fusion", false, MakePalette(glossy),
-                  StyleSheet("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:0.48 #eef2f6,"
-                             " stop:0.52 #dbe3ec, stop:1 #cdd7e2)",
-                             "#8e9aa8",
-                             "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:0.48 #e8f2fd,"
-                             " stop:0.52 #cfe3fa, stop:1 #bcd6f5)",
-                             "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #c3d3e6, stop:1 #e3ebf5)",
-                             "#aeb9c6", "#fffbe6", "#1b2530", 5)});
+                  Rules(VerticalGradient({{0, "#ffffff"}, {0.48, "#eef2f6"}, {0.52, "#dbe3ec"}, {1, "#cdd7e2"}}),
+                        "#8e9aa8",
+                        VerticalGradient({{0, "#ffffff"}, {0.48, "#e8f2fd"}, {0.52, "#cfe3fa"}, {1, "#bcd6f5"}}),
+                        VerticalGradient({{0, "#c3d3e6"}, {1, "#e3ebf5"}}), "#aeb9c6", 5)});
 
         // Deep sapphire blue with light text.
         const TColours sapphire{"#1f2c46", "#e4ebfa", "#16213a", "#1c2943", "#e4ebfa", "#2b3d61", "#e4ebfa",
                                 "#3f86ff", "#ffffff", "#34496e", "#f2f6ff", "#8a99b8", "#9cc3ff",
                                 "#3b5280", "#2a3b5c", "#0f1828"};
         v.append({"Sapphire Kamri", "Fusion", false, MakePalette(sapphire),
-                  StyleSheet("#2b3d61", "#4d6c9e", "#36507e", "#1f2e4c", "#3f5783", "#34496e", "#f2f6ff", 4)});
+                  Rules(Colour("#2b3d61"), "#4d6c9e", Colour("#36507e"), Colour("#1f2e4c"), "#3f5783", 4)});
 
         // Flat light grey surfaces with the familiar blue accent.
         const TColours light{"#f0f0f0", "#000000", "#ffffff", "#f7f7f7", "#000000", "#e1e1e1", "#000000",
                              "#0078d7", "#ffffff", "#ffffe1", "#000000", "#a0a0a0", "#0066cc",
                              "#ffffff", "#c0c0c0", "#8c8c8c"};
         v.append({"Windows10", "Fusion", false, MakePalette(light),
-                  StyleSheet("#e1e1e1", "#adadad", "#e5f1fb", "#cce4f7", "#d0d0d0", "#ffffe1", "#000000", 0)});
+                  Rules(Colour("#e1e1e1"), "#adadad", Colour("#e5f1fb"), Colour("#cce4f7"), "#d0d0d0", 0)});
 
         // Light blue surfaces, navy text, blue accents: the program's start-up look.
         const TColours blue{"#dfe8f3", "#10243d", "#ffffff", "#eef3fa", "#10243d", "#cddcee", "#10243d",
                             "#1e6fc8", "#ffffff", "#fff9e0", "#10243d", "#8595a8", "#1456a0",
                             "#f4f8fd", "#a9bcd3", "#6f86a3"};
         v.append({"Windows10 Blue", "Fusion", false, MakePalette(blue),
-                  StyleSheet("#d3e2f3", "#7f9fc7", "#e6f0fc", "#b9d1ee", "#9fb7d5", "#fff9e0", "#10243d", 0)});
+                  Rules(Colour("#d3e2f3"), "#7f9fc7", Colour("#e6f0fc"), Colour("#b9d1ee"), "#9fb7d5", 0)});
 
         // Dark slate grey with light text.
         const TColours slate{"#3b434c", "#e8eaed", "#2c3239", "#343b43", "#e8eaed", "#4a545e", "#e8eaed",
                              "#5b9bd5", "#ffffff", "#56616c", "#f3f4f6", "#a2abb5", "#8cc4ff",
                              "#5c6772", "#4a545e", "#22272d"};
         v.append({"Windows10 SlateGray", "Fusion", false, MakePalette(slate),
-                  StyleSheet("#4a545e", "#6b7682", "#56626e", "#3a424a", "#5d6771", "#56616c", "#f3f4f6", 0)});
+                  Rules(Colour("#4a545e"), "#6b7682", Colour("#56626e"), Colour("#3a424a"), "#5d6771", 0)});
         return v;
     }();
     return looks;
@@ -183,11 +181,10 @@ bool TCvnApplicationStyle::TrySetStyle(const QString& name)
     QStyle* style = QStyleFactory::create(QString::fromLatin1(look->baseStyle));
     if (!style)
         return false;
-    // The old rules go first, so that the new style is not wrapped in the old sheet's style.
-    app->setStyleSheet(QString());
+    if (look->rules)
+        style = new TCvnLookStyle(style, *look->rules);
     QApplication::setStyle(style);
     QApplication::setPalette(look->nativePalette ? style->standardPalette() : look->palette);
-    app->setStyleSheet(look->styleSheet);
     ActiveName() = name;
     return true;
 }

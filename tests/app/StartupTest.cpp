@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -111,6 +112,38 @@ TEST_F(StartupTest, RefusesWithoutAnOpenCatalogue)
         Messages[1].linkHandler(url);
         EXPECT_EQ(OpenedUrls, QStringList{url});
     }
+}
+
+// The hidden material page is built right after the window's first frame, or at once when it is asked for.
+TEST_F(StartupTest, MaterialPageFollowsTheFirstFrame)
+{
+    TFixtureFolder folder(DevelopmentCatalogueFolder());
+    TCorvanaSession session = StartCorvana(folder.Path());
+    ASSERT_TRUE(session.mainWindow);
+    TfrmMain* window = session.mainWindow.get();
+    EXPECT_EQ(window->findChild<TfrmMaterialProp*>(), nullptr);
+    QSignalSpy painted(window, &TfrmMain::FirstFramePainted);
+    window->show();
+    ASSERT_TRUE(painted.wait(5000));
+    auto* form = window->findChild<TfrmMaterialProp*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(window->MaterialForm(), form);
+    EXPECT_EQ(form->pgMain->count(), 6);
+    EXPECT_FALSE(form->isVisibleTo(window)) << "the core page stays in front";
+}
+
+TEST_F(StartupTest, MaterialTabAskedForBeforeTheFirstFrameBuildsThePage)
+{
+    TFixtureFolder folder(DevelopmentCatalogueFolder());
+    TCorvanaSession session = StartCorvana(folder.Path());
+    ASSERT_TRUE(session.mainWindow);
+    TfrmMain* window = session.mainWindow.get();
+    window->ShowMaterialTab(2);
+    auto* form = window->findChild<TfrmMaterialProp*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->pgMain->currentIndex(), 2);
+    EXPECT_EQ(window->findChild<QStackedWidget*>("pgcPages")->currentIndex(), 0);
+    EXPECT_TRUE(Messages.empty());
 }
 
 class MainWindowTest : public StartupTest

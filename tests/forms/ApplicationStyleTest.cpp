@@ -1,9 +1,13 @@
 #include "compute/CvnError.h"
+#include "forms/CvnLookStyle.h"
 #include "forms/FormUtils.h"
 #include "forms/uApplicationStyle.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QSettings>
 #include <QStyle>
@@ -158,13 +162,13 @@ TEST_F(ApplicationStyle, SwitchingStylesChangesTheLook)
 
     ASSERT_TRUE(TCvnApplicationStyle::TrySetStyle("Windows"));
     EXPECT_EQ(QApplication::style()->name().toLower(), "windows");
-    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_EQ(dynamic_cast<TCvnLookStyle*>(QApplication::style()), nullptr);
 
     // Each own look has its own window colour and stays readable: text and window differ clearly in lightness.
     QSet<QRgb> windows;
     for (const QString name : {"Glossy", "Sapphire Kamri", "Windows10", "Windows10 Blue", "Windows10 SlateGray"}) {
         ASSERT_TRUE(TCvnApplicationStyle::TrySetStyle(name));
-        EXPECT_FALSE(qApp->styleSheet().isEmpty()) << name.toStdString();
+        EXPECT_NE(dynamic_cast<TCvnLookStyle*>(QApplication::style()), nullptr) << name.toStdString();
         const QPalette p = QApplication::palette();
         windows.insert(p.color(QPalette::Window).rgb());
         EXPECT_GT(std::abs(p.color(QPalette::Window).lightness() - p.color(QPalette::WindowText).lightness()), 120)
@@ -184,6 +188,51 @@ TEST_F(ApplicationStyle, ValidationColourSurvivesAStyleChange)
         edit.ensurePolished();
         EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(255, 98, 98)) << name.toStdString();
     }
+}
+
+// "Windows10 Blue": button face #d3e2f3, border #7f9fc7, hover #e6f0fc, pressed #b9d1ee, group frame #9fb7d5,
+// window #dfe8f3.
+TEST_F(ApplicationStyle, BlueLookDrawsFramedButtonsWithStateFeedback)
+{
+    QPushButton button("Calculate");
+    button.resize(button.sizeHint());
+    const QSize hint = button.sizeHint();
+    const int textWidth = button.fontMetrics().size(Qt::TextShowMnemonic, "Calculate").width();
+    EXPECT_GE(hint.width(), textWidth + 2 * TCvnLookStyle::ButtonPaddingX);
+    EXPECT_GE(hint.height(), TCvnLookStyle::ButtonMinTextHeight + 2 * TCvnLookStyle::ButtonPaddingY);
+
+    const auto pixelAt = [&button](int x, int y) { return button.grab().toImage().pixelColor(x, y); };
+    const int midY = button.height() / 2;
+    EXPECT_EQ(pixelAt(0, midY), QColor("#7f9fc7"));  // frame
+    EXPECT_EQ(pixelAt(4, midY), QColor("#d3e2f3"));  // face, left of the caption
+    button.setDown(true);
+    EXPECT_EQ(pixelAt(4, midY), QColor("#b9d1ee"));
+    button.setDown(false);
+    button.setEnabled(false);
+    EXPECT_NE(pixelAt(4, midY), QColor("#d3e2f3")); // a disabled button has no face
+    button.setEnabled(true);
+
+    button.setDefault(true);
+    EXPECT_EQ(pixelAt(1, midY), QColor("#7f9fc7")); // the default button's frame is two pixels wide
+}
+
+TEST_F(ApplicationStyle, BlueLookSetsTheGroupCaptionIntoTheFrameLine)
+{
+    QGroupBox box("Results");
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(new QPushButton("OK"));
+    box.resize(240, 120);
+    box.ensurePolished();
+    const QImage image = box.grab().toImage();
+    const int titleHeight = box.fontMetrics().height();
+    EXPECT_EQ(image.pixelColor(0, 60), QColor("#9fb7d5"));                    // left frame line
+    EXPECT_EQ(image.pixelColor(2, titleHeight / 2), QColor("#9fb7d5"));      // top line, left of the caption
+    EXPECT_NE(image.pixelColor(TCvnLookStyle::GroupTitleLeft + 1, titleHeight / 2), QColor("#9fb7d5")); // gap
+    EXPECT_GE(box.contentsRect().top(), titleHeight); // the contents start below the caption
+
+    QGroupBox plain;
+    plain.resize(100, 50);
+    EXPECT_EQ(plain.grab().toImage().pixelColor(50, 0), QColor("#9fb7d5")); // uncaptioned: framed from the top
 }
 
 TEST_F(ApplicationStyle, NativeStyleIsOneSharedWindowsStyle)

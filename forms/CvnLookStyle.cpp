@@ -1,0 +1,131 @@
+#include "forms/CvnLookStyle.h"
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOption>
+#include <algorithm>
+
+namespace {
+
+bool IsOwnPushButton(const QStyleOption* option, const QWidget* widget)
+{
+    if (!qobject_cast<const QPushButton*>(widget))
+        return false;
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    return !button || !(button->features & QStyleOptionButton::Flat);
+}
+
+// Checkable group boxes keep the base style's layout: their caption carries a check box.
+const QStyleOptionGroupBox* PlainGroupBox(const QStyleOptionComplex* option)
+{
+    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    return box && !(box->subControls & QStyle::SC_GroupBoxCheckBox) ? box : nullptr;
+}
+
+} // namespace
+
+TCvnLookStyle::TCvnLookStyle(QStyle* base, const TLookRules& rules) : QProxyStyle(base), FRules(rules) {}
+
+void TCvnLookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                  const QWidget* widget) const
+{
+    if (element == PE_FrameDefaultButton && IsOwnPushButton(option, widget))
+        return; // the default button shows by its wider frame
+    if (element != PE_PanelButtonCommand || !IsOwnPushButton(option, widget)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    const bool isDefault = button && (button->features & QStyleOptionButton::DefaultButton);
+    const bool enabled = option->state & State_Enabled;
+    QBrush fill = FRules.buttonFace;
+    if (!enabled)
+        fill = Qt::NoBrush;
+    else if (option->state & (State_Sunken | State_On))
+        fill = FRules.buttonPressed;
+    else if (option->state & State_MouseOver)
+        fill = FRules.buttonHover;
+
+    const qreal frame = isDefault ? 2.0 : 1.0;
+    const QRectF outline = QRectF(option->rect).adjusted(frame / 2, frame / 2, -frame / 2, -frame / 2);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, FRules.radius > 0);
+    painter->setPen(QPen(FRules.buttonBorder, frame));
+    painter->setBrush(fill);
+    painter->drawRoundedRect(outline, FRules.radius, FRules.radius);
+    if (enabled && (option->state & State_HasFocus)) {
+        QColor focus = option->palette.color(QPalette::Highlight);
+        focus.setAlpha(170);
+        painter->setPen(QPen(focus, 1.0));
+        painter->setBrush(Qt::NoBrush);
+        const qreal inset = frame + 1.0;
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(inset, inset, -inset, -inset),
+                                 std::max(0, FRules.radius - 1), std::max(0, FRules.radius - 1));
+    }
+    painter->restore();
+}
+
+QRect TCvnLookStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                                    SubControl subControl, const QWidget* widget) const
+{
+    const QStyleOptionGroupBox* box = control == CC_GroupBox ? PlainGroupBox(option) : nullptr;
+    if (!box)
+        return QProxyStyle::subControlRect(control, option, subControl, widget);
+    // The caption sits on the frame's top line; an uncaptioned box is framed from its top edge.
+    const QRect r = box->rect;
+    const bool captioned = !box->text.isEmpty();
+    const int titleHeight = captioned ? box->fontMetrics.height() : 0;
+    const int titleWidth =
+        captioned ? box->fontMetrics.size(Qt::TextShowMnemonic, box->text).width() + 2 * GroupTitlePadding : 0;
+    switch (subControl) {
+    case SC_GroupBoxLabel:
+        return QRect(r.x() + GroupTitleLeft, r.y(), std::min(titleWidth, std::max(0, r.width() - 2 * GroupTitleLeft)),
+                     titleHeight);
+    case SC_GroupBoxFrame:
+        return r.adjusted(0, titleHeight / 2, 0, 0);
+    case SC_GroupBoxContents:
+        return r.adjusted(1, captioned ? titleHeight + 4 : 5, -1, -1);
+    default:
+        return QProxyStyle::subControlRect(control, option, subControl, widget);
+    }
+}
+
+void TCvnLookStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                       QPainter* painter, const QWidget* widget) const
+{
+    const QStyleOptionGroupBox* box = control == CC_GroupBox ? PlainGroupBox(option) : nullptr;
+    if (!box) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    const QRect label = subControlRect(CC_GroupBox, box, SC_GroupBoxLabel, widget);
+    painter->save();
+    if (box->subControls & SC_GroupBoxFrame) {
+        const QRect frame = subControlRect(CC_GroupBox, box, SC_GroupBoxFrame, widget);
+        QRegion clip(box->rect);
+        if (!label.isEmpty())
+            clip -= label; // the frame line stops either side of the caption
+        painter->setClipRegion(clip);
+        painter->setRenderHint(QPainter::Antialiasing, FRules.radius > 0);
+        painter->setPen(QPen(FRules.groupBorder, 1.0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5), FRules.radius, FRules.radius);
+        painter->setClipping(false);
+    }
+    if ((box->subControls & SC_GroupBoxLabel) && !box->text.isEmpty())
+        proxy()->drawItemText(painter, label, Qt::AlignCenter | Qt::TextShowMnemonic, box->palette,
+                              box->state & State_Enabled, box->text, QPalette::WindowText);
+    painter->restore();
+}
+
+QSize TCvnLookStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                      const QWidget* widget) const
+{
+    if (type != CT_PushButton || !IsOwnPushButton(option, widget))
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    // Text, padding and a frame of up to 2 pixels; buttons with a caption are at least a familiar 75 wide.
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    QSize own(size.width() + 2 * (ButtonPaddingX + 2), std::max(size.height(), ButtonMinTextHeight) + 2 * (ButtonPaddingY + 2));
+    if (button && !button->text.isEmpty())
+        own.setWidth(std::max(own.width(), 75));
+    return own;
+}
