@@ -2,6 +2,7 @@
 #include "app/AppIcons.h"
 #include "app/ChartOutput.h"
 #include "app/HelpViewer.h"
+#include "app/NavButton.h"
 #include "app/uAbout.h"
 #include "app/uLicence.h"
 #include "BuildSettings.h"
@@ -28,6 +29,7 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -276,7 +278,8 @@ void TfrmMain::CreateChartToolBar()
     exportButton->setDefaultAction(Action("acExportToXlsx"));
     exportButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     exportButton->setPopupMode(QToolButton::MenuButtonPopup);
-    exportButton->setFixedSize(194 + 60, 54);
+    exportButton->setFixedHeight(54);
+    exportButton->setMinimumWidth(194 + 60);
     auto* menu = new QMenu(exportButton);
     menu->setObjectName("pmExport");
     for (const char* name : {"acExportToTxt", "acExportToHTML", "acExportToXML", "acExportToXls", "acExportToOds"})
@@ -336,16 +339,11 @@ void TfrmMain::CreateSideNavigation()
         layout->addWidget(groupCaption);
         FNavCaptions << groupCaption;
         for (int i = 0; i < count; ++i) {
-            auto* b = new QToolButton(FSideBar);
+            auto* b = new TNavButton(FSideBar);
             b->setObjectName(QString("btn") + QString(actions[i]).mid(2));
             b->setDefaultAction(Action(actions[i]));
             b->setFont(navFont);
-            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             b->setIconSize(QSize(22, 22));
-            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            b->setFixedHeight(QString(actions[i]) == "acCoreLossDensity" ? 42 : 38);
-            b->setAutoRaise(true);
-            b->setProperty("navButton", true);
             layout->addWidget(b);
             FNavButtons << b;
         }
@@ -410,10 +408,17 @@ void TfrmMain::CreateStatusBar()
     statusBar()->setObjectName("sbMain");
     statusBar()->addWidget(FStatusHint);
     statusBar()->addWidget(FStatusDatabase, 1);
-    // Panel 0 shows the long hint of the control under the mouse.
-    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& text) {
-        FStatusHint->setText(text);
-    });
+}
+
+bool TfrmMain::event(QEvent* event)
+{
+    // Panel 0 shows the long hint of the control under the mouse. The status bar's own message would cover
+    // both panels, the database path too, so the hint never becomes one.
+    if (event->type() == QEvent::StatusTip) {
+        FStatusHint->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void TfrmMain::ShowInjectedForms()
@@ -421,10 +426,15 @@ void TfrmMain::ShowInjectedForms()
     FFormsInjected = true;
     if (!FfrmCore)
         CreateCoreForm();
-    if (FFirstFramePainted)
+    auto buildTheRest = [this] {
+        FfrmCore->BuildHiddenTabs();
         MaterialForm();
-    else
-        connect(this, &TfrmMain::FirstFramePainted, this, [this] { MaterialForm(); }, Qt::SingleShotConnection);
+    };
+    if (FFirstFramePainted)
+        buildTheRest();
+    else // in the next turn of the event loop, after whoever else waited for the frame
+        connect(this, &TfrmMain::FirstFramePainted, this, buildTheRest,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     FStatusDatabase->setText(QString("Database: %1").arg(Dm() ? Dm()->DbDestination() : QString()));
 }
 
@@ -445,7 +455,7 @@ void TfrmMain::CreateMaterialForm()
 
 void TfrmMain::CreateCoreForm()
 {
-    FfrmCore = TfrmCore::CreateAsSubform(this, FpnlCore);
+    FfrmCore = TfrmCore::CreateAsSubform(this, FpnlCore, true);
     FfrmCore->SetPathToIniFile(FPathToIniFile);
     FfrmCore->show();
     FfrmCore->update();

@@ -35,8 +35,9 @@ public:
     TfrmCore* CoreForm() const { return FfrmCore; }
     TCvnApplicationStyle* ApplicationStyle() const { return FCvnApplicationStyle.get(); }
 
-    // Builds the core page's form at once and the material page's form right after the first frame (or
-    // earlier, when something asks for it), so that the window appears without waiting for the hidden page.
+    // Builds the core page's form with its first tab at once; its other tabs and the material page's form
+    // follow right after the first frame (or earlier, when something asks for them), so that the window
+    // appears without waiting for what is hidden.
     void ShowInjectedForms();
     void ShowMaterialTab(int index);
     void ShowCoreTab(int index);
@@ -64,6 +65,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

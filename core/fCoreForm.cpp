@@ -79,12 +79,12 @@ int ComboIndexOfKey(const QComboBox* combo, qint64 key)
 }
 } // namespace
 
-TfrmCore* TfrmCore::CreateAsSubform(QWidget* owner, QWidget* panel)
+TfrmCore* TfrmCore::CreateAsSubform(QWidget* owner, QWidget* panel, bool buildHiddenTabsLater)
 {
-    return CreateSubform<TfrmCore>(owner, panel);
+    return CreateSubform<TfrmCore>(owner, panel, buildHiddenTabsLater);
 }
 
-TfrmCore::TfrmCore(QWidget* owner) : TInjectedCvnForm(owner)
+TfrmCore::TfrmCore(QWidget* owner, bool buildHiddenTabsLater) : TInjectedCvnForm(owner)
 {
     setObjectName(QStringLiteral("frmCore"));
     setWindowTitle(QStringLiteral("Core and material selection"));
@@ -113,6 +113,9 @@ TfrmCore::TfrmCore(QWidget* owner) : TInjectedCvnForm(owner)
     pgMain->setObjectName(QStringLiteral("pgMain"));
     layout->addWidget(pgMain, 1);
     CreatePages();
+    if (!buildHiddenTabsLater)
+        for (int tab = 0; tab < pgMain->count(); ++tab)
+            BuildTab(tab);
 
     connect(dblkcbbCore, &QComboBox::activated, this, [this](int index) {
         if (index < 0)
@@ -256,15 +259,103 @@ void TfrmCore::CreatePages()
     tsWireCalc = NewPage("tsWireCalc", QStringLiteral("Wire calculation"));
     tsNonsinus = NewPage("tsNonsinus", QStringLiteral("Non-sinusoidal core loss density"));
     tsImpedance = NewPage("tsImpedance", QStringLiteral("Impedance Z"));
-    CreateDataOverviewTab();
-    CreateAlValueTab();
-    CreateUeTTab();
-    CreatePtransTab();
-    CreateDCBiasTab();
-    CreateHarmDistTab();
-    CreateWireCalcTab();
-    CreateSinPvTab();
-    CreateImpedanceTab();
+    BuildTab(ctDataOverview);
+}
+
+void TfrmCore::BuildTab(int index)
+{
+    if (FTabBuilt[index])
+        return;
+    FTabBuilt[index] = true;
+    switch (index) {
+    case ctDataOverview:
+        CreateDataOverviewTab();
+        break;
+    case ctAlValue:
+        CreateAlValueTab();
+        break;
+    case ctUeT:
+        CreateUeTTab();
+        break;
+    case ctPtrans:
+        CreatePtransTab();
+        break;
+    case ctDCBias:
+        CreateDCBiasTab();
+        break;
+    case ctHarmDist:
+        CreateHarmDistTab();
+        break;
+    case ctWireCalc:
+        CreateWireCalcTab();
+        break;
+    case ctNonsinus:
+        CreateSinPvTab();
+        break;
+    case ctImpedance:
+        CreateImpedanceTab();
+        break;
+    default:
+        break;
+    }
+    if (FListsOpen)
+        InitTab(index);
+}
+
+void TfrmCore::InitTab(int index)
+{
+    switch (index) {
+    case ctUeT:
+        UeTChart->SetTitle(QStringLiteral("Effective permeability µe"));
+        break;
+    case ctPtrans:
+        InitPtransTab();
+        break;
+    case ctDCBias:
+        InitDCBiasTab();
+        break;
+    case ctHarmDist:
+        InitHarmDistTab();
+        break;
+    case ctWireCalc:
+        InitWireCalcTab();
+        break;
+    case ctNonsinus:
+        InitSinPvTab();
+        break;
+    case ctImpedance:
+        InitImpedanceTab();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TfrmCore::AllTabsBuilt() const
+{
+    return std::all_of(FTabBuilt.begin(), FTabBuilt.end(), [](bool built) { return built; });
+}
+
+void TfrmCore::BuildHiddenTabs()
+{
+    if (AllTabsBuilt())
+        return;
+    QList<QWidget*> newPages;
+    for (int tab = 0; tab < pgMain->count(); ++tab) {
+        if (FTabBuilt[tab])
+            continue;
+        BuildTab(tab);
+        newPages << pgMain->widget(tab);
+    }
+    if (!FListsOpen)
+        return; // the form's start sets up every tab built by then
+    for (QWidget* page : newPages) {
+        PrepareCharts(page);
+        ApplyGroupBoxFonts(page);
+    }
+    emit fdqryCoreHeadList->DataChange();
+    emit fdqryMaterialList->DataChange();
+    emit fdqryCoreList->DataChange();
 }
 
 void TfrmCore::Loaded()
@@ -288,17 +379,13 @@ void TfrmCore::FormCreate()
     }
     pgMainChange();
     pgMain->update();
-    // 3. The µe(T) chart's title.
-    UeTChart->SetTitle(QStringLiteral("Effective permeability µe"));
-    // 4. - 8. Lists and start values of the tabs.
+    // 3. - 8. The temperature choice; the µe(T) chart's title, lists and start values of the tabs built.
     FillTemperatureRadioGroup(rgTemperature);
     rgTemperature->setProperty("handledItem", rgTemperature->ItemIndex());
-    InitPtransTab();
-    InitDCBiasTab();
-    InitHarmDistTab();
-    InitWireCalcTab();
-    InitSinPvTab();
-    InitImpedanceTab();
+    FListsOpen = true;
+    for (int tab = 0; tab < pgMain->count(); ++tab)
+        if (FTabBuilt[tab])
+            InitTab(tab);
     FWireLength = 0.0;
     // 9. Variants and calculation row of the chosen core.
     UpdateCoreVariantOptions();
@@ -309,6 +396,7 @@ void TfrmCore::FormCreate()
 
 void TfrmCore::TabChangeRequested()
 {
+    BuildHiddenTabs();
     // The handler runs after the event that changed the tab; when the program changed the tab and called
     // pgMainChange itself, it has nothing left to do.
     FTabChangePending = true;

@@ -8,12 +8,16 @@
 // Each tab has its own source file, core/ts<Tab>.cpp, holding everything that belongs to that tab only. The form
 // creates the tab's empty page (ts<Tab>, a QWidget already named and captioned in pgMain) and then calls, in
 // this order:
-//   1. Create<Tab>Tab()  while the form is built: put the tab's controls, actions and charts on the page.
+//   1. Create<Tab>Tab()  while the form is built (in the main window: the first tab at once, the others right
+//      after the window's first frame or before one of them is shown): put the tab's controls, actions and
+//      charts on the page.
 //      Give every control, action and chart its objectName. A "Calculate" action gets the property
 //      "category" = "Calculate" (CalculateCategory) and the form as parent: the form then enables and disables
 //      it with the others when the calculation row has or lacks Ae and le.
-//   2. Init<Tab>Tab()    once the lists are open (FormCreate): fill the tab's lists from the catalogue and set
-//      the start values that need the database.
+//   2. Init<Tab>Tab()    once the lists are open (FormCreate, or right after a later Create<Tab>Tab): fill the
+//      tab's lists from the catalogue and set the start values that need the database.
+// A tab built later gets what the form's start gave the others: chart and group-box fonts, and the shown values
+// of the chosen core and material (the three lists announce their current rows again).
 // The calculation entry points that the form itself calls (RecalculateActivePage, CoreChanged,
 // SetControlsVisibility, the temperature and turns handlers) are declared below in the tab's section with an
 // empty definition in the tab's file: replace that definition, keep the name. Add the tab's own controls and
@@ -29,6 +33,7 @@
 #include "forms/uInjectedCvnForm.h"
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 
 class QAction;
@@ -72,12 +77,17 @@ public:
     static constexpr const char* CalculateCategory = "Calculate";
     static constexpr const char* CoreDataCategory = "Core's data";
 
-    // Creates the page inside panel (owner: the main window) with the panel's background.
-    static TfrmCore* CreateAsSubform(QWidget* owner, QWidget* panel);
-    explicit TfrmCore(QWidget* owner = nullptr);
+    // Creates the page inside panel (owner: the main window) with the panel's background. With
+    // buildHiddenTabsLater only the first tab gets its controls now; see BuildHiddenTabs.
+    static TfrmCore* CreateAsSubform(QWidget* owner, QWidget* panel, bool buildHiddenTabsLater = false);
+    explicit TfrmCore(QWidget* owner = nullptr, bool buildHiddenTabsLater = false);
     ~TfrmCore() override;
 
     QTabWidget* pgMain = nullptr;
+    // Builds the controls of every tab not built yet (nothing when all are); runs by itself before another tab
+    // is shown.
+    void BuildHiddenTabs();
+    bool AllTabsBuilt() const;
     // Tab change: filters and visibility for the tab, then the help topic.
     void pgMainChange();
     // The chart the main window's chart commands act on for the visible tab; nullptr for tabs without one.
@@ -483,6 +493,10 @@ private:
     void FillMaterialCombo();
     void TabChangeRequested();
     QWidget* NewPage(const char* name, const QString& caption);
+    // Create<Tab>Tab of one tab (once), followed by its start values when the lists are already open.
+    void BuildTab(int index);
+    // The start values of one built tab that need the open lists.
+    void InitTab(int index);
 
     std::unique_ptr<TFilteredList> FCoreHeadList;
     std::unique_ptr<TFilteredList> FCoreList;
@@ -491,6 +505,8 @@ private:
     // A tab change by the user is handled once the event that caused it has finished; a tab change the
     // program makes is handled by its explicit call of pgMainChange().
     bool FTabChangePending = false;
+    std::array<bool, 9> FTabBuilt{};
+    bool FListsOpen = false;
     bool FFringeFluxNoteWarning = false;
     // The variant boxes are being set by the program, not clicked.
     bool FUpdatingVariants = false;

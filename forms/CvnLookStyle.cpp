@@ -117,6 +117,13 @@ void TCvnLookStyle::drawComplexControl(ComplexControl control, const QStyleOptio
     painter->restore();
 }
 
+int TCvnLookStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    if (metric == PM_TabBarTabHSpace)
+        return TabHorizontalSpace;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
 QSize TCvnLookStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                       const QWidget* widget) const
 {

@@ -32,6 +32,8 @@ public:
                             const QWidget* widget = nullptr) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
                          const QWidget* widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget = nullptr) const override;
 
@@ -42,6 +44,9 @@ public:
     // Group boxes: the caption starts this far from the left edge, with this much space either side.
     static constexpr int GroupTitleLeft = 8;
     static constexpr int GroupTitlePadding = 4;
+    // Tabs: space either side of the caption together, narrower than the base style's so that a page's row
+    // of tabs fits the window.
+    static constexpr int TabHorizontalSpace = 14;
 
 private:
     TLookRules FRules;

@@ -17,14 +17,19 @@ TInjectedCvnForm::~TInjectedCvnForm() = default;
 void TInjectedCvnForm::Loaded()
 {
     TExtendedOrvexForm::Loaded();
-    for (QCustomPlot* chart : findChildren<QCustomPlot*>()) {
+    PrepareCharts(this);
+    ApplyGroupBoxFonts(this);
+}
+
+void TInjectedCvnForm::PrepareCharts(QWidget* root)
+{
+    for (QCustomPlot* chart : root->findChildren<QCustomPlot*>()) {
         for (QCPAxis* axis : {chart->xAxis, chart->yAxis, chart->yAxis2}) {
             axis->setTickLabelFont(chart->font());
             axis->setLabelFont(chart->font());
         }
         chart->setAntialiasedElements(QCP::aeAll);
     }
-    ApplyGroupBoxFonts(this);
 }
 
 void TInjectedCvnForm::SetOwnerHelpContext(int helpContext)

@@ -26,9 +26,9 @@ public:
     // hosted form offers it as its own CreateAsSubform:
     //     static TfrmCore* CreateAsSubform(QWidget* owner, QWidget* panel)
     //     { return CreateSubform<TfrmCore>(owner, panel); }
-    template <class TForm> static TForm* CreateSubform(QWidget* owner, QWidget* panel)
+    template <class TForm, class... TArgs> static TForm* CreateSubform(QWidget* owner, QWidget* panel, TArgs... args)
     {
-        auto* form = new TForm(owner);
+        auto* form = new TForm(owner, args...);
         form->FinishCreate();
         EmbedInPanel(form, panel);
         return form;
@@ -40,6 +40,8 @@ public:
 protected:
     // Charts: axis label fonts follow the chart's font and anti-aliased drawing is on; then the group-box fonts.
     void Loaded() override;
+    // Charts below root: axis label fonts follow the chart's font and anti-aliased drawing is on.
+    static void PrepareCharts(QWidget* root);
 
 private:
     QString FPathToIniFile;

@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "app/NavButton.h"
 #include "app/fMain.h"
 #include "compute/PlatformSeams.h"
 #include "core/fCoreForm.h"
@@ -14,6 +15,9 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,19 +118,22 @@ TEST_F(StartupTest, RefusesWithoutAnOpenCatalogue)
     }
 }
 
-// The hidden material page is built right after the window's first frame, or at once when it is asked for.
-TEST_F(StartupTest, MaterialPageFollowsTheFirstFrame)
+// What is hidden at start (the material page, the core page's other tabs) is built right after the window's
+// first frame, or at once when it is asked for.
+TEST_F(StartupTest, HiddenPartsFollowTheFirstFrame)
 {
     TFixtureFolder folder(DevelopmentCatalogueFolder());
     TCorvanaSession session = StartCorvana(folder.Path());
     ASSERT_TRUE(session.mainWindow);
     TfrmMain* window = session.mainWindow.get();
     EXPECT_EQ(window->findChild<TfrmMaterialProp*>(), nullptr);
+    EXPECT_FALSE(window->CoreForm()->AllTabsBuilt());
     QSignalSpy painted(window, &TfrmMain::FirstFramePainted);
     window->show();
     ASSERT_TRUE(painted.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->findChild<TfrmMaterialProp*>() != nullptr; }, 5000));
+    EXPECT_TRUE(window->CoreForm()->AllTabsBuilt());
     auto* form = window->findChild<TfrmMaterialProp*>();
-    ASSERT_NE(form, nullptr);
     EXPECT_EQ(window->MaterialForm(), form);
     EXPECT_EQ(form->pgMain->count(), 6);
     EXPECT_FALSE(form->isVisibleTo(window)) << "the core page stays in front";
@@ -223,6 +230,46 @@ TEST_F(MainWindowTest, ShortcutsReachTheirTabsAndTheTabHandlerRuns)
     EXPECT_EQ(Pages()->currentIndex(), 1);
     EXPECT_EQ(Window->CoreForm()->pgMain->currentIndex(), 3);
     EXPECT_EQ(Window->HelpContext(), 13) << "the core form's tab handler set the Ptrans topic";
+}
+
+TEST_F(MainWindowTest, SideBarCaptionsWrapInsteadOfBeingCut)
+{
+    const QList<TNavButton*> buttons = Window->findChildren<TNavButton*>();
+    ASSERT_EQ(buttons.size(), 15);
+    bool someWrapped = false;
+    for (TNavButton* b : buttons) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        const QRect room = b->TextRect();
+        const QRect needed = b->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000),
+                                                           Qt::AlignLeft | Qt::TextWordWrap, b->text());
+        EXPECT_LE(needed.width(), room.width());
+        EXPECT_LE(needed.height(), room.height());
+        someWrapped = someWrapped || needed.height() > b->fontMetrics().height();
+    }
+    EXPECT_TRUE(someWrapped) << "\"Material specifications\" needs two lines in a 200-pixel bar";
+
+    auto* collapse = Window->findChild<QToolButton*>("btnCollapseNavigation");
+    ASSERT_NE(collapse, nullptr);
+    collapse->click();
+    for (TNavButton* b : buttons)
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    collapse->click();
+    EXPECT_EQ(buttons.first()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+}
+
+TEST_F(MainWindowTest, HintsGoToTheirPanelAndTheDatabasePathStaysOnView)
+{
+    auto* hint = Window->findChild<QLabel*>("sbHint");
+    auto* db = Window->findChild<QLabel*>("sbDatabase");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(db, nullptr);
+    auto* button = Window->findChild<QWidget*>("btnAlValue");
+    ASSERT_NE(button, nullptr);
+    QStatusTipEvent tip("Al value");
+    QApplication::sendEvent(button, &tip); // what the button sends when the mouse enters it
+    EXPECT_EQ(hint->text(), "Al value");
+    EXPECT_TRUE(db->isVisible());
+    EXPECT_TRUE(Window->statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(MainWindowTest, ActionTableCaptionsCategoriesAndHints)

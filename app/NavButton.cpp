@@ -1,0 +1,67 @@
+#include "app/NavButton.h"
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <algorithm>
+
+namespace {
+constexpr int TextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+}
+
+TNavButton::TNavButton(QWidget* parent) : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+bool TNavButton::hasHeightForWidth() const { return toolButtonStyle() != Qt::ToolButtonIconOnly; }
+
+QRect TNavButton::TextRect(int width) const
+{
+    if (width < 0)
+        width = this->width();
+    const int left = Margin + iconSize().width() + Margin;
+    return QRect(left, VerticalPadding, std::max(0, width - left - RightMargin),
+                 std::max(0, height() - 2 * VerticalPadding));
+}
+
+int TNavButton::heightForWidth(int width) const
+{
+    if (!hasHeightForWidth())
+        return MinimumHeight;
+    const QRect room = TextRect(width);
+    const QRect needed = fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000), TextFlags, text());
+    return std::max(MinimumHeight, needed.height() + 2 * VerticalPadding);
+}
+
+QSize TNavButton::sizeHint() const
+{
+    const int width = std::max(this->width(), Margin + iconSize().width() + Margin + RightMargin);
+    return QSize(width, heightForWidth(width));
+}
+
+QSize TNavButton::minimumSizeHint() const { return QSize(Margin + iconSize().width() + Margin, MinimumHeight); }
+
+void TNavButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    const bool iconOnly = toolButtonStyle() == Qt::ToolButtonIconOnly;
+    const QString caption = option.text;
+    const QIcon icon = option.icon;
+    // The style draws the raised or pressed panel; picture and caption are placed here.
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+
+    const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+    const QSize size = iconSize();
+    const int iconLeft = iconOnly ? (width() - size.width()) / 2 : Margin;
+    icon.paint(&painter, QRect(QPoint(iconLeft, (height() - size.height()) / 2), size), Qt::AlignCenter, mode);
+    if (!iconOnly)
+        style()->drawItemText(&painter, TextRect(), TextFlags, palette(), isEnabled(), caption,
+                              QPalette::ButtonText);
+}
