@@ -1,5 +1,9 @@
-// Lookups of the data module on the large catalogue (<build>/large/cvn.sdb, target large_catalogue):
-// GetMuiT, and 100 FasterGetMuaB calls on one open µa(B) set (the DC-bias curve's access pattern).
+// The keyed open of the development catalogue (<build>/cvn.sdb): the part of the start-up that the key
+// derivation of the encrypted file costs. Lookups of the data module on the large catalogue
+// (<build>/large/cvn.sdb, target large_catalogue): GetMuiT, and 100 FasterGetMuaB calls on one open µa(B) set
+// (the DC-bias curve's access pattern).
+#include "BuildSettings.h"
+#include "data/CvnQuery.h"
 #include "data/uDataModule.h"
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -28,6 +32,21 @@ qint64 MaterialWithCurves(TDm* dm)
     q->Close();
     return id;
 }
+
+void BM_KeyedCatalogueOpen(benchmark::State& state)
+{
+    const QString path = QStringLiteral(CVN_BINARY_DIR "/cvn.sdb");
+    if (!QFileInfo::exists(path)) {
+        state.SkipWithError("development catalogue missing: build the target catalogue");
+        return;
+    }
+    for (auto _ : state) {
+        TCvnConnection connection;
+        connection.Open(path, QStringLiteral(CVN_CATALOGUE_PASSWORD), true);
+        benchmark::DoNotOptimize(connection.Connected());
+    }
+}
+BENCHMARK(BM_KeyedCatalogueOpen)->Unit(benchmark::kMillisecond);
 
 void BM_GetMuiT(benchmark::State& state)
 {

@@ -12,18 +12,19 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 tmp=$(mktemp)
-measure() { # prints "wall_ms peak_kB" of the mean of 10 runs (first run discarded as cache warm-up)
-  local total_ms=0 peak=0 i out
+measure() { # prints "wall_ms peak_kB": median wall time of 15 runs (after one warm-up run), highest peak RSS
+  local i start end peak=0 times=()
   "$@" >/dev/null 2>&1 || true
-  for i in $(seq 10); do
-    /usr/bin/time -f "%e %M" -o "$tmp" "$@" >/dev/null 2>&1 || true
-    out=$(tail -1 "$tmp")
-    total_ms=$(awk -v t="$total_ms" -v e="${out% *}" 'BEGIN{print t + e*1000}')
-    [ "${out#* }" -gt "$peak" ] && peak=${out#* }
+  for i in $(seq 15); do
+    start=$(date +%s%N)
+    /usr/bin/time -f "%M" -o "$tmp" "$@" >/dev/null 2>&1 || true
+    end=$(date +%s%N)
+    times+=($(( (end - start) / 1000 )))
+    [ "$(tail -1 "$tmp")" -gt "$peak" ] && peak=$(tail -1 "$tmp")
   done
-  awk -v t="$total_ms" -v p="$peak" 'BEGIN{printf "%8.1f ms  %8d kB peak RSS\n", t/10, p}'
+  printf '%s\n' "${times[@]}" | sort -n | awk -v p="$peak" '{t[NR]=$1} END{printf "%8.1f ms  %8d kB peak RSS\n", t[int((NR+1)/2)]/1000, p}'
 }
-echo "Start-up (wall time to first painted frame, mean of 10; offscreen):"
+echo "Start-up (wall time to the first painted frame, median of 15; offscreen):"
 printf "  bare window + chart: "; measure "$build/bench/bare_window_probe"
 printf "  Corvana:             "; measure "$build/bench/startup_probe" "$build"
 for b in "$build"/bench/bench_*; do
