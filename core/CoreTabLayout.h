@@ -4,6 +4,52 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPalette>
+#include <optional>
+
+class TQelNumEdit;
+enum class TQelNumberFormat;
+
+// What sets a tab's number fields apart, e.g. TNumEditLook().Decimals(-1).Width(90, 110); whatever is left
+// unset keeps the field's own default.
+struct TNumEditLook {
+    std::optional<int> decimals; // -1: as many as the value needs
+    std::optional<TQelNumberFormat> format;
+    int minimumWidth = 110;
+    std::optional<int> maximumWidth;
+    bool clickFocusWhenReadOnly = false; // read-only results are skipped by Tab
+    QString hint;                        // tool tip and status-bar hint
+
+    TNumEditLook& Decimals(int value)
+    {
+        decimals = value;
+        return *this;
+    }
+    TNumEditLook& Format(TQelNumberFormat value)
+    {
+        format = value;
+        return *this;
+    }
+    TNumEditLook& Width(int minimum, std::optional<int> maximum = std::nullopt)
+    {
+        minimumWidth = minimum;
+        maximumWidth = maximum;
+        return *this;
+    }
+    TNumEditLook& ClickFocusWhenReadOnly()
+    {
+        clickFocusWhenReadOnly = true;
+        return *this;
+    }
+    TNumEditLook& Hint(const QString& text)
+    {
+        hint = text;
+        return *this;
+    }
+};
+
+// A number field of a calculation tab: centred, holding value, read-only for results.
+TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, double value, bool readOnly,
+                        const TNumEditLook& look = TNumEditLook());
 
 // One row of an input or output group: caption, field and, for a required input, a red asterisk named
 // "<field>Required".

@@ -4,14 +4,6 @@
 #include "data/uDataModule.h"
 #include <algorithm>
 
-namespace {
-// Closes a shared query on every way out of a lookup.
-struct TQueryCloser {
-    TCvnQuery* query;
-    ~TQueryCloser() { query->Close(); }
-};
-} // namespace
-
 qint64 NewUserCoreId(TDm& dm)
 {
     TCvnQuery* q = dm.fdqryCoreMaxId;

@@ -29,12 +29,6 @@ const QString WarningCaption = QStringLiteral("Warning");
 // Help topics of the nine tabs, by index.
 constexpr int TabHelpContexts[] = {10, 11, 12, 13, 14, 15, 16, 17, 28};
 
-// Closes a shared query on every way out of a lookup.
-struct TQueryCloser {
-    TCvnQuery* query;
-    ~TQueryCloser() { query->Close(); }
-};
-
 TDm& DataModule()
 {
     TDm* dm = Dm();

@@ -4,6 +4,7 @@
 #include "compute/CvnConstants.h"
 #include "controls/QelNumEdit.h"
 #include "data/CvnQuery.h"
+#include "core/CoreTabLayout.h"
 #include "core/fCoreForm.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
@@ -37,15 +38,9 @@ const TInputCaptions AirGapCaptions{{QStringLiteral("Al [nH]"), QStringLiteral("
 const TInputCaptions InductanceCaptions{{QStringLiteral("Al [nH]"), QStringLiteral("L [mH]")},
                                         {QStringLiteral("L [mH]"), QStringLiteral("Al [nH]")}};
 
-TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, double value, bool readOnly)
+TQelNumEdit* NewAlEdit(QWidget* parent, const char* name, double value, bool readOnly)
 {
-    auto* edit = new TQelNumEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->SetAlignment(Qt::AlignCenter);
-    edit->setReadOnly(readOnly);
-    edit->SetValue(value);
-    edit->setMinimumWidth(120);
-    return edit;
+    return NewNumEdit(parent, name, value, readOnly, TNumEditLook().Width(120));
 }
 
 QLabel* NewLabel(const QString& text, QWidget* parent, const char* name, QWidget* buddy)
@@ -113,9 +108,9 @@ void TfrmCore::CreateAlValueTab()
     gbAirGap->setObjectName(QStringLiteral("gbAlAirGap"));
     auto* g1 = new QGridLayout(gbAirGap);
     rgAlInput1 = NewInputGroup(gbAirGap, "rgAlInput1", QStringLiteral("Al"), QStringLiteral("s"));
-    neAl1 = NewNumEdit(gbAirGap, "neAl1", 1, false);
-    nesAl1 = NewNumEdit(gbAirGap, "nesAl1", 0, true);
-    nemueAl = NewNumEdit(gbAirGap, "nemueAl", 0, true);
+    neAl1 = NewAlEdit(gbAirGap, "neAl1", 1, false);
+    nesAl1 = NewAlEdit(gbAirGap, "nesAl1", 0, true);
+    nemueAl = NewAlEdit(gbAirGap, "nemueAl", 0, true);
     lblAlInput1 = NewLabel(AirGapCaptions.input[0], gbAirGap, "lblAlInput1", neAl1);
     lblsAl1 = NewLabel(AirGapCaptions.output[0], gbAirGap, "lblsAl1", nesAl1);
     g1->addWidget(rgAlInput1, 0, 0, 1, 2);
@@ -133,10 +128,10 @@ void TfrmCore::CreateAlValueTab()
     gbInductance->setObjectName(QStringLiteral("gbAlInductance"));
     auto* g3 = new QGridLayout(gbInductance);
     rgAlInput3 = NewInputGroup(gbInductance, "rgAlInput3", QStringLiteral("Al, N"), QStringLiteral("L, N"));
-    neAlL = NewNumEdit(gbInductance, "neAlL", 0, false);
-    neLN = NewNumEdit(gbInductance, "neLN", 0, false);
-    neLL = NewNumEdit(gbInductance, "neLL", 0, true);
-    nemueL = NewNumEdit(gbInductance, "nemueL", 0, true);
+    neAlL = NewAlEdit(gbInductance, "neAlL", 0, false);
+    neLN = NewAlEdit(gbInductance, "neLN", 0, false);
+    neLL = NewAlEdit(gbInductance, "neLL", 0, true);
+    nemueL = NewAlEdit(gbInductance, "nemueL", 0, true);
     lblAlL = NewLabel(InductanceCaptions.input[0], gbInductance, "lblAlL", neAlL);
     lblLL = NewLabel(InductanceCaptions.output[0], gbInductance, "lblLL", neLL);
     g3->addWidget(rgAlInput3, 0, 0, 1, 2);
@@ -156,9 +151,9 @@ void TfrmCore::CreateAlValueTab()
     gbFringe->setObjectName(QStringLiteral("gbAlFringeFlux"));
     auto* g2 = new QGridLayout(gbFringe);
     rgAlInput2 = NewInputGroup(gbFringe, "rgAlInput2", QStringLiteral("Al"), QStringLiteral("s"));
-    neAlFringeFlux = NewNumEdit(gbFringe, "neAlFringeFlux", 0, false);
-    nesFringeFlux = NewNumEdit(gbFringe, "nesFringeFlux", 0, true);
-    neMueFringeFlux = NewNumEdit(gbFringe, "neMueFringeFlux", 0, true);
+    neAlFringeFlux = NewAlEdit(gbFringe, "neAlFringeFlux", 0, false);
+    nesFringeFlux = NewAlEdit(gbFringe, "nesFringeFlux", 0, true);
+    neMueFringeFlux = NewAlEdit(gbFringe, "neMueFringeFlux", 0, true);
     lblAlNoAl = NewLabel(AirGapCaptions.input[0], gbFringe, "lblAlNoAl", neAlFringeFlux);
     lblAlNoS = NewLabel(AirGapCaptions.output[0], gbFringe, "lblAlNoS", nesFringeFlux);
     mmoNote = new QPlainTextEdit(gbFringe);

@@ -30,12 +30,6 @@ const QString InitialChartTitle = QStringLiteral("Reversible permeability");
 const QString InitialBottomTitle = QStringLiteral("Idc [A]");
 const QString InitialLeftTitle = QStringLiteral("Lrev [mH]");
 
-// Closes a shared query on every way out.
-struct TBiasQueryCloser {
-    TCvnQuery* query;
-    ~TBiasQueryCloser() { query->Close(); }
-};
-
 // Runs a function on Enter in a field and keeps the key from the page's default action.
 class TEnterKeyFilter : public QObject
 {
@@ -61,17 +55,8 @@ private:
 
 TQelNumEdit* NewBiasEdit(QWidget* parent, const char* name, double value, bool readOnly)
 {
-    auto* edit = new TQelNumEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->SetAlignment(Qt::AlignCenter);
-    edit->SetDecimals(-1);
-    edit->SetNumberFormat(TQelNumberFormat::Thousands);
-    edit->setReadOnly(readOnly);
-    edit->SetValue(value);
-    edit->setMinimumWidth(100);
-    if (readOnly)
-        edit->setFocusPolicy(Qt::ClickFocus);
-    return edit;
+    return NewNumEdit(parent, name, value, readOnly,
+                      TNumEditLook().Decimals(-1).Format(TQelNumberFormat::Thousands).Width(100).ClickFocusWhenReadOnly());
 }
 
 QLabel* NewReaderLabel(QWidget* parent, const char* name)
@@ -240,7 +225,7 @@ void TfrmCore::CalculateDCBias(bool copyToPlotData)
     if (!dm)
         throw ECvnError(QStringLiteral("No material data available!"));
     // The µa(B) table opened by the lookup at B = 0 serves the whole curve and is closed on every way out.
-    TBiasQueryCloser closer{dm->fdqryFastUaB};
+    TQueryCloser closer{dm->fdqryFastUaB};
 
     const int temperature = SelectedTemperature();
     const double bs = MaterialBs(temperature);
@@ -321,7 +306,7 @@ void TfrmCore::FindDCBiasWire()
     if (an == 0)
         return;
     const double turns = neBiasPlotN->Value();
-    TBiasQueryCloser closer{q};
+    TQueryCloser closer{q};
     try {
         q->Open();
     } catch (const std::exception&) {

@@ -8,6 +8,7 @@
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"
 #include "core/HarmonicDesign.h"
+#include "core/CoreTabLayout.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
@@ -29,23 +30,9 @@ constexpr int WarningFlags = 0x30;
 const QString NoBobbinWarning = QStringLiteral("No bobbin parameters is defined for this core shape!");
 const QString NotPositiveWarning = QStringLiteral("Value must be greater than zero!");
 
-// Closes a shared query on every way out.
-struct TQueryCloser {
-    TCvnQuery* query;
-    ~TQueryCloser() { query->Close(); }
-};
-
-TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, double value, bool readOnly = false)
+TQelNumEdit* NewHarmEdit(QWidget* parent, const char* name, double value, bool readOnly = false)
 {
-    auto* edit = new TQelNumEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->SetAlignment(Qt::AlignCenter);
-    edit->SetDecimals(-1);
-    edit->setReadOnly(readOnly);
-    edit->SetValue(value);
-    edit->setMinimumWidth(90);
-    edit->setMaximumWidth(110);
-    return edit;
+    return NewNumEdit(parent, name, value, readOnly, TNumEditLook().Decimals(-1).Width(90, 110));
 }
 
 QLabel* NewLabel(const QString& text, QWidget* parent, QWidget* buddy)
@@ -105,17 +92,17 @@ void TfrmCore::CreateHarmDistTab()
     gbCircuitConditions->setObjectName(QStringLiteral("gbCircuitConditions"));
     auto* cc = new QGridLayout(gbCircuitConditions);
     cc->setHorizontalSpacing(10);
-    neccFreq = NewNumEdit(gbCircuitConditions, "neccFreq", 1);
-    neccRs = NewNumEdit(gbCircuitConditions, "neccRs", 1);
-    neccVolt = NewNumEdit(gbCircuitConditions, "neccVolt", 1);
-    neccRl = NewNumEdit(gbCircuitConditions, "neccRl", 1);
+    neccFreq = NewHarmEdit(gbCircuitConditions, "neccFreq", 1);
+    neccRs = NewHarmEdit(gbCircuitConditions, "neccRs", 1);
+    neccVolt = NewHarmEdit(gbCircuitConditions, "neccVolt", 1);
+    neccRl = NewHarmEdit(gbCircuitConditions, "neccRl", 1);
     cbccTemp = new QComboBox(gbCircuitConditions);
     cbccTemp->setObjectName(QStringLiteral("cbccTemp"));
     cbccTemp->setEditable(true);
     cbccTemp->setInsertPolicy(QComboBox::NoInsert);
     cbccTemp->setMinimumWidth(90);
     cbccTemp->setMaximumWidth(110);
-    neccK3C = NewNumEdit(gbCircuitConditions, "neccK3C", 1, true);
+    neccK3C = NewHarmEdit(gbCircuitConditions, "neccK3C", 1, true);
     int row = 0;
     for (auto [caption, field] : {std::pair<QString, QWidget*>{QStringLiteral("f [kHz]"), neccFreq},
                                   {QStringLiteral("R_S [Ω]"), neccRs},
@@ -146,16 +133,16 @@ void TfrmCore::CreateHarmDistTab()
     cbInput1->SetCaption(QStringLiteral("Input N1:N2, L1, R1, R2"));
     cbInput1->setMinimumWidth(200);
     cbInput1->SetChecked(true);
-    neInput1N1 = NewNumEdit(gbInput1, "neInput1N1", 1);
-    neInput1N2 = NewNumEdit(gbInput1, "neInput1N2", 1);
+    neInput1N1 = NewHarmEdit(gbInput1, "neInput1N1", 1);
+    neInput1N2 = NewHarmEdit(gbInput1, "neInput1N2", 1);
     neInput1N1->setMinimumWidth(50);
     neInput1N2->setMinimumWidth(50);
     neInput1N1->setMaximumWidth(50);
     neInput1N2->setMaximumWidth(50);
-    neInput1L1 = NewNumEdit(gbInput1, "neInput1L1", 1);
-    neInput1R1 = NewNumEdit(gbInput1, "neInput1R1", 1);
-    neInput1R2 = NewNumEdit(gbInput1, "neInput1R2", 1);
-    neInput1fCu = NewNumEdit(gbInput1, "neInput1fCu", 0.5);
+    neInput1L1 = NewHarmEdit(gbInput1, "neInput1L1", 1);
+    neInput1R1 = NewHarmEdit(gbInput1, "neInput1R1", 1);
+    neInput1R2 = NewHarmEdit(gbInput1, "neInput1R2", 1);
+    neInput1fCu = NewHarmEdit(gbInput1, "neInput1fCu", 0.5);
     g1->addWidget(cbInput1, 0, 0, 1, 4);
     g1->addWidget(NewLabel(QStringLiteral("Turn ratio N1:N2"), gbInput1, neInput1N1), 1, 0);
     g1->addWidget(neInput1N1, 1, 1);
@@ -183,9 +170,9 @@ void TfrmCore::CreateHarmDistTab()
     cbInput2->setObjectName(QStringLiteral("cbInput2"));
     cbInput2->SetCaption(QStringLiteral("Input Al, N1, N2"));
     cbInput2->setMinimumWidth(200);
-    neInput2Al = NewNumEdit(gbInput2, "neInput2Al", 1);
-    neInput2N1 = NewNumEdit(gbInput2, "neInput2N1", 1);
-    neInput2N2 = NewNumEdit(gbInput2, "neInput2N2", 1);
+    neInput2Al = NewHarmEdit(gbInput2, "neInput2Al", 1);
+    neInput2N1 = NewHarmEdit(gbInput2, "neInput2N1", 1);
+    neInput2N2 = NewHarmEdit(gbInput2, "neInput2N2", 1);
     cbInput2D1 = NewWireCombo(gbInput2, "cbInput2D1");
     cbInput2D2 = NewWireCombo(gbInput2, "cbInput2D2");
     g2->addWidget(cbInput2, 0, 0, 1, 2);

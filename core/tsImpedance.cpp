@@ -6,6 +6,7 @@
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "core/ImpedanceCurve.h"
+#include "core/CoreTabLayout.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
@@ -21,22 +22,9 @@
 #include <QVBoxLayout>
 
 namespace {
-struct TQueryCloser {
-    TCvnQuery* query;
-    ~TQueryCloser() { query->Close(); }
-};
-
-TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, int decimals, bool readOnly)
+TQelNumEdit* NewZEdit(QWidget* parent, const char* name, int decimals, bool readOnly)
 {
-    auto* edit = new TQelNumEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->SetAlignment(Qt::AlignCenter);
-    edit->SetNumberFormat(TQelNumberFormat::Standard);
-    edit->SetDecimals(decimals);
-    edit->setReadOnly(readOnly);
-    edit->SetValue(0);
-    edit->setMinimumWidth(110);
-    return edit;
+    return NewNumEdit(parent, name, 0, readOnly, TNumEditLook().Decimals(decimals).Format(TQelNumberFormat::Standard));
 }
 
 // The measured complex permeability of a material, by rising frequency.
@@ -89,8 +77,8 @@ void TfrmCore::CreateImpedanceTab()
     gbReader->setObjectName(QStringLiteral("gbZReader"));
     auto* grid = new QGridLayout(gbReader);
     grid->setHorizontalSpacing(10);
-    edtZFreq = NewNumEdit(gbReader, "edtZFreq", 0, false);
-    edtZ = NewNumEdit(gbReader, "edtZ", 2, true);
+    edtZFreq = NewZEdit(gbReader, "edtZFreq", 0, false);
+    edtZ = NewZEdit(gbReader, "edtZ", 2, true);
     auto* lblZFreq = new QLabel(QStringLiteral("f [kHz]"), gbReader);
     lblZFreq->setBuddy(edtZFreq);
     auto* lblZ = new QLabel(QStringLiteral("Z [Ω]"), gbReader);

@@ -7,6 +7,7 @@
 #include "controls/QelNumEdit.h"
 #include "core/PtransDesign.h"
 #include "core/ReadoutDesign.h"
+#include "core/CoreTabLayout.h"
 #include "core/fCoreForm.h"
 #include "data/CvnQuery.h"
 #include "forms/FormUtils.h"
@@ -25,19 +26,7 @@
 namespace {
 TQelNumEdit* NewPtransEdit(QWidget* parent, const char* name, double value, bool readOnly, const QString& hint)
 {
-    auto* edit = new TQelNumEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->SetAlignment(Qt::AlignCenter);
-    edit->setReadOnly(readOnly);
-    edit->SetValue(value);
-    edit->setMinimumWidth(110);
-    if (!hint.isEmpty()) {
-        edit->setToolTip(hint);
-        edit->setStatusTip(hint);
-    }
-    if (readOnly)
-        edit->setFocusPolicy(Qt::ClickFocus);
-    return edit;
+    return NewNumEdit(parent, name, value, readOnly, TNumEditLook().ClickFocusWhenReadOnly().Hint(hint));
 }
 
 QLabel* NewPtransLabel(const QString& text, QWidget* parent, QWidget* buddy)

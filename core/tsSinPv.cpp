@@ -9,6 +9,7 @@
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "core/NonSinusoidalLoss.h"
+#include "core/CoreTabLayout.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
@@ -42,22 +43,9 @@ const QStringList TemperatureItems = {"25", "40", "60", "80", "100", "120"};
 // Items of the x-axis choice of the loss chart.
 enum TSinParameter { spFrequency = 0, spFluxDensity = 1, spTemperature = 2 };
 
-struct TQueryCloser {
-    TCvnQuery* query;
-    ~TQueryCloser() { query->Close(); }
-};
-
-TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, double value, int decimals, bool readOnly)
+TQelNumEdit* NewSinEdit(QWidget* parent, const char* name, double value, int decimals, bool readOnly)
 {
-    auto* edit = new TQelNumEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->SetAlignment(Qt::AlignCenter);
-    edit->SetDecimals(decimals);
-    edit->setReadOnly(readOnly);
-    edit->SetValue(value);
-    edit->setMinimumWidth(90);
-    edit->setMaximumWidth(120);
-    return edit;
+    return NewNumEdit(parent, name, value, readOnly, TNumEditLook().Decimals(decimals).Width(90, 120));
 }
 
 QComboBox* NewPickList(QWidget* parent, const char* name, const QStringList& items)
@@ -144,9 +132,9 @@ void TfrmCore::CreateSinPvTab()
     cbSinFreq = NewPickList(gbInput, "cbSinFreq", FrequencyItems);
     cbSinFluxDen = NewPickList(gbInput, "cbSinFluxDen", FluxDensityItems);
     cbSinTemperature = NewPickList(gbInput, "cbSinTemperature", TemperatureItems);
-    neSinDelta = NewNumEdit(gbInput, "neSinDelta", 0.5, 3, false);
+    neSinDelta = NewSinEdit(gbInput, "neSinDelta", 0.5, 3, false);
     neSinDelta->SetMaxValue(99);
-    neSinCicle = NewNumEdit(gbInput, "neSinCicle", 0.897, 3, false);
+    neSinCicle = NewSinEdit(gbInput, "neSinCicle", 0.897, 3, false);
     neSinCicle->SetMinValue(0);
     neSinCicle->SetMaxValue(1);
     auto addInput = [&](int row, QLabel* label, QWidget* field) {
@@ -168,10 +156,10 @@ void TfrmCore::CreateSinPvTab()
     gbResult->setObjectName(QStringLiteral("gbSinResult"));
     auto* results = new QGridLayout(gbResult);
     results->setHorizontalSpacing(10);
-    neSinEqFreq = NewNumEdit(gbResult, "neSinEqFreq", 0.5, 2, true);
-    neSinCoreLossConv = NewNumEdit(gbResult, "neSinCoreLossConv", 0.5, 2, true);
-    neSinCoreLoss = NewNumEdit(gbResult, "neSinCoreLoss", 0.5, 1, true);
-    neSinCorePv = NewNumEdit(gbResult, "neSinCorePv", 0.5, 1, true);
+    neSinEqFreq = NewSinEdit(gbResult, "neSinEqFreq", 0.5, 2, true);
+    neSinCoreLossConv = NewSinEdit(gbResult, "neSinCoreLossConv", 0.5, 2, true);
+    neSinCoreLoss = NewSinEdit(gbResult, "neSinCoreLoss", 0.5, 1, true);
+    neSinCorePv = NewSinEdit(gbResult, "neSinCorePv", 0.5, 1, true);
     int row = 0;
     for (auto [caption, field] :
          {std::pair<QString, QWidget*>{QStringLiteral("Ratio of equivalent sine freq. to operating freq.[r]"),

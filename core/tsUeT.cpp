@@ -3,6 +3,7 @@
 #include "compute/ComputingUnit.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
+#include "core/CoreTabLayout.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
@@ -25,22 +26,9 @@ const QString RelativeTitle = QStringLiteral("(µe - µe(T1))/µe vs. T)");
 // Relative changes below this [%] come from a µe(T1) far above a nearly vanished µe; they are drawn at 0.
 constexpr double RelativeChangeFloor = -1000.0;
 
-// Closes a shared query on every way out.
-struct TQueryCloser {
-    TCvnQuery* query;
-    ~TQueryCloser() { query->Close(); }
-};
-
-TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, double value, bool readOnly, int decimals)
+TQelNumEdit* NewUeTEdit(QWidget* parent, const char* name, double value, bool readOnly, int decimals)
 {
-    auto* edit = new TQelNumEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->SetAlignment(Qt::AlignCenter);
-    edit->SetDecimals(decimals);
-    edit->setReadOnly(readOnly);
-    edit->SetValue(value);
-    edit->setMinimumWidth(100);
-    return edit;
+    return NewNumEdit(parent, name, value, readOnly, TNumEditLook().Decimals(decimals).Width(100));
 }
 
 QLineEdit* NewReader(QWidget* parent, const char* name)
@@ -68,8 +56,8 @@ void TfrmCore::CreateUeTTab()
     auto* gbGap = new QGroupBox(QStringLiteral("Air gap selection"), page);
     gbGap->setObjectName(QStringLiteral("gbUeAirGap"));
     auto* gapGrid = new QGridLayout(gbGap);
-    neUes = NewNumEdit(gbGap, "neUes", 0, false, -1);
-    neMue25 = NewNumEdit(gbGap, "neMue25", 0, true, 1);
+    neUes = NewUeTEdit(gbGap, "neUes", 0, false, -1);
+    neMue25 = NewUeTEdit(gbGap, "neMue25", 0, true, 1);
     auto* lblUes = new QLabel(QStringLiteral("s [mm]"), gbGap);
     lblUes->setBuddy(neUes);
     auto* lblMue25 = new QLabel(QStringLiteral("µe (T=25°C)"), gbGap);
@@ -88,7 +76,7 @@ void TfrmCore::CreateUeTTab()
     rbUeT->setChecked(true);
     rbUeTT = new QRadioButton(QStringLiteral("(µe (T) - µe (T1)) / µe (T)%"), gbMode);
     rbUeTT->setObjectName(QStringLiteral("rbUeTT"));
-    neUeTemp = NewNumEdit(gbMode, "neUeTemp", 25, false, 0);
+    neUeTemp = NewUeTEdit(gbMode, "neUeTemp", 25, false, 0);
     auto* lblUeTemp = new QLabel(QStringLiteral("T [°C]"), gbMode);
     lblUeTemp->setBuddy(neUeTemp);
     modeGrid->addWidget(rbUeT, 0, 0, 1, 2);

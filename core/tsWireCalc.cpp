@@ -24,23 +24,9 @@
 #include <QVBoxLayout>
 
 namespace {
-struct TWireQueryCloser {
-    TCvnQuery* query;
-    ~TWireQueryCloser() { query->Close(); }
-};
-
 TQelNumEdit* NewWireEdit(QWidget* parent, const char* name, double value, bool readOnly)
 {
-    auto* edit = new TQelNumEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->SetAlignment(Qt::AlignCenter);
-    edit->SetDecimals(-1);
-    edit->setReadOnly(readOnly);
-    edit->SetValue(value);
-    edit->setMinimumWidth(110);
-    if (readOnly)
-        edit->setFocusPolicy(Qt::ClickFocus);
-    return edit;
+    return NewNumEdit(parent, name, value, readOnly, TNumEditLook().Decimals(-1).ClickFocusWhenReadOnly());
 }
 
 } // namespace
@@ -158,7 +144,7 @@ bool TfrmCore::SelectWindingWire(bool interactive)
     const double layers = neLayer->Value();
 
     TCvnQuery* q = Dm()->fdqryWireCalc;
-    TWireQueryCloser closer{q};
+    TQueryCloser closer{q};
     q->Close();
     q->Open();
     QVector<TWindingWire> wires;

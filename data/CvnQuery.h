@@ -2,12 +2,12 @@
 // Data access over the SQLCipher C API: one connection, and a query/data set that holds SQL text as lines,
 // binds named parameters (:Name, matched case-insensitively) by name, materialises its rows as text (a NULL
 // stays distinct from an empty text) and navigates them like a record set.
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-#include <QHash>
 #include <functional>
 
 struct sqlite3;
@@ -45,7 +45,7 @@ struct TCvnField {
     QString text; // null QString for a database NULL
     bool IsNull() const { return text.isNull(); }
     QString AsString() const { return text.isNull() ? QString("") : text; }
-    double AsFloat() const;  // ParseDecimal of the text; NULL reads as 0
+    double AsFloat() const; // ParseDecimal of the text; NULL reads as 0
     qint64 AsLargeInt() const;
     int AsInteger() const { return static_cast<int>(AsLargeInt()); }
 };
@@ -68,7 +68,7 @@ public:
     QVariant Param(const QString& name) const;
     void ClearParams() { FParams.clear(); }
 
-    void Open();    // runs the statement and fetches every row; throws ECvnError on failure
+    void Open(); // runs the statement and fetches every row; throws ECvnError on failure
     void Close();
     bool Active() const { return FActive; }
     // Runs a statement without result rows; returns the number of changed rows.
@@ -128,6 +128,23 @@ private:
     bool FBof = true;
 };
 
+// Closes a shared query when the scope is left, also by an exception.
+class TQueryCloser
+{
+public:
+    explicit TQueryCloser(TCvnQuery* query) : FQuery(query) {}
+    ~TQueryCloser()
+    {
+        if (FQuery)
+            FQuery->Close();
+    }
+    TQueryCloser(const TQueryCloser&) = delete;
+    TQueryCloser& operator=(const TQueryCloser&) = delete;
+
+private:
+    TCvnQuery* FQuery;
+};
+
 // Shows the busy cursor while an operation runs; restored on every way out.
 class TBusyCursor
 {
@@ -136,6 +153,7 @@ public:
     ~TBusyCursor();
     TBusyCursor(const TBusyCursor&) = delete;
     TBusyCursor& operator=(const TBusyCursor&) = delete;
+
 private:
     bool FActive = false;
 };

@@ -184,10 +184,7 @@ void TDm::OpenSharedQueries()
 
 double TDm::GetMuiT(qint64 AMatId, double ATemperature)
 {
-    struct TCloser {
-        TCvnQuery* q;
-        ~TCloser() { q->Close(); }
-    } closer{fdqryQuery};
+    TQueryCloser closer{fdqryQuery};
 
     auto bracket = [&](const QString& aggregate, const QString& comparison) {
         fdqryQuery->Close();
@@ -272,10 +269,7 @@ double TDm::GetMuaH(qint64 AMatId, qint64 ATemperature, double AHValue)
     fdqryFastUaH->Close();
     fdqryFastUaH->SetParam("MAT_ID", AMatId);
     fdqryFastUaH->SetParam("TEMP", ATemperature);
-    struct TCloser {
-        TCvnQuery* q;
-        ~TCloser() { q->Close(); }
-    } closer{fdqryFastUaH};
+    TQueryCloser closer{fdqryFastUaH};
     fdqryFastUaH->Open();
     return ScanBracket(fdqryFastUaH, "UAH_H_VALUE", "UAH_UA_VALUE", AHValue);
 }

@@ -13,12 +13,6 @@
 #include <cmath>
 #include <limits>
 
-TQueryCloser::~TQueryCloser()
-{
-    if (FQuery)
-        FQuery->Close();
-}
-
 TCvnChart* CreateMaterialChart(QWidget* page, const QString& name, const QString& title, const QString& bottomTitle,
                                const QString& leftTitle)
 {

@@ -16,19 +16,6 @@ class TCvnQuery;
 class TQelNumEdit;
 enum class TChartAxis;
 
-// Closes the query when the scope is left, also by an exception.
-class TQueryCloser
-{
-public:
-    explicit TQueryCloser(TCvnQuery* query) : FQuery(query) {}
-    ~TQueryCloser();
-    TQueryCloser(const TQueryCloser&) = delete;
-    TQueryCloser& operator=(const TQueryCloser&) = delete;
-
-private:
-    TCvnQuery* FQuery;
-};
-
 // A chart placed directly on the tab page, with title and axis captions, following the mouse. Its legend
 // stands in a column right of the plot, where it never hides a curve.
 TCvnChart* CreateMaterialChart(QWidget* page, const QString& name, const QString& title, const QString& bottomTitle,

@@ -1,0 +1,25 @@
+#include "core/CoreTabLayout.h"
+#include "controls/QelNumEdit.h"
+
+TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, double value, bool readOnly, const TNumEditLook& look)
+{
+    auto* edit = new TQelNumEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetAlignment(Qt::AlignCenter);
+    if (look.format)
+        edit->SetNumberFormat(*look.format);
+    if (look.decimals)
+        edit->SetDecimals(*look.decimals);
+    edit->setReadOnly(readOnly);
+    edit->SetValue(value);
+    edit->setMinimumWidth(look.minimumWidth);
+    if (look.maximumWidth)
+        edit->setMaximumWidth(*look.maximumWidth);
+    if (readOnly && look.clickFocusWhenReadOnly)
+        edit->setFocusPolicy(Qt::ClickFocus); // a result is read, not tabbed through
+    if (!look.hint.isEmpty()) {
+        edit->setToolTip(look.hint);
+        edit->setStatusTip(look.hint);
+    }
+    return edit;
+}
