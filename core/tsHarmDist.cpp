@@ -75,6 +75,36 @@ double RoundToShow(double value, int decimalsAboveOne, int decimalsBelowOne)
 {
     return RoundHalfEven(value, value > 1 ? decimalsAboveOne : decimalsBelowOne);
 }
+
+// Warns about a design the inputs do not allow, with the focus on the field at fault (fieldAt: the field of
+// each "not above zero" verdict); false when the design went through.
+bool RefuseDesign(TfrmCore* form, THarmDesignStatus status,
+                  std::initializer_list<std::pair<THarmDesignStatus, QWidget*>> fieldAt)
+{
+    switch (status) {
+    case THarmDesignStatus::hdsOk:
+        return false;
+    case THarmDesignStatus::hdsNoBobbin:
+        ShowMessageDialog(form, NoBobbinWarning, WarningCaption, WarningFlags);
+        return true;
+    case THarmDesignStatus::hdsFCuOutOfRange:
+        ShowMessageDialog(form,
+                          QStringLiteral("fCu out of range (%1 - %2). Please check your design!")
+                              .arg(FixedText(CvnConstants.RatioLowerBound, 2),
+                                   FixedText(CvnConstants.RatioUpperBound, 2)),
+                          WarningCaption, WarningFlags);
+        return true;
+    default:
+        break;
+    }
+    for (const auto& [verdict, field] : fieldAt)
+        if (verdict == status) {
+            ShowMessageDialog(form, NotPositiveWarning, WarningCaption, WarningFlags);
+            field->setFocus();
+            break;
+        }
+    return true;
+}
 } // namespace
 
 void TfrmCore::CreateHarmDistTab()
@@ -281,34 +311,13 @@ void TfrmCore::DesignFromWindingData()
     in.an = CoreAn();
     in.ln = CoreLn();
     const THarmWindingDesign design = ComputeWindingDesign(in);
-    auto refuse = [this](TQelNumEdit* field) {
-        ShowMessageDialog(this, NotPositiveWarning, WarningCaption, WarningFlags);
-        field->setFocus();
-    };
-    switch (design.status) {
-    case THarmDesignStatus::hdsOk:
-        break;
-    case THarmDesignStatus::hdsNoBobbin:
-        ShowMessageDialog(this, NoBobbinWarning, WarningCaption, WarningFlags);
+    if (RefuseDesign(this, design.status,
+                     {{THarmDesignStatus::hdsN2NotPositive, neInput1N2},
+                      {THarmDesignStatus::hdsN1NotPositive, neInput1N1},
+                      {THarmDesignStatus::hdsR1NotPositive, neInput1R1},
+                      {THarmDesignStatus::hdsR2NotPositive, neInput1R2},
+                      {THarmDesignStatus::hdsFCuNotPositive, neInput1fCu}}))
         return;
-    case THarmDesignStatus::hdsN2NotPositive:
-        refuse(neInput1N2);
-        return;
-    case THarmDesignStatus::hdsN1NotPositive:
-        refuse(neInput1N1);
-        return;
-    case THarmDesignStatus::hdsR1NotPositive:
-        refuse(neInput1R1);
-        return;
-    case THarmDesignStatus::hdsR2NotPositive:
-        refuse(neInput1R2);
-        return;
-    case THarmDesignStatus::hdsFCuNotPositive:
-        refuse(neInput1fCu);
-        return;
-    default:
-        return;
-    }
     neInput2N1->SetValue(design.n1);
     neInput2N2->SetValue(design.n2);
     neInput2Al->SetValue(RoundHalfEven(design.al, 0));
@@ -353,38 +362,12 @@ void TfrmCore::DesignFromTurnsAndWires()
     in.an = CoreAn();
     in.ln = CoreLn();
     const THarmTurnsDesign design = ComputeTurnsDesign(in);
-    auto refuse = [this](QWidget* field) {
-        ShowMessageDialog(this, NotPositiveWarning, WarningCaption, WarningFlags);
-        field->setFocus();
-    };
-    switch (design.status) {
-    case THarmDesignStatus::hdsOk:
-        break;
-    case THarmDesignStatus::hdsNoBobbin:
-        ShowMessageDialog(this, NoBobbinWarning, WarningCaption, WarningFlags);
+    if (RefuseDesign(this, design.status,
+                     {{THarmDesignStatus::hdsN1NotPositive, neInput2N1},
+                      {THarmDesignStatus::hdsN2NotPositive, neInput2N2},
+                      {THarmDesignStatus::hdsD1NotPositive, cbInput2D1},
+                      {THarmDesignStatus::hdsD2NotPositive, cbInput2D2}}))
         return;
-    case THarmDesignStatus::hdsN1NotPositive:
-        refuse(neInput2N1);
-        return;
-    case THarmDesignStatus::hdsN2NotPositive:
-        refuse(neInput2N2);
-        return;
-    case THarmDesignStatus::hdsD1NotPositive:
-        refuse(cbInput2D1);
-        return;
-    case THarmDesignStatus::hdsD2NotPositive:
-        refuse(cbInput2D2);
-        return;
-    case THarmDesignStatus::hdsFCuOutOfRange:
-        ShowMessageDialog(this,
-                          QStringLiteral("fCu out of range (%1 - %2). Please check your design!")
-                              .arg(FixedText(CvnConstants.RatioLowerBound, 2),
-                                   FixedText(CvnConstants.RatioUpperBound, 2)),
-                          WarningCaption, WarningFlags);
-        return;
-    default:
-        return;
-    }
     neInput1N1->SetValue(RoundHalfEven(design.ratioN1, 2));
     neInput1N2->SetValue(RoundHalfEven(design.ratioN2, 2));
     neInput1R1->SetValue(RoundToShow(design.r1, 1, 3));

@@ -63,6 +63,28 @@ constexpr int PvPerformanceFactor = 4;
 const char* const SteinmetzCaption = "Steinmetz coefficients for material %1";
 const QStringList SteinmetzValueTitles = {"Pvsin [kW/m3]", QString::fromUtf8("α [-]"), QString::fromUtf8("β [-]")};
 
+// One radio button of a group: where the form keeps it, its object name and caption.
+struct TRadioDef {
+    QRadioButton*& button;
+    const char* name;
+    const char* caption;
+};
+
+// A framed group of radio buttons laid out in the given direction.
+QGroupBox* NewRadioGroup(const QString& title, const char* name, QWidget* parent, QBoxLayout::Direction direction,
+                         std::initializer_list<TRadioDef> buttons)
+{
+    auto* group = new QGroupBox(title, parent);
+    group->setObjectName(name);
+    auto* layout = new QBoxLayout(direction, group);
+    for (const TRadioDef& def : buttons) {
+        def.button = new QRadioButton(def.caption, group);
+        def.button->setObjectName(def.name);
+        layout->addWidget(def.button);
+    }
+    return group;
+}
+
 void FillList(QListWidget* list, const QStringList& entries)
 {
     const QSignalBlocker blocker(list);
@@ -118,31 +140,12 @@ void TfrmMaterialProp::CreatePowerLossTab()
     lists->addWidget(lstB, 1, 1);
     controlsLayout->addLayout(lists, 1);
 
-    auto* xAxis = new QGroupBox("x - axis", controls);
-    xAxis->setObjectName("grpPvXAxis");
-    auto* xLayout = new QHBoxLayout(xAxis);
-    rbT = new QRadioButton("T", xAxis);
-    rbT->setObjectName("rbT");
-    rbf = new QRadioButton("f", xAxis);
-    rbf->setObjectName("rbf");
-    rbB = new QRadioButton("B", xAxis);
-    rbB->setObjectName("rbB");
-    for (QRadioButton* b : {rbT, rbf, rbB})
-        xLayout->addWidget(b);
-    controlsLayout->addWidget(xAxis);
-
-    auto* yAxis = new QGroupBox("y - axis", controls);
-    yAxis->setObjectName("grpPvYAxis");
-    auto* yLayout = new QVBoxLayout(yAxis);
-    rbPlv = new QRadioButton("Pl/V [kW/m3]", yAxis);
-    rbPlv->setObjectName("rbPlv");
-    rbPlm = new QRadioButton("Pl/m [mW/g]", yAxis);
-    rbPlm->setObjectName("rbPlm");
-    rbPerFact = new QRadioButton("Perf. factor", yAxis);
-    rbPerFact->setObjectName("rbPerFact");
-    for (QRadioButton* b : {rbPlv, rbPlm, rbPerFact})
-        yLayout->addWidget(b);
-    controlsLayout->addWidget(yAxis);
+    controlsLayout->addWidget(NewRadioGroup("x - axis", "grpPvXAxis", controls, QBoxLayout::LeftToRight,
+                                            {{rbT, "rbT", "T"}, {rbf, "rbf", "f"}, {rbB, "rbB", "B"}}));
+    controlsLayout->addWidget(NewRadioGroup("y - axis", "grpPvYAxis", controls, QBoxLayout::TopToBottom,
+                                            {{rbPlv, "rbPlv", "Pl/V [kW/m3]"},
+                                             {rbPlm, "rbPlm", "Pl/m [mW/g]"},
+                                             {rbPerFact, "rbPerFact", "Perf. factor"}}));
 
     auto* point = new QGroupBox("Operating point", controls);
     point->setObjectName("grpPvPoint");
