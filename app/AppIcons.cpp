@@ -1,6 +1,6 @@
 #include "app/AppIcons.h"
-#include <QPainter>
 #include <QIconEngine>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -216,11 +216,8 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        const QString key = QString("cvn-glyph-%1-%2x%3-%4")
-                                .arg(int(FIcon))
-                                .arg(size.width())
-                                .arg(size.height())
-                                .arg(int(mode));
+        const QString key =
+            QString("cvn-glyph-%1-%2x%3-%4").arg(int(FIcon)).arg(size.width()).arg(size.height()).arg(int(mode));
         QPixmap pm;
         if (QPixmapCache::find(key, &pm))
             return pm;
@@ -247,4 +244,7 @@ private:
 
 } // namespace
 
-QIcon AppIcon(TAppIcon icon) { return QIcon(new TGlyphIconEngine(icon)); }
+QIcon AppIcon(TAppIcon icon)
+{
+    return QIcon(new TGlyphIconEngine(icon));
+}

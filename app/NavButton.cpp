@@ -16,7 +16,10 @@ TNavButton::TNavButton(QWidget* parent) : QToolButton(parent)
     setSizePolicy(policy);
 }
 
-bool TNavButton::hasHeightForWidth() const { return toolButtonStyle() != Qt::ToolButtonIconOnly; }
+bool TNavButton::hasHeightForWidth() const
+{
+    return toolButtonStyle() != Qt::ToolButtonIconOnly;
+}
 
 QRect TNavButton::TextRect(int width) const
 {
@@ -42,7 +45,10 @@ QSize TNavButton::sizeHint() const
     return QSize(width, heightForWidth(width));
 }
 
-QSize TNavButton::minimumSizeHint() const { return QSize(Margin + iconSize().width() + Margin, MinimumHeight); }
+QSize TNavButton::minimumSizeHint() const
+{
+    return QSize(Margin + iconSize().width() + Margin, MinimumHeight);
+}
 
 void TNavButton::paintEvent(QPaintEvent*)
 {
@@ -62,6 +68,5 @@ void TNavButton::paintEvent(QPaintEvent*)
     const int iconLeft = iconOnly ? (width() - size.width()) / 2 : Margin;
     icon.paint(&painter, QRect(QPoint(iconLeft, (height() - size.height()) / 2), size), Qt::AlignCenter, mode);
     if (!iconOnly)
-        style()->drawItemText(&painter, TextRect(), TextFlags, palette(), isEnabled(), caption,
-                              QPalette::ButtonText);
+        style()->drawItemText(&painter, TextRect(), TextFlags, palette(), isEnabled(), caption, QPalette::ButtonText);
 }

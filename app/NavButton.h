@@ -24,7 +24,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static constexpr int Margin = 6;  // left of the picture, and between picture and caption
+    static constexpr int Margin = 6; // left of the picture, and between picture and caption
     static constexpr int RightMargin = 4;
     static constexpr int VerticalPadding = 3;
 };

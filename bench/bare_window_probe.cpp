@@ -23,10 +23,13 @@ protected:
     {
         QMainWindow::paintEvent(e);
         // The children paint after the window itself: leave once the whole frame is out.
-        QMetaObject::invokeMethod(this, [] {
-            std::fflush(nullptr);
-            std::_Exit(0);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [] {
+                std::fflush(nullptr);
+                std::_Exit(0);
+            },
+            Qt::QueuedConnection);
     }
 };
 

@@ -55,8 +55,9 @@ private:
 
 TQelNumEdit* NewBiasEdit(QWidget* parent, const char* name, double value, bool readOnly)
 {
-    return NewNumEdit(parent, name, value, readOnly,
-                      TNumEditLook().Decimals(-1).Format(TQelNumberFormat::Thousands).Width(100).ClickFocusWhenReadOnly());
+    return NewNumEdit(
+        parent, name, value, readOnly,
+        TNumEditLook().Decimals(-1).Format(TQelNumberFormat::Thousands).Width(100).ClickFocusWhenReadOnly());
 }
 
 QLabel* NewReaderLabel(QWidget* parent, const char* name)

@@ -7,8 +7,8 @@
 #include "compute/NumberText.h"
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"
-#include "core/HarmonicDesign.h"
 #include "core/CoreTabLayout.h"
+#include "core/HarmonicDesign.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
@@ -88,11 +88,11 @@ bool RefuseDesign(TfrmCore* form, THarmDesignStatus status,
         ShowMessageDialog(form, NoBobbinWarning, WarningCaption, WarningFlags);
         return true;
     case THarmDesignStatus::hdsFCuOutOfRange:
-        ShowMessageDialog(form,
-                          QStringLiteral("fCu out of range (%1 - %2). Please check your design!")
-                              .arg(FixedText(CvnConstants.RatioLowerBound, 2),
-                                   FixedText(CvnConstants.RatioUpperBound, 2)),
-                          WarningCaption, WarningFlags);
+        ShowMessageDialog(
+            form,
+            QStringLiteral("fCu out of range (%1 - %2). Please check your design!")
+                .arg(FixedText(CvnConstants.RatioLowerBound, 2), FixedText(CvnConstants.RatioUpperBound, 2)),
+            WarningCaption, WarningFlags);
         return true;
     default:
         break;

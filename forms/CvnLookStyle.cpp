@@ -64,8 +64,8 @@ void TCvnLookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
     painter->restore();
 }
 
-QRect TCvnLookStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                                    SubControl subControl, const QWidget* widget) const
+QRect TCvnLookStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
+                                    const QWidget* widget) const
 {
     const QStyleOptionGroupBox* box = control == CC_GroupBox ? PlainGroupBox(option) : nullptr;
     if (!box)
@@ -89,8 +89,8 @@ QRect TCvnLookStyle::subControlRect(ComplexControl control, const QStyleOptionCo
     }
 }
 
-void TCvnLookStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                                       QPainter* painter, const QWidget* widget) const
+void TCvnLookStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                       const QWidget* widget) const
 {
     const QStyleOptionGroupBox* box = control == CC_GroupBox ? PlainGroupBox(option) : nullptr;
     if (!box) {
@@ -131,7 +131,8 @@ QSize TCvnLookStyle::sizeFromContents(ContentsType type, const QStyleOption* opt
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     // Text, padding and a frame of up to 2 pixels; buttons with a caption are at least a familiar 75 wide.
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    QSize own(size.width() + 2 * (ButtonPaddingX + 2), std::max(size.height(), ButtonMinTextHeight) + 2 * (ButtonPaddingY + 2));
+    QSize own(size.width() + 2 * (ButtonPaddingX + 2),
+              std::max(size.height(), ButtonMinTextHeight) + 2 * (ButtonPaddingY + 2));
     if (button && !button->text.isEmpty())
         own.setWidth(std::max(own.width(), 75));
     return own;

@@ -82,7 +82,10 @@ TLookRules Rules(const QBrush& buttonFace, const char* buttonBorder, const QBrus
     return TLookRules{buttonFace, QColor(buttonBorder), hover, pressed, QColor(groupBorder), radius};
 }
 
-QBrush Colour(const char* name) { return QBrush(QColor(name)); }
+QBrush Colour(const char* name)
+{
+    return QBrush(QColor(name));
+}
 
 // A top-to-bottom gradient over the shape it fills: (position, colour) stops.
 QBrush VerticalGradient(std::initializer_list<std::pair<qreal, const char*>> stops)
@@ -104,11 +107,11 @@ const QVector<TLook>& Looks()
         const TColours glossy{"#e9edf2", "#1b2530", "#ffffff", "#f3f6f9", "#1b2530", "#dde4ec", "#1b2530",
                               "#2f7fd1", "#ffffff", "#fffbe6", "#1b2530", "#8a96a3", "#1f5fae",
                               "#ffffff", "#b4bfcb", "#7d8a98"};
-        v.append({"Glossy", "Fusion", false, MakePalette(glossy),
-                  Rules(VerticalGradient({{0, "#ffffff"}, {0.48, "#eef2f6"}, {0.52, "#dbe3ec"}, {1, "#cdd7e2"}}),
-                        "#8e9aa8",
-                        VerticalGradient({{0, "#ffffff"}, {0.48, "#e8f2fd"}, {0.52, "#cfe3fa"}, {1, "#bcd6f5"}}),
-                        VerticalGradient({{0, "#c3d3e6"}, {1, "#e3ebf5"}}), "#aeb9c6", 5)});
+        v.append(
+            {"Glossy", "Fusion", false, MakePalette(glossy),
+             Rules(VerticalGradient({{0, "#ffffff"}, {0.48, "#eef2f6"}, {0.52, "#dbe3ec"}, {1, "#cdd7e2"}}), "#8e9aa8",
+                   VerticalGradient({{0, "#ffffff"}, {0.48, "#e8f2fd"}, {0.52, "#cfe3fa"}, {1, "#bcd6f5"}}),
+                   VerticalGradient({{0, "#c3d3e6"}, {1, "#e3ebf5"}}), "#aeb9c6", 5)});
 
         // Deep sapphire blue with light text.
         const TColours sapphire{"#1f2c46", "#e4ebfa", "#16213a", "#1c2943", "#e4ebfa", "#2b3d61", "#e4ebfa",

@@ -142,10 +142,9 @@ void TfrmMaterialProp::CreatePowerLossTab()
 
     controlsLayout->addWidget(NewRadioGroup("x - axis", "grpPvXAxis", controls, QBoxLayout::LeftToRight,
                                             {{rbT, "rbT", "T"}, {rbf, "rbf", "f"}, {rbB, "rbB", "B"}}));
-    controlsLayout->addWidget(NewRadioGroup("y - axis", "grpPvYAxis", controls, QBoxLayout::TopToBottom,
-                                            {{rbPlv, "rbPlv", "Pl/V [kW/m3]"},
-                                             {rbPlm, "rbPlm", "Pl/m [mW/g]"},
-                                             {rbPerFact, "rbPerFact", "Perf. factor"}}));
+    controlsLayout->addWidget(NewRadioGroup(
+        "y - axis", "grpPvYAxis", controls, QBoxLayout::TopToBottom,
+        {{rbPlv, "rbPlv", "Pl/V [kW/m3]"}, {rbPlm, "rbPlm", "Pl/m [mW/g]"}, {rbPerFact, "rbPerFact", "Perf. factor"}}));
 
     auto* point = new QGroupBox("Operating point", controls);
     point->setObjectName("grpPvPoint");

@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "BuildSettings.h"
 #include "app/NavButton.h"
 #include "app/fMain.h"
 #include "compute/PlatformSeams.h"
@@ -7,7 +8,6 @@
 #include "material/fMaterialProperties.h"
 #include "support/TestSupport.h"
 #include "tools/CatalogueBuilder.h"
-#include "BuildSettings.h"
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -17,10 +17,10 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QToolButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {

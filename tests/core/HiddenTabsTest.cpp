@@ -1,9 +1,9 @@
 // The core page as the main window builds it: the first tab's controls at once, the other tabs' later. A tab
 // built later must look and behave as if it had been built with the form.
+#include "CoreFixture.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "core/fCoreForm.h"
-#include "CoreFixture.h"
 #include <QAction>
 #include <QGroupBox>
 #include <QLineEdit>

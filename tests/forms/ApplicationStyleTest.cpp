@@ -6,12 +6,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -203,8 +203,8 @@ TEST_F(ApplicationStyle, BlueLookDrawsFramedButtonsWithStateFeedback)
 
     const auto pixelAt = [&button](int x, int y) { return button.grab().toImage().pixelColor(x, y); };
     const int midY = button.height() / 2;
-    EXPECT_EQ(pixelAt(0, midY), QColor("#7f9fc7"));  // frame
-    EXPECT_EQ(pixelAt(4, midY), QColor("#d3e2f3"));  // face, left of the caption
+    EXPECT_EQ(pixelAt(0, midY), QColor("#7f9fc7")); // frame
+    EXPECT_EQ(pixelAt(4, midY), QColor("#d3e2f3")); // face, left of the caption
     button.setDown(true);
     EXPECT_EQ(pixelAt(4, midY), QColor("#b9d1ee"));
     button.setDown(false);
@@ -225,8 +225,8 @@ TEST_F(ApplicationStyle, BlueLookSetsTheGroupCaptionIntoTheFrameLine)
     box.ensurePolished();
     const QImage image = box.grab().toImage();
     const int titleHeight = box.fontMetrics().height();
-    EXPECT_EQ(image.pixelColor(0, 60), QColor("#9fb7d5"));                    // left frame line
-    EXPECT_EQ(image.pixelColor(2, titleHeight / 2), QColor("#9fb7d5"));      // top line, left of the caption
+    EXPECT_EQ(image.pixelColor(0, 60), QColor("#9fb7d5"));              // left frame line
+    EXPECT_EQ(image.pixelColor(2, titleHeight / 2), QColor("#9fb7d5")); // top line, left of the caption
     EXPECT_NE(image.pixelColor(TCvnLookStyle::GroupTitleLeft + 1, titleHeight / 2), QColor("#9fb7d5")); // gap
     EXPECT_GE(box.contentsRect().top(), titleHeight); // the contents start below the caption
 
