@@ -1,24 +1,27 @@
 #include "app/AppIcons.h"
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-const QColor Ink(0x1f, 0x4e, 0x79);   // dark steel blue
+const QColor Ink(0x1f, 0x4e, 0x79);    // dark steel blue, the logo's and the light looks' line colour
 const QColor Accent(0xd0, 0x6a, 0x12); // copper
 
-void DrawGlyph(QPainter& p, TAppIcon icon)
+// ink: the line colour; dark looks draw with their light text colour instead of the steel blue.
+void DrawGlyph(QPainter& p, TAppIcon icon, const QColor& ink)
 {
     // Drawn on a 32 x 32 canvas.
-    QPen pen(Ink, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(ink, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     auto axes = [&] {
-        p.setPen(QPen(Ink, 1.6));
+        p.setPen(QPen(ink, 1.6));
         p.drawLine(5, 4, 5, 27);
         p.drawLine(5, 27, 28, 27);
         p.setPen(QPen(Accent, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -61,7 +64,7 @@ void DrawGlyph(QPainter& p, TAppIcon icon)
         path.moveTo(7, 10);
         path.cubicTo(16, 10, 18, 12, 27, 25);
         p.drawPath(path);
-        p.setPen(QPen(Ink, 2.2));
+        p.setPen(QPen(ink, 2.2));
         p.drawArc(8, 8, 18, 30, 20 * 16, 140 * 16);
         break;
     case TAppIcon::aiTable:
@@ -194,12 +197,18 @@ void DrawGlyph(QPainter& p, TAppIcon icon)
 
 namespace {
 
+QColor LookInk()
+{
+    const QColor text = QGuiApplication::palette().color(QPalette::WindowText);
+    return text.lightness() > 160 ? text : Ink;
+}
+
 // Draws the glyph when a button first asks for a size, so that building the actions paints nothing; the pixmaps
 // are kept in the application's pixmap cache.
 class TGlyphIconEngine : public QIconEngine
 {
 public:
-    explicit TGlyphIconEngine(TAppIcon icon) : FIcon(icon) {}
+    TGlyphIconEngine(TAppIcon icon, TGlyphInk ink) : FIcon(icon), FInk(ink) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
@@ -210,14 +219,18 @@ public:
         const int side = std::min(rect.width(), rect.height());
         painter->translate(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2);
         painter->scale(side / 32.0, side / 32.0);
-        DrawGlyph(*painter, FIcon);
+        DrawGlyph(*painter, FIcon, InkColour());
         painter->restore();
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        const QString key =
-            QString("cvn-glyph-%1-%2x%3-%4").arg(int(FIcon)).arg(size.width()).arg(size.height()).arg(int(mode));
+        const QString key = QString("cvn-glyph-%1-%2x%3-%4-%5")
+                                .arg(int(FIcon))
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(int(mode))
+                                .arg(InkColour().rgb());
         QPixmap pm;
         if (QPixmapCache::find(key, &pm))
             return pm;
@@ -236,15 +249,18 @@ public:
         return QSize(side, side);
     }
 
-    QIconEngine* clone() const override { return new TGlyphIconEngine(FIcon); }
+    QIconEngine* clone() const override { return new TGlyphIconEngine(FIcon, FInk); }
 
 private:
+    QColor InkColour() const { return FInk == TGlyphInk::SteelBlue ? Ink : LookInk(); }
+
     TAppIcon FIcon;
+    TGlyphInk FInk;
 };
 
 } // namespace
 
-QIcon AppIcon(TAppIcon icon)
+QIcon AppIcon(TAppIcon icon, TGlyphInk ink)
 {
-    return QIcon(new TGlyphIconEngine(icon));
+    return QIcon(new TGlyphIconEngine(icon, ink));
 }

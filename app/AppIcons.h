@@ -8,4 +8,8 @@ enum class TAppIcon {
     aiGlobe, aiHelp, aiBook, aiLicence, aiAbout, aiLogo
 };
 
-QIcon AppIcon(TAppIcon icon);
+// Line colour of a picture: the look's (steel blue, or the light text colour of a dark look), or always steel
+// blue for pictures on a surface that stays white under every look.
+enum class TGlyphInk { FollowLook, SteelBlue };
+
+QIcon AppIcon(TAppIcon icon, TGlyphInk ink = TGlyphInk::FollowLook);

@@ -155,7 +155,11 @@ QAction* TfrmMain::Action(const QString& name) const
 void TfrmMain::CreateActions()
 {
     for (const TActionDef& def : ActionTable) {
-        auto* a = new QAction(AppIcon(def.icon), QString::fromUtf8(def.caption), this);
+        // The title strip's actions ("Settings", "Help") sit on a strip that stays white under every look.
+        const QString category = QString::fromUtf8(def.category);
+        const TGlyphInk ink =
+            category == "Settings" || category == "Help" ? TGlyphInk::SteelBlue : TGlyphInk::FollowLook;
+        auto* a = new QAction(AppIcon(def.icon, ink), QString::fromUtf8(def.caption), this);
         a->setObjectName(def.name);
         a->setProperty("category", QString::fromUtf8(def.category));
         // The hint equals the caption, except for the xlsx export, which has none.

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 #include <optional>
 
 namespace {
@@ -118,7 +119,7 @@ const QVector<TLook>& Looks()
                                 "#3f86ff", "#ffffff", "#34496e", "#f2f6ff", "#8a99b8", "#9cc3ff",
                                 "#3b5280", "#2a3b5c", "#0f1828"};
         v.append({"Sapphire Kamri", "Fusion", false, MakePalette(sapphire),
-                  Rules(Colour("#2b3d61"), "#4d6c9e", Colour("#36507e"), Colour("#1f2e4c"), "#3f5783", 4)});
+                  Rules(Colour("#2b3d61"), "#4d6c9e", Colour("#36507e"), Colour("#1f2e4c"), "#6482b8", 4)});
 
         // Flat light grey surfaces with the familiar blue accent.
         const TColours light{"#f0f0f0", "#000000", "#ffffff", "#f7f7f7", "#000000", "#e1e1e1", "#000000",
@@ -139,10 +140,35 @@ const QVector<TLook>& Looks()
                              "#5b9bd5", "#ffffff", "#56616c", "#f3f4f6", "#a2abb5", "#8cc4ff",
                              "#5c6772", "#4a545e", "#22272d"};
         v.append({"Windows10 SlateGray", "Fusion", false, MakePalette(slate),
-                  Rules(Colour("#4a545e"), "#6b7682", Colour("#56626e"), Colour("#3a424a"), "#5d6771", 0)});
+                  Rules(Colour("#4a545e"), "#6b7682", Colour("#56626e"), Colour("#3a424a"), "#8a96a3", 0)});
         return v;
     }();
     return looks;
+}
+
+// Colours a control took from the look (a field marked valid wears the field colour, a valid check box the
+// button face, a hosted form its panel's background) follow a switch to the new look's. Colours of any other
+// meaning, such as a failed field's red, stay.
+void CarryLookColours(const QPalette& before, const QPalette& after)
+{
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> marks[] = {{QPalette::Base, QPalette::Base},
+                                                                         {QPalette::Window, QPalette::Base},
+                                                                         {QPalette::Window, QPalette::Button},
+                                                                         {QPalette::Window, QPalette::Window}};
+    for (QWidget* w : QApplication::allWidgets()) {
+        QPalette p = w->palette();
+        bool changed = false;
+        for (const auto& [own, lookRole] : marks) {
+            const QColor old = before.color(QPalette::Active, lookRole);
+            const QColor now = after.color(QPalette::Active, lookRole);
+            if (old != now && p.isBrushSet(QPalette::Active, own) && p.color(QPalette::Active, own) == old) {
+                p.setColor(own, now);
+                changed = true;
+            }
+        }
+        if (changed)
+            w->setPalette(p);
+    }
 }
 
 const TLook* FindLook(const QString& name)
@@ -186,8 +212,10 @@ bool TCvnApplicationStyle::TrySetStyle(const QString& name)
         return false;
     if (look->rules)
         style = new TCvnLookStyle(style, *look->rules);
+    const QPalette before = QApplication::palette();
     QApplication::setStyle(style);
     QApplication::setPalette(look->nativePalette ? style->standardPalette() : look->palette);
+    CarryLookColours(before, QApplication::palette());
     ActiveName() = name;
     return true;
 }

@@ -1,4 +1,5 @@
 #include "compute/CvnError.h"
+#include "controls/QelCheckBox.h"
 #include "forms/CvnLookStyle.h"
 #include "forms/FormUtils.h"
 #include "forms/uApplicationStyle.h"
@@ -188,6 +189,24 @@ TEST_F(ApplicationStyle, ValidationColourSurvivesAStyleChange)
         edit.ensurePolished();
         EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(255, 98, 98)) << name.toStdString();
     }
+}
+
+TEST_F(ApplicationStyle, ValidFieldsFollowTheNewLookAndFailedOnesStayRed)
+{
+    QLineEdit valid, failed;
+    TQelCheckBox check;
+    SetValidationColor(&valid, ValidColor());
+    SetValidationColor(&failed, InvalidColor());
+    SetValidationColor(&check, CheckBoxValidColor());
+    ASSERT_TRUE(TCvnApplicationStyle::TrySetStyle("Windows10 SlateGray"));
+    const QPalette dark = QApplication::palette();
+    EXPECT_EQ(valid.palette().color(QPalette::Base), dark.color(QPalette::Base));
+    EXPECT_EQ(failed.palette().color(QPalette::Base), QColor(255, 98, 98));
+    EXPECT_EQ(check.palette().color(QPalette::Window), dark.color(QPalette::Button));
+    // Text stays readable on the field: light text on the dark field colour.
+    EXPECT_GT(
+        std::abs(valid.palette().color(QPalette::Base).lightness() - valid.palette().color(QPalette::Text).lightness()),
+        120);
 }
 
 // "Windows10 Blue": button face #d3e2f3, border #7f9fc7, hover #e6f0fc, pressed #b9d1ee, group frame #9fb7d5,
