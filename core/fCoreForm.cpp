@@ -347,6 +347,7 @@ void TfrmCore::BuildHiddenTabs()
         PrepareCharts(page);
         ApplyGroupBoxFonts(page);
     }
+    HookChangeEvents();
     emit fdqryCoreHeadList->DataChange();
     emit fdqryMaterialList->DataChange();
     emit fdqryCoreList->DataChange();

@@ -82,17 +82,17 @@ void TExtendedOrvexForm::HookChangeEvents()
         // Qt signals keep every control's own handlers connected, so the hook only has to note the change.
         bool hooked = true;
         if (auto* edit = qobject_cast<QLineEdit*>(w))
-            connect(edit, &QLineEdit::textChanged, this, &TExtendedOrvexForm::ChangeHook);
+            connect(edit, &QLineEdit::textChanged, this, &TExtendedOrvexForm::ChangeHook, Qt::UniqueConnection);
         else if (auto* combo = qobject_cast<QComboBox*>(w))
-            connect(combo, &QComboBox::currentIndexChanged, this, &TExtendedOrvexForm::ChangeHook);
+            connect(combo, &QComboBox::currentIndexChanged, this, &TExtendedOrvexForm::ChangeHook, Qt::UniqueConnection);
         else if (auto* check = qobject_cast<TQelCheckBox*>(w))
-            connect(check, &TQelCheckBox::CheckChange, this, &TExtendedOrvexForm::ChangeHook);
+            connect(check, &TQelCheckBox::CheckChange, this, &TExtendedOrvexForm::ChangeHook, Qt::UniqueConnection);
         else if (auto* dateTime = qobject_cast<QDateTimeEdit*>(w))
-            connect(dateTime, &QDateTimeEdit::dateTimeChanged, this, &TExtendedOrvexForm::ChangeHook);
+            connect(dateTime, &QDateTimeEdit::dateTimeChanged, this, &TExtendedOrvexForm::ChangeHook, Qt::UniqueConnection);
         else if (auto* spin = qobject_cast<QSpinBox*>(w))
-            connect(spin, &QSpinBox::valueChanged, this, &TExtendedOrvexForm::ChangeHook);
+            connect(spin, &QSpinBox::valueChanged, this, &TExtendedOrvexForm::ChangeHook, Qt::UniqueConnection);
         else if (auto* doubleSpin = qobject_cast<QDoubleSpinBox*>(w))
-            connect(doubleSpin, &QDoubleSpinBox::valueChanged, this, &TExtendedOrvexForm::ChangeHook);
+            connect(doubleSpin, &QDoubleSpinBox::valueChanged, this, &TExtendedOrvexForm::ChangeHook, Qt::UniqueConnection);
         else
             hooked = false;
         if (hooked)

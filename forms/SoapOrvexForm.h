@@ -106,7 +106,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
     // Watches every single-line edit (numeric fields included), drop-down list, custom check box and date-time
-    // edit of the form whose tag is not 100. Controls created later are not watched.
+    // edit of the form whose tag is not 100. Controls created later are watched once this runs again; a control
+    // is never watched twice.
     void HookChangeEvents();
     void ChangeHook();
 

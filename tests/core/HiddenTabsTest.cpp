@@ -62,6 +62,7 @@ TEST_F(HiddenTabs, TabsBuiltLaterShowTheChoiceMadeBefore)
     lazy->BuildHiddenTabs();
     ASSERT_TRUE(lazy->AllTabsBuilt());
     EXPECT_EQ(lazy->findChildren<QWidget*>().size(), eager->findChildren<QWidget*>().size());
+    EXPECT_EQ(lazy->HookedControlNames(), eager->HookedControlNames()); // edits on later tabs count as changes
 
     // E 20/10/6: Rth 46 K/W; QA2: temperature rise 30 K, of which half to copper and half to the core.
     auto value = [](TfrmCore* form, const char* name) { return form->findChild<TQelNumEdit*>(name)->Value(); };
