@@ -155,7 +155,7 @@ TEST(SetActionCategoryDisabled, MatchesCategoryIgnoringCaseAndEmptyMeansAll)
 
 TEST(ApplyGroupBoxFonts, CaptionsBoldTenPointContentsUnchanged)
 {
-    // Under the native look fonts pass from parent to child; under a look with a style sheet they do not.
+    // The same under the native look and under one of our own.
     for (const QString style : {"Windows", "Windows10 Blue"}) {
         ASSERT_TRUE(TCvnApplicationStyle::TrySetStyle(style));
         QWidget form;
