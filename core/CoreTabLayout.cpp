@@ -23,3 +23,19 @@ TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, double value, bool re
     }
     return edit;
 }
+
+QHBoxLayout* NewTabColumns(QWidget* page)
+{
+    auto* columns = new QHBoxLayout(page);
+    columns->setContentsMargins(8, 8, 8, 8);
+    columns->setSpacing(10);
+    return columns;
+}
+
+QVBoxLayout* AddColumn(QHBoxLayout* columns, int spacing)
+{
+    auto* column = new QVBoxLayout;
+    column->setSpacing(spacing);
+    columns->addLayout(column);
+    return column;
+}

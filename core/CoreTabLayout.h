@@ -1,5 +1,6 @@
 #pragma once
 // Layout pieces shared by the calculation tabs of the core page.
+#include <QBoxLayout>
 #include <QColor>
 #include <QGridLayout>
 #include <QLabel>
@@ -50,6 +51,11 @@ struct TNumEditLook {
 // A number field of a calculation tab: centred, holding value, read-only for results.
 TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, double value, bool readOnly,
                         const TNumEditLook& look = TNumEditLook());
+
+// The page of a calculation tab as columns side by side, 8 pixels in from the edge and 10 apart.
+QHBoxLayout* NewTabColumns(QWidget* page);
+// A further column of groups, stacked spacing pixels apart.
+QVBoxLayout* AddColumn(QHBoxLayout* columns, int spacing);
 
 // One row of an input or output group: caption, field and, for a required input, a red asterisk named
 // "<field>Required".

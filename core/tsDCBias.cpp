@@ -73,14 +73,10 @@ QLabel* NewReaderLabel(QWidget* parent, const char* name)
 void TfrmCore::CreateDCBiasTab()
 {
     QWidget* page = tsBias;
-    auto* columns = new QHBoxLayout(page);
-    columns->setContentsMargins(8, 8, 8, 8);
-    columns->setSpacing(10);
+    auto* columns = NewTabColumns(page);
 
     // Inputs, results and the calculate button.
-    auto* left = new QVBoxLayout;
-    left->setSpacing(8);
-    columns->addLayout(left);
+    auto* left = AddColumn(columns, 8);
     auto* gbInput = new QGroupBox(QStringLiteral("Input data"), page);
     gbInput->setObjectName(QStringLiteral("gbBiasInput"));
     auto* inGrid = new QGridLayout(gbInput);
@@ -129,9 +125,7 @@ void TfrmCore::CreateDCBiasTab()
     left->addStretch(1);
 
     // The curve to draw and its axes.
-    auto* middle = new QVBoxLayout;
-    middle->setSpacing(8);
-    columns->addLayout(middle);
+    auto* middle = AddColumn(columns, 8);
     auto* gbPlot = new QGroupBox(QStringLiteral("Plot data"), page);
     gbPlot->setObjectName(QStringLiteral("gbBiasPlot"));
     auto* plotGrid = new QGridLayout(gbPlot);

@@ -3,6 +3,7 @@
 #include "compute/CvnError.h"
 #include "compute/NumberText.h"
 #include "compute/PlatformSeams.h"
+#include "core/CoreTabLayout.h"
 #include "core/UserCoreGrid.h"
 #include "core/UserCoreModel.h"
 #include "core/UserCores.h"
@@ -125,12 +126,8 @@ QLabel* NewRichLabel(const QString& html, QWidget* parent, QWidget* buddy)
 void TfrmCore::CreateDataOverviewTab()
 {
     auto* page = tsDataOverview;
-    auto* columns = new QHBoxLayout(page);
-    columns->setContentsMargins(8, 8, 8, 8);
-    columns->setSpacing(10);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(10);
-    columns->addLayout(left);
+    auto* columns = NewTabColumns(page);
+    auto* left = AddColumn(columns, 10);
 
     // Core parameters of the chosen core as listed (its default row).
     auto* gbCore = new QGroupBox(QStringLiteral("Core parameters - default data"), page);

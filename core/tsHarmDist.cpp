@@ -329,15 +329,7 @@ QString TfrmCore::WireGaugeText(double d)
 {
     if (d <= 0)
         return QString();
-    TCvnQuery* q = Dm()->fdqryWireAwg;
-    TQueryCloser closer{q};
-    q->Close();
-    q->SetParam(QStringLiteral("Size"), FloatToDotStr(d));
-    q->Open();
-    if (q->IsEmpty())
-        return QString();
-    q->First();
-    return q->FieldByName(QStringLiteral("AWG1")).AsString();
+    return FirstRowField(Dm()->fdqryWireAwg, {{"Size", FloatToDotStr(d)}}, QStringLiteral("AWG1")).AsString();
 }
 
 bool TfrmCore::ValidateWireInputs()

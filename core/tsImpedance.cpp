@@ -50,9 +50,7 @@ std::vector<TComplexPermeabilityRow> ComplexPermeabilityRows(qint64 materialId)
 void TfrmCore::CreateImpedanceTab()
 {
     QWidget* page = tsImpedance;
-    auto* columns = new QHBoxLayout(page);
-    columns->setContentsMargins(8, 8, 8, 8);
-    columns->setSpacing(10);
+    auto* columns = NewTabColumns(page);
 
     chtZ = new TCvnChart(page);
     chtZ->setObjectName(QStringLiteral("chtZ"));

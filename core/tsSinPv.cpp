@@ -115,12 +115,8 @@ TCvnChart* NewLossChart(QWidget* parent, const char* name, const QString& title,
 void TfrmCore::CreateSinPvTab()
 {
     QWidget* page = tsNonsinus;
-    auto* columns = new QHBoxLayout(page);
-    columns->setContentsMargins(8, 8, 8, 8);
-    columns->setSpacing(10);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(10);
-    columns->addLayout(left);
+    auto* columns = NewTabColumns(page);
+    auto* left = AddColumn(columns, 10);
 
     auto* gbInput = new QGroupBox(QStringLiteral("Input data"), page);
     gbInput->setObjectName(QStringLiteral("gbSinInput"));
@@ -331,34 +327,18 @@ void TfrmCore::CalculateEquivalentFrequencyRatio()
 
 double TfrmCore::GetLossExponent(qint64 materialId, const QString& fluxDensity, const QString& temperature)
 {
-    TCvnQuery* q = Dm()->fdqryPvdData;
-    TQueryCloser closer{q};
-    q->Close();
-    q->SetParam(QStringLiteral("MatId"), materialId);
-    q->SetParam(QStringLiteral("BVal"), fluxDensity);
-    q->SetParam(QStringLiteral("Temp"), temperature);
-    q->Open();
-    if (q->IsEmpty())
-        return 0;
-    q->First();
-    return q->FieldByName(QStringLiteral("PVD_PV")).AsFloat();
+    return FirstRowField(Dm()->fdqryPvdData, {{"MatId", materialId}, {"BVal", fluxDensity}, {"Temp", temperature}},
+                         QStringLiteral("PVD_PV"))
+        .AsFloat();
 }
 
 double TfrmCore::GetSineLossDensity(qint64 materialId, const QString& fluxDensity, const QString& frequency,
                                     const QString& temperature)
 {
-    TCvnQuery* q = Dm()->fdqryPvT_BTf;
-    TQueryCloser closer{q};
-    q->Close();
-    q->SetParam(QStringLiteral("MatId"), materialId);
-    q->SetParam(QStringLiteral("BVal"), fluxDensity);
-    q->SetParam(QStringLiteral("Temp"), temperature);
-    q->SetParam(QStringLiteral("Freq"), frequency);
-    q->Open();
-    if (q->IsEmpty())
-        return 0;
-    q->First();
-    return q->FieldByName(QStringLiteral("PVT_PV")).AsFloat();
+    return FirstRowField(Dm()->fdqryPvT_BTf,
+                         {{"MatId", materialId}, {"BVal", fluxDensity}, {"Temp", temperature}, {"Freq", frequency}},
+                         QStringLiteral("PVT_PV"))
+        .AsFloat();
 }
 
 void TfrmCore::CalculateNonSinusoidalLoss()

@@ -46,12 +46,8 @@ QLineEdit* NewReader(QWidget* parent, const char* name)
 void TfrmCore::CreateUeTTab()
 {
     QWidget* page = tsUeT;
-    auto* columns = new QHBoxLayout(page);
-    columns->setContentsMargins(8, 8, 8, 8);
-    columns->setSpacing(10);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(10);
-    columns->addLayout(left);
+    auto* columns = NewTabColumns(page);
+    auto* left = AddColumn(columns, 10);
 
     auto* gbGap = new QGroupBox(QStringLiteral("Air gap selection"), page);
     gbGap->setObjectName(QStringLiteral("gbUeAirGap"));

@@ -34,9 +34,7 @@ TQelNumEdit* NewWireEdit(QWidget* parent, const char* name, double value, bool r
 void TfrmCore::CreateWireCalcTab()
 {
     QWidget* page = tsWireCalc;
-    auto* columns = new QHBoxLayout(page);
-    columns->setContentsMargins(8, 8, 8, 8);
-    columns->setSpacing(10);
+    auto* columns = NewTabColumns(page);
 
     WireChart = new TCvnChart(page);
     WireChart->setObjectName(QStringLiteral("WireChart"));
@@ -51,9 +49,7 @@ void TfrmCore::CreateWireCalcTab()
     WireChart->setMinimumSize(420, 320);
     columns->addWidget(WireChart, 1);
 
-    auto* right = new QVBoxLayout;
-    right->setSpacing(8);
-    columns->addLayout(right);
+    auto* right = AddColumn(columns, 8);
     auto* gbWinding = new QGroupBox(QStringLiteral("Winding"), page);
     gbWinding->setObjectName(QStringLiteral("gbWireWinding"));
     auto* grid = new QGridLayout(gbWinding);

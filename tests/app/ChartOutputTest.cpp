@@ -1,4 +1,5 @@
 #include "app/ChartOutput.h"
+#include "ShownCorvana.h"
 #include "app/ChartSettingsDialog.h"
 #include "app/Startup.h"
 #include "app/fMain.h"
@@ -43,17 +44,12 @@ protected:
         });
         SetClipboard({[](const QString&) {}, [] { return QString(); },
                       [this](const QImage& image) { Copied = image; }});
-        Folder = std::make_unique<TFixtureFolder>(DevelopmentCatalogueFolder());
-        Session = std::make_unique<TCorvanaSession>(StartCorvana(Folder->Path()));
-        ASSERT_TRUE(Session->mainWindow);
-        Window = Session->mainWindow.get();
-        Window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window));
+        ASSERT_NO_FATAL_FAILURE(Corvana.Start());
+        Window = Corvana.window;
     }
     void TearDown() override
     {
-        Session.reset();
-        Folder.reset();
+        Corvana.Stop();
         SetMessagePresenter(nullptr);
         SetSaveFileDialog(nullptr);
         SetModalRunner(nullptr);
@@ -82,8 +78,7 @@ protected:
     QStringList Dialogs;
     QString NextFile;
     QImage Copied;
-    std::unique_ptr<TFixtureFolder> Folder;
-    std::unique_ptr<TCorvanaSession> Session;
+    TShownCorvana Corvana;
     TfrmMain* Window = nullptr;
 };
 
@@ -117,7 +112,7 @@ TEST_F(ChartOutputTest, ActiveChartFollowsPageAndTab)
 TEST_F(ChartOutputTest, PrintWithoutChartWarnsAndOtherCommandsDoNothing)
 {
     Trigger("acMatSpec");
-    NextFile = Folder->Path() + "/never.xlsx";
+    NextFile = Corvana.folder->Path() + "/never.xlsx";
     Trigger("acPrintChart");
     Trigger("acCopyChart");
     Trigger("acChartProperties");

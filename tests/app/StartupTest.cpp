@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "BuildSettings.h"
+#include "ShownCorvana.h"
 #include "app/NavButton.h"
 #include "app/fMain.h"
 #include "compute/PlatformSeams.h"
@@ -159,22 +160,16 @@ protected:
     void SetUp() override
     {
         StartupTest::SetUp();
-        Folder = std::make_unique<TFixtureFolder>(DevelopmentCatalogueFolder());
-        Session = std::make_unique<TCorvanaSession>(StartCorvana(Folder->Path()));
-        ASSERT_TRUE(Session->mainWindow);
-        Window = Session->mainWindow.get();
-        Window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window));
+        ASSERT_NO_FATAL_FAILURE(Corvana.Start());
+        Window = Corvana.window;
     }
     void TearDown() override
     {
-        Session.reset();
-        Folder.reset();
+        Corvana.Stop();
         StartupTest::TearDown();
     }
     QStackedWidget* Pages() const { return Window->findChild<QStackedWidget*>("pgcPages"); }
-    std::unique_ptr<TFixtureFolder> Folder;
-    std::unique_ptr<TCorvanaSession> Session;
+    TShownCorvana Corvana;
     TfrmMain* Window = nullptr;
 };
 
@@ -187,7 +182,7 @@ TEST_F(MainWindowTest, StartsOnTheCorePageWithTheDatabaseInTheStatusBar)
     EXPECT_EQ(Window->CoreForm()->pgMain->currentIndex(), 0);
     auto* db = Window->findChild<QLabel*>("sbDatabase");
     ASSERT_NE(db, nullptr);
-    EXPECT_EQ(db->text(), "Database: " + QDir::toNativeSeparators(Folder->Path() + "/cvn.sdb"));
+    EXPECT_EQ(db->text(), "Database: " + QDir::toNativeSeparators(Corvana.folder->Path() + "/cvn.sdb"));
     // No help file in the fixture folder: the Help button is disabled.
     auto* help = Window->findChild<QAction*>("acHelp");
     ASSERT_NE(help, nullptr);
