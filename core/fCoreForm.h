@@ -59,6 +59,7 @@ class TUserCoreModel;
 class TUserCoreGrid;
 
 class TfrmCore : public TInjectedCvnForm
+struct TDCBiasDesign;
 {
     Q_OBJECT
 public:
@@ -348,8 +349,8 @@ public:
     void acDCBiasExecute();
     void acPlotDCBiasExecute();
     void PlotDCBias();
-    // Writes the design at operating point r into the output fields (and the plot fields when asked).
-    void ShowDCBiasDesign(double r, double dmurev, double mui, double ae, double le, double l, bool copyToPlotData);
+    // Writes the design into the output fields (and the plot fields when asked).
+    void ShowDCBiasDesign(const TDCBiasDesign& design, bool copyToPlotData);
     // The thickest catalogue wire whose turns (plot field N) fit the winding cross-section.
     void FindDCBiasWire();
     void rgBiasXAxisClick();

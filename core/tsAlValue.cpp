@@ -1,11 +1,11 @@
 // Tab "Al value": inductance factor AL, air gap s, effective permeability µe and inductance L of the chosen
 // core and material, in three groups (ideal gap, L from AL and N, gap with fringe flux by K-factors).
 #include "compute/ComputingUnit.h"
-#include "compute/CvnConstants.h"
 #include "controls/QelNumEdit.h"
 #include "core/CoreTabLayout.h"
 #include "core/fCoreForm.h"
 #include "data/CvnQuery.h"
+#include "design/AlValueDesign.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
 #include "forms/RadioGroup.h"
@@ -21,12 +21,6 @@
 namespace {
 const QString WarningCaption = QStringLiteral("Warning");
 constexpr int WarningFlags = 0x30;
-
-// Fringe-flux K-factors are measured on E cores in these two materials only (exact names).
-const QStringList KFactorMaterials = {QStringLiteral("QA1"), QStringLiteral("QA2")};
-// Air gaps [mm] the K-factors were measured for.
-constexpr double KFactorMinGap = 0.1;
-constexpr double KFactorMaxGap = 3.5;
 
 // Captions of a group's input and output labels for the selected input item.
 struct TInputCaptions {
@@ -204,110 +198,80 @@ void TfrmCore::acCalculateAlExecute()
 
 void TfrmCore::CalculateAirGap()
 {
-    const double ae = CoreAe();
-    const double le = CoreLe();
-    if (ae == 0 || le == 0) {
+    TAlAirGapInput in;
+    in.item = rgAlInput1->ItemIndex();
+    in.value = neAl1->Value();
+    in.ae = CoreAe();
+    in.le = CoreLe();
+    in.mui = MaterialMui();
+    const TAlValueResult result = AlAirGapDesign(in);
+    if (result.status == TAlValueStatus::InvalidCore) {
         ShowInvalidCoreDataWarning();
         return;
     }
-    const double mui = MaterialMui();
-    switch (rgAlInput1->ItemIndex()) {
-    case 0: { // AL typed: the gap, and µe from the gap as shown (rounded to 0.01 mm)
-        const double al = neAl1->Value();
-        nesAl1->SetValue(RoundHalfEven(AirGapFromAl(le, ae, al, mui), 2));
-        nemueAl->SetValue(RoundHalfEven(EffectivePermeability(mui, nesAl1->Value(), le), 0));
-        break;
-    }
-    case 1: { // s typed
-        const double s = neAl1->Value();
-        nesAl1->SetValue(RoundHalfEven(AlFromAirGap(le, ae, s, mui), 1));
-        nemueAl->SetValue(RoundHalfEven(EffectivePermeability(mui, s, le), 0));
-        break;
-    }
-    default:
-        break;
-    }
+    if (result.status != TAlValueStatus::Done)
+        return;
+    nesAl1->SetValue(RoundHalfEven(result.output, result.outputDecimals));
+    nemueAl->SetValue(RoundHalfEven(result.mue, MueShownDecimals));
 }
 
 void TfrmCore::CalculateInductance()
 {
-    const double n = neLN->Value();
-    if (!(n > 0))
-        return;
-    const double ae = CoreAe();
-    const double le = CoreLe();
-    if (ae == 0 || le == 0) {
+    TAlInductanceInput in;
+    in.item = rgAlInput3->ItemIndex();
+    in.value = neAlL->Value();
+    in.n = neLN->Value();
+    in.ae = CoreAe();
+    in.le = CoreLe();
+    const TAlValueResult result = AlInductanceDesign(in);
+    if (result.status == TAlValueStatus::InvalidCore) {
         ShowInvalidCoreDataWarning();
         return;
     }
-    switch (rgAlInput3->ItemIndex()) {
-    case 0: { // AL [nH] and N typed: L [mH]
-        const double al = neAlL->Value();
-        neLL->SetValue(RoundHalfEven(InductanceFromAl(al, n), 3));
-        nemueL->SetValue(RoundHalfEven(PermeabilityFromAl(al, le, ae), 0));
-        break;
-    }
-    case 1: { // L [mH] and N typed: AL [nH]
-        const double l = neAlL->Value();
-        neLL->SetValue(RoundHalfEven(l / (n * n) * 1e6, 1));
-        nemueL->SetValue(RoundHalfEven(PermeabilityFromAl(neLL->Value(), le, ae), 0));
-        break;
-    }
-    default:
-        break;
-    }
+    if (result.status != TAlValueStatus::Done)
+        return;
+    neLL->SetValue(RoundHalfEven(result.output, result.outputDecimals));
+    nemueL->SetValue(RoundHalfEven(result.mue, MueShownDecimals));
 }
 
 void TfrmCore::CalculateFringeFluxAirGap()
 {
-    const double input = neAlFringeFlux->Value();
-    if (!(input > 0))
+    TAlFringeFluxInput in;
+    in.item = rgAlInput2->ItemIndex();
+    in.value = neAlFringeFlux->Value();
+    in.k1 = CoreK1();
+    in.k2 = CoreK2();
+    in.materialName = MaterialName();
+    in.ae = CoreAe();
+    in.le = CoreLe();
+    const TAlValueResult result = AlFringeFluxDesign(in);
+    if (result.status == TAlValueStatus::NoInput)
         return;
-    const double k1 = CoreK1();
-    const double k2 = CoreK2();
-    FFringeFluxNoteWarning = true;
-    SetNoteColor(mmoNote, QColor(Qt::red));
-    if (k1 == 0 || k2 == 0) {
+    // The note turns red while the core or material lies outside what the K-factors cover.
+    FFringeFluxNoteWarning = !KFactorsApply(result.status);
+    SetNoteColor(mmoNote, FFringeFluxNoteWarning ? QColor(Qt::red) : palette().color(QPalette::Base));
+    switch (result.status) {
+    case TAlValueStatus::NoKFactors:
         ShowMessageDialog(this, QStringLiteral("No k-factors available for this core!"), WarningCaption, WarningFlags);
         return;
-    }
-    if (!KFactorMaterials.contains(MaterialName(), Qt::CaseSensitive)) {
+    case TAlValueStatus::NotKFactorMaterial:
         ShowMessageDialog(this, QStringLiteral("K-factor calculation is only valid for materials QA1 and QA2!"),
                           WarningCaption, WarningFlags);
         return;
-    }
-    FFringeFluxNoteWarning = false;
-    SetNoteColor(mmoNote, palette().color(QPalette::Base));
-    double alHenry = 0;
-    switch (rgAlInput2->ItemIndex()) {
-    case 0: // AL typed; the gap found is not checked against the measured range
-        nesFringeFlux->SetValue(RoundHalfEven(AirGapFromKFactors(input, k1, k2), 2));
-        alHenry = input / 1e9;
-        break;
-    case 1: // s typed: only within the measured range (bounds included)
-        if (input < KFactorMinGap || input > KFactorMaxGap) {
-            ShowMessageDialog(this, QStringLiteral("The value must be in range 0.1 and 3.5!"), WarningCaption,
-                              WarningFlags);
-            neAlFringeFlux->setFocus();
-            return;
-        }
-        nesFringeFlux->SetValue(RoundHalfEven(AlFromKFactors(input, k1, k2), 1));
-        alHenry = nesFringeFlux->Value() / 1e9;
-        break;
+    case TAlValueStatus::GapOutOfRange:
+        ShowMessageDialog(this, QStringLiteral("The value must be in range 0.1 and 3.5!"), WarningCaption,
+                          WarningFlags);
+        neAlFringeFlux->setFocus();
+        return;
     default:
         break;
     }
-    if (nesFringeFlux->Value() == 0)
-        return;
-    const double leMetre = CoreLe() / 1000.0;
-    const double aeSquareMetre = CoreAe() / 1e6;
-    if (leMetre == 0 || aeSquareMetre == 0) {
+    nesFringeFlux->SetValue(RoundHalfEven(result.output, result.outputDecimals));
+    if (result.status == TAlValueStatus::InvalidCore)
         ShowInvalidCoreDataWarning();
+    if (result.status != TAlValueStatus::Done)
         return;
-    }
-    bool ok = false;
-    const double mue = SafeDivide(alHenry * leMetre, aeSquareMetre * CvnConstants.Mu0, ok);
-    neMueFringeFlux->SetValue(ok ? RoundHalfEven(mue, 0) : 0.0);
+    neMueFringeFlux->SetValue(RoundHalfEven(result.mue, MueShownDecimals));
 }
 
 bool TfrmCore::FringeFluxNoteWarning() const { return FFringeFluxNoteWarning; }

@@ -5,8 +5,8 @@
 #include "compute/CvnError.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
-#include "core/DCBiasDesign.h"
-#include "core/ReadoutDesign.h"
+#include "design/DCBiasDesign.h"
+#include "design/ReadoutDesign.h"
 #include "core/fCoreForm.h"
 #include "core/CoreTabLayout.h"
 #include "data/uDataModule.h"
@@ -208,8 +208,7 @@ void TfrmCore::acPlotDCBiasExecute() { PlotDCBias(); }
 
 void TfrmCore::PlotDCBias()
 {
-    const double n = neBiasPlotN->Value();
-    neBiasPlotL->SetValue(RoundHalfEven(neBiasPlotAl->Value() * n * n * 1e-6, 4));
+    neBiasPlotL->SetValue(RoundHalfEven(InductanceFromAl(neBiasPlotAl->Value(), neBiasPlotN->Value()), 4));
     CalculateDCBias(false);
 }
 
@@ -245,8 +244,16 @@ void TfrmCore::CalculateDCBias(bool copyToPlotData)
         ShowNoDataWarning();
         return;
     }
-    const double r = SolveBiasOperatingPoint(bs, mua0, l, mui, ae * le, idc, dmurev);
-    ShowDCBiasDesign(r, dmurev, mui, ae, le, l, copyToPlotData);
+    TDCBiasInputs designInputs;
+    designInputs.l = l;
+    designInputs.idc = idc;
+    designInputs.dmurev = dmurev;
+    designInputs.ae = ae;
+    designInputs.le = le;
+    designInputs.mui = mui;
+    designInputs.bs = bs;
+    designInputs.mua0 = mua0;
+    ShowDCBiasDesign(DesignDCBias(designInputs), copyToPlotData);
 
     // Curve of the plot data.
     TDCBiasCurveInputs curveInputs;
@@ -270,10 +277,8 @@ void TfrmCore::CalculateDCBias(bool copyToPlotData)
         BiasChart->AddXY(series, point.x(), point.y());
 }
 
-void TfrmCore::ShowDCBiasDesign(double r, double dmurev, double mui, double ae, double le, double l,
-                                bool copyToPlotData)
+void TfrmCore::ShowDCBiasDesign(const TDCBiasDesign& design, bool copyToPlotData)
 {
-    const TDCBiasDesign design = DCBiasDesignAt(r, dmurev, mui, ae, le, l);
     if (!design.valid)
         return; // no slope at the operating point: the fields keep what they show
     neBiasMue->SetValue(RoundHalfEven(design.mue, 0));

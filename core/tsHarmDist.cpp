@@ -8,7 +8,7 @@
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"
 #include "core/CoreTabLayout.h"
-#include "core/HarmonicDesign.h"
+#include "design/HarmonicDesign.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"

@@ -6,7 +6,7 @@
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "core/CoreTabLayout.h"
-#include "core/ImpedanceCurve.h"
+#include "design/ImpedanceCurve.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"

@@ -6,8 +6,9 @@
 #include "compute/CvnError.h"
 #include "controls/QelNumEdit.h"
 #include "core/CoreTabLayout.h"
-#include "core/PtransDesign.h"
-#include "core/ReadoutDesign.h"
+#include "design/PtransDesign.h"
+#include "design/ReadoutDesign.h"
+#include "design/WireDesign.h"
 #include "core/fCoreForm.h"
 #include "data/CvnQuery.h"
 #include "forms/FormUtils.h"
@@ -198,12 +199,12 @@ void TfrmCore::acPtransExecute() { CalculatePtrans(); }
 
 void TfrmCore::btnRacRdcClick()
 {
-    const double rdc = neRdc->Value();
-    if (rdc == 0) {
+    const std::optional<double> racRdc = AcResistanceFactor(neRac->Value(), neRdc->Value());
+    if (!racRdc) {
         ShowInvalidCoreDataWarning();
         return;
     }
-    neRacRdc->SetValue(RoundHalfEven(neRac->Value() / rdc, 2));
+    neRacRdc->SetValue(RoundHalfEven(*racRdc, 2));
 }
 
 void TfrmCore::CalculatePtrans()

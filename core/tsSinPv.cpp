@@ -9,7 +9,7 @@
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "core/CoreTabLayout.h"
-#include "core/NonSinusoidalLoss.h"
+#include "design/NonSinusoidalLoss.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
@@ -363,7 +363,7 @@ void TfrmCore::CalculateNonSinusoidalLoss()
     const double ratio = ConverterLossRatio(r, exponent);
     neSinCoreLossConv->SetValue(RoundHalfEven(ratio, 2));
     const double pvSine = GetSineLossDensity(materialId, fluxDensity, frequency, temperature);
-    neSinCoreLoss->SetValue(RoundHalfEven(ratio * pvSine, 1));
+    neSinCoreLoss->SetValue(RoundHalfEven(ConverterLossDensity(ratio, pvSine), 1));
     neSinCorePv->SetValue(RoundHalfEven(pvSine, 2));
 
     // Loss density over the chosen quantity.

@@ -6,6 +6,7 @@
 #include "core/CoreTabLayout.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
+#include "design/MueTemperatureCurve.h"
 #include "forms/FormUtils.h"
 #include <QAction>
 #include <QGridLayout>
@@ -22,9 +23,6 @@
 namespace {
 const QString AbsoluteTitle = QStringLiteral("Effective permeability µe");
 const QString RelativeTitle = QStringLiteral("(µe - µe(T1))/µe vs. T)");
-
-// Relative changes below this [%] come from a µe(T1) far above a nearly vanished µe; they are drawn at 0.
-constexpr double RelativeChangeFloor = -1000.0;
 
 TQelNumEdit* NewUeTEdit(QWidget* parent, const char* name, double value, bool readOnly, int decimals)
 {
@@ -141,56 +139,53 @@ QString TfrmCore::UeTSeriesTitle() const
 
 void TfrmCore::PlotMueVsTemperature()
 {
-    const double le = CoreLe();
-    if (le == 0) {
+    TMueTemperatureInput in;
+    in.le = CoreLe();
+    in.s = neUes->Value();
+    in.relative = rbUeTT->isChecked();
+    in.t1 = neUeTemp->Value();
+    const qint64 materialId = MaterialId();
+    TDm* dm = Dm();
+    const auto muiAt = [dm, materialId](double t) { return dm->GetMuiT(materialId, t); };
+    const auto measuredMui = [dm, materialId] {
+        TCvnQuery* q = dm->fdqryMuiT;
+        TQueryCloser closer{q};
+        q->Close();
+        q->SetParam(QStringLiteral("MatId"), materialId);
+        q->Open();
+        QVector<QPointF> points;
+        const int tempColumn = q->FieldIndex(QStringLiteral("INP_TEMP"));
+        const int muiColumn = q->FieldIndex(QStringLiteral("INP_UI_VALUE"));
+        const QSignalBlocker blocker(q);
+        for (q->First(); !q->Eof(); q->Next())
+            points.append(QPointF(q->Field(tempColumn).AsFloat(), q->Field(muiColumn).AsFloat()));
+        return points;
+    };
+    const TMueTemperatureCurve curve = MueTemperatureCurve(in, muiAt, measuredMui);
+    if (curve.status == TMueCurveStatus::InvalidCore) {
         ShowInvalidCoreDataWarning();
         return;
     }
-    const QString title = UeTSeriesTitle();
-    const bool relative = rbUeTT->isChecked();
-    const double s = neUes->Value();
-    const qint64 materialId = MaterialId();
-    TDm& dm = *Dm();
-    double mueT1 = 0;
-    if (relative)
-        mueT1 = EffectivePermeability(dm.GetMuiT(materialId, neUeTemp->Value()), s, le);
-
-    TCvnQuery* q = dm.fdqryMuiT;
-    TQueryCloser closer{q};
-    q->Close();
-    q->SetParam(QStringLiteral("MatId"), materialId);
-    q->Open();
-    if (q->IsEmpty()) {
+    if (curve.status == TMueCurveStatus::NoData) {
         ShowNoDataWarning();
         return;
     }
-    QCPAbstractPlottable* series = AddLineSeries(UeTChart, CSeriesKindLine, title, int(materialId));
-    const int tempColumn = q->FieldIndex(QStringLiteral("INP_TEMP"));
-    const int muiColumn = q->FieldIndex(QStringLiteral("INP_UI_VALUE"));
-    const QSignalBlocker blocker(q);
-    for (q->First(); !q->Eof(); q->Next()) {
-        const double t = q->Field(tempColumn).AsFloat();
-        const double mue = EffectivePermeability(q->Field(muiColumn).AsFloat(), s, le);
-        double y = mue;
-        if (relative) {
-            if (mue > 0)
-                y = (mue - mueT1) / mue * 100.0;
-            if (y < RelativeChangeFloor)
-                y = 0;
-        }
-        UeTChart->AddXY(series, t, y);
-    }
+    QCPAbstractPlottable* series = AddLineSeries(UeTChart, CSeriesKindLine, UeTSeriesTitle(), int(materialId));
+    for (const QPointF& point : curve.points)
+        UeTChart->AddXY(series, point.x(), point.y());
 }
 
 void TfrmCore::CalculateMue25()
 {
-    const double le = CoreLe();
-    if (le == 0) {
+    const qint64 materialId = MaterialId();
+    TDm* dm = Dm();
+    const TMueAtTemperature mue25 =
+        MueAt25(CoreLe(), neUes->Value(), [dm, materialId](double t) { return dm->GetMuiT(materialId, t); });
+    if (!mue25.validCore) {
         ShowInvalidCoreDataWarning();
         return;
     }
-    const double mui25 = Dm()->GetMuiT(MaterialId(), 25);
-    neMue25->SetValue(RoundHalfEven(EffectivePermeability(mui25, neUes->Value(), le), 1));
+    neMue25->SetValue(RoundHalfEven(mue25.mue, 1));
 }
 
 void TfrmCore::rbUeTClick()

@@ -1,7 +1,7 @@
 // Tab "µa vs. B": the amplitude permeability over peak flux density B or field strength H at 25 °C or
 // 100 °C, the conversion between B, H and µa at a typed point, and a data point reader.
 #include "material/fMaterialProperties.h"
-#include "material/MaterialCurveMath.h"
+#include "design/MaterialCurveMath.h"
 #include "material/MaterialFormKit.h"
 #include "compute/NumberText.h"
 #include "controls/CvnChart.h"

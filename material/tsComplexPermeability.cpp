@@ -1,7 +1,7 @@
 // Tab "µ' - µ'' vs. f": one of seven quantities derived from the measured complex permeability over
 // frequency, its value at a typed frequency and a data point reader.
 #include "material/fMaterialProperties.h"
-#include "material/MaterialCurveMath.h"
+#include "design/MaterialCurveMath.h"
 #include "material/MaterialFormKit.h"
 #include "compute/ComputingUnit.h"
 #include "controls/CvnChart.h"

@@ -2,10 +2,10 @@
 // flux density (per volume, per mass or as performance factor f·B), the Steinmetz coefficients of the last
 // curve with their spreadsheet export, the loss at a typed operating point and a data point reader.
 #include "material/fMaterialProperties.h"
-#include "material/MaterialCurveMath.h"
+#include "design/MaterialCurveMath.h"
 #include "material/MaterialDisplayText.h"
 #include "material/MaterialFormKit.h"
-#include "material/PvInterpolation.h"
+#include "design/PvInterpolation.h"
 #include "compute/ComputingUnit.h"
 #include "compute/CvnError.h"
 #include "compute/PlatformSeams.h"

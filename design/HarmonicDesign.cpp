@@ -1,4 +1,4 @@
-#include "core/HarmonicDesign.h"
+#include "design/HarmonicDesign.h"
 #include "compute/CvnConstants.h"
 #include "compute/NumberText.h"
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/DCBiasDesign.h"
+#include "design/DCBiasDesign.h"
 #include "compute/CvnConstants.h"
 #include "compute/MagneticFormulas.h"
 #include <cmath>
@@ -45,7 +45,7 @@ TDCBiasCurve DCBiasCurve(const TDCBiasCurveInputs& in, const std::function<doubl
     if (mueP == 0.0)
         return curve;
     curve.drawn = true;
-    const double lP = in.alPlot * in.nPlot * in.nPlot * 1e-6; // [mH]
+    const double lP = InductanceFromAl(in.alPlot, in.nPlot); // [mH]
     const double mu0 = CvnConstants.Mu0;
     double h = 0.0;
     double y = 0.0;

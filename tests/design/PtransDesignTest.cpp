@@ -1,7 +1,7 @@
 // Transmissible power as a function of its inputs, against hand calculations from the loss balances
 // 0.8·Pv·(f/fref)^1.3·(ΔB/2B)^2.7·Ve = dTFe/Rth and ρ·J²·fCu·An·ln·Rth = dTCu, and P = k·ΔB·f·Ae·An·fCu·J,
 // all in SI units (Python).
-#include "core/PtransDesign.h"
+#include "design/PtransDesign.h"
 #include <cmath>
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "material/PvInterpolation.h"
+#include "design/PvInterpolation.h"
 #include <cmath>
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "core/ImpedanceCurve.h"
+#include "design/ImpedanceCurve.h"
 #include "compute/MagneticFormulas.h"
 #include <algorithm>
 #include <cmath>

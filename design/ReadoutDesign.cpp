@@ -1,4 +1,4 @@
-#include "core/ReadoutDesign.h"
+#include "design/ReadoutDesign.h"
 #include <cmath>
 
 QString ReadoutNumber(double value, int decimals, const QLocale& locale)

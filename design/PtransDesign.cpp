@@ -1,4 +1,4 @@
-#include "core/PtransDesign.h"
+#include "design/PtransDesign.h"
 #include "compute/CvnConstants.h"
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "core/WireDesign.h"
+#include "design/WireDesign.h"
 #include "compute/CvnConstants.h"
 #include "compute/MagneticFormulas.h"
 #include <cmath>
@@ -42,4 +42,11 @@ QVector<QPointF> RacRdcSweep(double d, double layers)
 double WireAcResistance(double rdc, double d, double f, double layers)
 {
     return DowellResistanceFactor(d, f, layers) * rdc;
+}
+
+std::optional<double> AcResistanceFactor(double rac, double rdc)
+{
+    if (rdc == 0)
+        return std::nullopt;
+    return rac / rdc;
 }

@@ -44,6 +44,10 @@ struct TLossPoint {
 // Loss ratio of the converter to the sine: r^(x−1).
 double ConverterLossRatio(double r, double exponent);
 
+// Loss density of the converter [kW/m³]: the loss ratio r^(x−1) times the loss density Pv_sine [kW/m³] measured
+// with a sinusoidal flux.
+double ConverterLossDensity(double ratio, double pvSine);
+
 // One measured point for the loss curve: the abscissa (f, B or T), the loss exponent x at that point's B and
 // T, and the sinusoidal loss density Pv_sine [kW/m³] there (0 when nothing was measured).
 struct TLossSample {

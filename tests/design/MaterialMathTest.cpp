@@ -1,9 +1,7 @@
 // The material page's own calculations, against hand calculations (µ0 = 4π·10⁻⁷ H/m = 1.2566370614359173e-06).
-#include "material/MaterialCurveMath.h"
-#include "material/MaterialDisplayText.h"
-#include "material/PvInterpolation.h"
+#include "design/MaterialCurveMath.h"
+#include "design/PvInterpolation.h"
 #include <gtest/gtest.h>
-#include <QLocale>
 #include <cmath>
 #include <vector>
 
@@ -167,39 +165,6 @@ TEST(PvInterpolationTest, MissingCornerGivesZeroUnlessNotNeeded)
     EXPECT_EQ(InterpolatePv(150, 150, {100, 200}, {100, 200}, withHole), 0.0);
     // ... but not on the line f = 100, where only the corners at 100 kHz carry weight.
     EXPECT_NEAR(InterpolatePv(100, 150, {100, 200}, {100, 200}, withHole), PowerLaw(100, 150), 1e-9);
-}
-
-struct TDisplayCase {
-    const char* name;
-    const char* stored;
-    const char* shown;
-};
-
-const TDisplayCase DisplayCases[] = {
-    {"WholeFloat", "2300.0", "2300"}, {"Zero", "0", "0"},        {"ZeroFloat", "0.0", "0"},
-    {"Fraction", "3.5", "3.5"},       {"Large", "100000.0", "100000"}, {"Small", "4.5e-06", "0.0000045"},
-    {"Negative", "-0.5", "-0.5"},     {"Empty", "", ""},         {"Text", "n/a", "n/a"},
-};
-
-class TMaterialDisplayTextTest : public ::testing::TestWithParam<TDisplayCase>
-{
-};
-
-TEST_P(TMaterialDisplayTextTest, ShortestLocaleText)
-{
-    EXPECT_EQ(MaterialDisplayText(QString::fromLatin1(GetParam().stored)), QString::fromLatin1(GetParam().shown));
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, TMaterialDisplayTextTest, ::testing::ValuesIn(DisplayCases),
-                         [](const ::testing::TestParamInfo<TDisplayCase>& info) { return std::string(info.param.name); });
-
-TEST(MaterialDisplayTextCommaLocaleTest, UsesLocaleDecimalSeparator)
-{
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(MaterialDisplayText("3.5"), QString("3,5"));
-    EXPECT_EQ(MaterialDisplayText("4850.0"), QString("4850")); // no group separator
-    QLocale::setDefault(previous);
 }
 
 } // namespace

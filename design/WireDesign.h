@@ -4,6 +4,7 @@
 // their inputs: no widgets, no database.
 #include <QPointF>
 #include <QVector>
+#include <optional>
 
 // One catalogue wire.
 struct TWindingWire {
@@ -33,3 +34,6 @@ QVector<QPointF> RacRdcSweep(double d, double layers);
 
 // AC resistance [Ω] at f [kHz] from the DC resistance [Ω]: Dowell's factor times rdc.
 double WireAcResistance(double rdc, double d, double f, double layers);
+
+// Rac/Rdc of a winding from its AC and DC resistances [Ω]; none without a DC resistance (Rdc = 0).
+std::optional<double> AcResistanceFactor(double rac, double rdc);

@@ -1,7 +1,7 @@
 // The DC-bias design as a function of its inputs, against hand calculations (Python re-computation of the
 // Langevin model with math.tanh/math.sinh; values quoted to the digits printed).
-#include "core/DCBiasDesign.h"
-#include "core/ReadoutDesign.h"
+#include "design/DCBiasDesign.h"
+#include "design/ReadoutDesign.h"
 #include <QLocale>
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "material/MaterialCurveMath.h"
+#include "design/MaterialCurveMath.h"
 #include "compute/ComputingUnit.h"
 #include <cmath>
 

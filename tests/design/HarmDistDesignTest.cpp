@@ -2,7 +2,7 @@
 //
 // Copper: ρ = 17.2 nΩ·m, R = ρ·4·N·ln/(π·d²·10⁶) [Ω] for ln in mm and d in mm.
 // Bobbin used throughout: An = 10 mm², ln = 50 mm.
-#include "core/HarmonicDesign.h"
+#include "design/HarmonicDesign.h"
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>

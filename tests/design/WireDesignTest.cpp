@@ -1,7 +1,7 @@
 // Winding wire choice, fill factor, DC and AC resistance as functions of their inputs, against hand calculations
 // (Dowell's factor re-computed in Python from the hyperbolic form
 // Δ[(sinh 2Δ + sin 2Δ)/(cosh 2Δ − cos 2Δ) + 2(m² − 1)/3 · (sinh Δ − sin Δ)/(cosh Δ + cos Δ)]).
-#include "core/WireDesign.h"
+#include "design/WireDesign.h"
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -82,4 +82,25 @@ TEST(WireResistance, AcResistanceIsDowellsFactorTimesRdc)
     EXPECT_NEAR(WireAcResistance(0.028, 0.8118, 10, 2), 1.8317548014263227 * 0.028, 1e-12);
     EXPECT_NEAR(WireAcResistance(0.028, 0.8118, 100, 2), 11.954497399559417 * 0.028, 1e-11);
     EXPECT_EQ(WireAcResistance(0, 0.8118, 100, 2), 0);
+}
+
+TEST(WireResistance, AcResistanceFactorIsRacOverRdc)
+{
+    struct TCase {
+        double rac, rdc;
+        bool defined;
+        double ratio;
+    };
+    const TCase cases[] = {
+        {0.0513, 0.028, true, 1.832142857142857}, // 0.0513 Ω / 0.028 Ω
+        {0.5, 0.5, true, 1.0},                    // no skin or proximity effect
+        {0, 0.028, true, 0.0},                    // no AC resistance worked out yet
+        {0.0513, 0, false, 0},                    // no DC resistance: nothing to divide by
+    };
+    for (const TCase& c : cases) {
+        const std::optional<double> ratio = AcResistanceFactor(c.rac, c.rdc);
+        ASSERT_EQ(ratio.has_value(), c.defined) << c.rac << " / " << c.rdc;
+        if (c.defined)
+            EXPECT_NEAR(*ratio, c.ratio, 1e-15) << c.rac << " / " << c.rdc;
+    }
 }

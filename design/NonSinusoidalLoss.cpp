@@ -1,4 +1,4 @@
-#include "core/NonSinusoidalLoss.h"
+#include "design/NonSinusoidalLoss.h"
 #include <cmath>
 #include <numbers>
 
@@ -70,12 +70,14 @@ TDutyCycleCheck CheckDutyCycle(int converterId, double delta, double extinction,
 
 double ConverterLossRatio(double r, double exponent) { return std::pow(r, exponent - 1.0); }
 
+double ConverterLossDensity(double ratio, double pvSine) { return ratio * pvSine; }
+
 std::vector<TLossPoint> ConverterLossCurve(double r, const std::vector<TLossSample>& samples)
 {
     std::vector<TLossPoint> points;
     points.reserve(samples.size());
     for (const TLossSample& s : samples) {
-        const double y = ConverterLossRatio(r, s.exponent) * s.pvSine;
+        const double y = ConverterLossDensity(ConverterLossRatio(r, s.exponent), s.pvSine);
         if (y != 0)
             points.push_back({s.x, y});
     }

@@ -1,6 +1,6 @@
 // Equivalent-frequency ratios, duty-cycle checks and curves of the non-sinusoidal loss calculation against
 // hand calculations (π² = 9.8696044).
-#include "core/NonSinusoidalLoss.h"
+#include "design/NonSinusoidalLoss.h"
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -157,6 +157,20 @@ TEST(ConverterLossCurve, ScalesMeasuredLossesAndLeavesOutEmptyPoints)
     // Without an exponent (x = 0) the ratio is 1/r.
     EXPECT_NEAR(ConverterLossRatio(1.62, 0), 1 / 1.62, 1e-15);
     EXPECT_EQ(ConverterLossRatio(1, 1.37), 1);
+}
+
+TEST(ConverterLossDensity, IsTheRatioTimesTheSineLoss)
+{
+    struct TCase {
+        double ratio, pvSine, pv;
+    };
+    const TCase cases[] = {
+        {1.155725, 200, 231.145},  // r = 1.62, x = 1.3: 1.62^0.3 · 200 kW/m³
+        {1.0, 430, 430},           // sinusoidal flux: the measured loss itself
+        {1.272792, 0, 0},          // nothing measured at the point
+    };
+    for (const TCase& c : cases)
+        EXPECT_NEAR(ConverterLossDensity(c.ratio, c.pvSine), c.pv, 1e-9) << c.ratio << " · " << c.pvSine;
 }
 
 } // namespace SinPvLossTests

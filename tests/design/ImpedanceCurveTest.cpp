@@ -1,6 +1,6 @@
 // Impedance of a ring-core winding from complex permeability, against hand calculations:
 // |Z| = 2π·f·µ0·√(µ′² + µ″²)·N²·Ae/le with f in kHz, Ae in mm², le in mm (10³·10⁻⁶/10⁻³ = 1: Ω).
-#include "core/ImpedanceCurve.h"
+#include "design/ImpedanceCurve.h"
 #include <cmath>
 #include <gtest/gtest.h>
 

@@ -1,0 +1,46 @@
+#pragma once
+// Effective permeability µe(T) of a core with air gap s over temperature, from the material's measured initial
+// permeability µi(T): µe = 1/((1 − s/le)/µi + s/le). Either µe itself or its relative change against the
+// reference temperature T1, (µe(T) − µe(T1))/µe(T) in %. Plain functions of their inputs: no widgets; the
+// catalogue comes in as functions.
+#include <QPointF>
+#include <QVector>
+#include <functional>
+
+// Temperature of the single µe value the tab shows next to the curve [°C].
+constexpr double MueReferenceTemperature = 25.0;
+
+// Relative changes below this [%] come from a µe(T1) far above a nearly vanished µe; they are drawn at 0.
+constexpr double MueRelativeChangeFloor = -1000.0;
+
+struct TMueTemperatureInput {
+    double le = 0;         // effective magnetic path length [mm]
+    double s = 0;          // air gap [mm]
+    bool relative = false; // relative change against µe(T1) [%] instead of µe
+    double t1 = 25;        // reference temperature T1 of the relative change [°C]
+};
+
+enum class TMueCurveStatus {
+    Done,
+    InvalidCore, // le is 0: the catalogue is not asked
+    NoData,      // the material has no measured µi(T)
+};
+
+struct TMueTemperatureCurve {
+    TMueCurveStatus status = TMueCurveStatus::InvalidCore;
+    QVector<QPointF> points; // (T [°C], µe) or (T [°C], change [%]), one per measured point, in their order
+};
+
+// muiAt(T [°C]): µi interpolated at T, asked once for T1 in the relative mode; measuredMui(): the measured
+// points (T [°C], µi). Both are asked only for a core with le ≠ 0, muiAt before measuredMui. A point whose µe
+// is not positive keeps µe itself in the relative mode (there is nothing to divide by).
+TMueTemperatureCurve MueTemperatureCurve(const TMueTemperatureInput& in, const std::function<double(double)>& muiAt,
+                                         const std::function<QVector<QPointF>()>& measuredMui);
+
+struct TMueAtTemperature {
+    bool validCore = false; // false when le is 0: the catalogue is not asked
+    double mue = 0;
+};
+
+// µe of the gapped core at MueReferenceTemperature, from muiAt(25 °C).
+TMueAtTemperature MueAt25(double le, double s, const std::function<double(double)>& muiAt);
