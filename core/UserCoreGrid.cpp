@@ -1,5 +1,5 @@
 #include "core/UserCoreGrid.h"
-#include "core/UserCores.h"
+#include "data/UserCores.h"
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 #include "compute/CvnError.h"
 #include "compute/NumberText.h"
 #include "compute/PlatformSeams.h"
-#include "core/UserCores.h"
+#include "data/UserCores.h"
 #include "data/uDataModule.h"
 #include <QLocale>
 
@@ -18,8 +18,6 @@ QVariant CellFromText(const QString& text, bool numeric)
     return ParseDecimal(text);
 }
 
-// Parameter name of a column in the write-back statements.
-QString ParamName(const char* field) { return QStringLiteral("New_") + QString::fromLatin1(field); }
 } // namespace
 
 const QVector<TUserCoreModel::TColumn>& TUserCoreModel::Columns()
@@ -33,21 +31,8 @@ const QVector<TUserCoreModel::TColumn>& TUserCoreModel::Columns()
     return columns;
 }
 
-QStringList TUserCoreModel::UserDataStatement()
-{
-    return {QStringLiteral("SELECT COR_ID, COR_NAME, COR_A1, COR_A2, COR_A3, COR_A4, COR_A5,"),
-            QStringLiteral("COR_AE, COR_AMIN, COR_AN, COR_BNR, COR_CDF, COR_HWICKEL,"),
-            QStringLiteral("COR_K1, COR_K2, COR_L1, COR_L2, COR_L3, COR_L4,COR_L5,"),
-            QStringLiteral("COR_LE, COR_LN, COR_RTH, COR_VE, COR_LOCH, COR_LP,"),
-            QStringLiteral("COR_RTHANZEIGE, COR_VALID, COR_LUP, COR_LUS"),
-            QStringLiteral("FROM CORE"),
-            QStringLiteral("--only local customers data have COR_VALID = 5"),
-            QStringLiteral("WHERE COR_VALID = 5"),
-            QStringLiteral("ORDER BY COR_NAME")};
-}
-
 TUserCoreModel::TUserCoreModel(TDm& dm, QObject* parent)
-    : QAbstractTableModel(parent), FDm(dm), FWriter(new TCvnQuery(&dm.conCvn, QStringLiteral("qryUserCoreWriter"), this))
+    : QAbstractTableModel(parent), FDm(dm)
 {
 }
 
@@ -231,48 +216,20 @@ qint64 TUserCoreModel::Post()
 
 qint64 TUserCoreModel::WriteNewRow(const TRow& row)
 {
-    const qint64 id = NewUserCoreId(FDm);
-    QStringList fields{KeyField};
-    QStringList params{QStringLiteral(":New_COR_ID")};
-    FWriter->SetSQL({});
-    FWriter->ClearParams();
-    FWriter->SetParam(QStringLiteral("New_COR_ID"), id);
-    for (int i = 0; i < Columns().size(); ++i) {
-        if (!row.cells[i].isValid())
-            continue;
-        fields << QString::fromLatin1(Columns()[i].field);
-        params << ":" + ParamName(Columns()[i].field);
-        FWriter->SetParam(ParamName(Columns()[i].field), row.cells[i]);
-    }
-    fields << QStringLiteral("COR_VALID") << QStringLiteral("COR_LUP") << QStringLiteral("COR_LUS");
-    params << QStringLiteral(":UserValid") << QStringLiteral(":Stamp") << QStringLiteral(":Origin");
-    FWriter->SetParam(QStringLiteral("UserValid"), UserCoreValid);
-    FWriter->SetParam(QStringLiteral("Stamp"), CoreTimestampText(Now()));
-    FWriter->SetParam(QStringLiteral("Origin"), QString::fromLatin1(UserCoreOrigin));
-    FWriter->SetSQL({"INSERT INTO CORE (" + fields.join(QStringLiteral(", ")) + ")",
-                     "VALUES (" + params.join(QStringLiteral(", ")) + ")"});
-    FWriter->ExecSQL();
-    return id;
+    TCoreFieldValues values;
+    for (int i = 0; i < Columns().size(); ++i)
+        if (row.cells[i].isValid())
+            values.append({QString::fromLatin1(Columns()[i].field), row.cells[i]});
+    return InsertUserCoreRow(FDm, values);
 }
 
 void TUserCoreModel::WriteChangedRow(const TRow& row)
 {
-    QStringList assignments;
-    FWriter->SetSQL({});
-    FWriter->ClearParams();
-    for (int i = 0; i < Columns().size(); ++i) {
-        if (!row.changed[i])
-            continue;
-        assignments << QString::fromLatin1(Columns()[i].field) + " = :" + ParamName(Columns()[i].field);
-        FWriter->SetParam(ParamName(Columns()[i].field), row.cells[i]);
-    }
-    if (assignments.isEmpty())
-        return;
-    FWriter->SetParam(QStringLiteral("KeyId"), row.id);
-    FWriter->SetSQL({"UPDATE CORE SET " + assignments.join(QStringLiteral(", ")),
-                     QStringLiteral("WHERE COR_ID = :KeyId AND COR_VALID = 5")});
-    if (FWriter->ExecSQL() != 1)
-        throw ECvnError(QStringLiteral("No data for this selection!"));
+    TCoreFieldValues values;
+    for (int i = 0; i < Columns().size(); ++i)
+        if (row.changed[i])
+            values.append({QString::fromLatin1(Columns()[i].field), row.cells[i]});
+    UpdateUserCoreRow(FDm, row.id, values);
 }
 
 void TUserCoreModel::Cancel()
@@ -302,10 +259,7 @@ void TUserCoreModel::DeleteRow(int row)
             Cancel();
         return;
     }
-    FWriter->SetSQL({QStringLiteral("DELETE FROM CORE"), QStringLiteral("WHERE COR_ID = :KeyId AND COR_VALID = 5")});
-    FWriter->ClearParams();
-    FWriter->SetParam(QStringLiteral("KeyId"), FRows[row].id);
-    FWriter->ExecSQL();
+    DeleteUserCoreRow(FDm, FRows[row].id);
     beginRemoveRows(QModelIndex(), row, row);
     FRows.removeAt(row);
     if (FPendingRow == row)

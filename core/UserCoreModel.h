@@ -5,7 +5,7 @@
 // COR_ID with bound parameters. Like a record set in edit mode, at most one row holds changes that are not yet
 // written (the pending row): Post writes it, Cancel drops its changes. Every statement it runs is restricted to
 // rows with COR_VALID = 5, so catalogue cores can never be changed or deleted through the grid.
-#include "forms/DataTable.h"
+#include "export/DataTable.h"
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVariant>
@@ -25,8 +25,6 @@ public:
     };
     // The grid's columns, in order.
     static const QVector<TColumn>& Columns();
-    // Statement of the user-core query fdqryUserData.
-    static QStringList UserDataStatement();
 
     explicit TUserCoreModel(TDm& dm, QObject* parent = nullptr);
 
@@ -81,7 +79,6 @@ private:
     void WriteChangedRow(const TRow& row);
 
     TDm& FDm;
-    TCvnQuery* FWriter;
     QVector<TRow> FRows;
     int FPendingRow = -1;
 };

@@ -37,40 +37,12 @@ TDm& DataModule()
     return *dm;
 }
 
-QString FieldText(const TCvnQuery* query, const QString& field)
+// A value of a catalogue row as a number; 0 without a row or a value.
+template <typename TRow> double RowValue(const TRow* row, TCatalogueValue TRow::*field)
 {
-    if (!query || !query->Active() || !query->CurrentRow())
-        return QString();
-    return query->FieldByName(field).text;
+    return row ? Value(row->*field) : 0.0;
 }
 
-// Fills a drop-down list with the rows of a list query (text and key), selecting its current row. The query's
-// cursor goes back where it was and nobody watching the query sees the scan.
-void FillLookupCombo(QComboBox* combo, TCvnQuery* query, const QString& keyField, const QString& textField)
-{
-    const QSignalBlocker comboBlocker(combo);
-    combo->clear();
-    if (!query->Active())
-        return;
-    const QSignalBlocker queryBlocker(query);
-    const int recNo = query->RecNo();
-    const int keyColumn = query->FieldIndex(keyField);
-    const int textColumn = query->FieldIndex(textField);
-    for (query->First(); !query->Eof(); query->Next())
-        combo->addItem(query->Field(textColumn).AsString(), query->Field(keyColumn).AsLargeInt());
-    if (recNo > 0)
-        query->SetRecNo(recNo);
-    combo->setCurrentIndex(recNo - 1);
-}
-
-// Index of the drop-down item carrying key; -1 when none.
-int ComboIndexOfKey(const QComboBox* combo, qint64 key)
-{
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemData(i).toLongLong() == key)
-            return i;
-    return -1;
-}
 } // namespace
 
 TfrmCore* TfrmCore::CreateAsSubform(QWidget* owner, QWidget* panel, bool buildHiddenTabsLater)
@@ -82,18 +54,14 @@ TfrmCore::TfrmCore(QWidget* owner, bool buildHiddenTabsLater) : TInjectedCvnForm
 {
     setObjectName(QStringLiteral("frmCore"));
     setWindowTitle(QStringLiteral("Core and material selection"));
-    TDm& dm = DataModule();
+    FDm = &DataModule();
 
-    fdqryCoreHeadList = new TCvnQuery(&dm.conCvn, QStringLiteral("fdqryCoreHeadList"), this);
-    fdqryCoreList = new TCvnQuery(&dm.conCvn, QStringLiteral("fdqryCoreList"), this);
-    fdqryMaterialList = new TCvnQuery(&dm.conCvn, QStringLiteral("fdqryMaterialList"), this);
-    FCoreHeadList = std::make_unique<TFilteredList>(fdqryCoreHeadList, CoreListSelect(), QString(),
-                                                    QString::fromLatin1(CoreListOrder));
-    FCoreList = std::make_unique<TFilteredList>(fdqryCoreList, CoreListSelect(), QString(),
-                                                QString::fromLatin1(CoreListOrder));
-    FMaterialList = std::make_unique<TFilteredList>(fdqryMaterialList, MaterialListSelect(),
-                                                    QString::fromLatin1(MaterialListFixedCondition),
-                                                    QString::fromLatin1(MaterialListOrder));
+    fdqryCoreHeadList = new TCoreListModel(this);
+    fdqryCoreHeadList->setObjectName(QStringLiteral("fdqryCoreHeadList"));
+    fdqryCoreList = new TCoreListModel(this);
+    fdqryCoreList->setObjectName(QStringLiteral("fdqryCoreList"));
+    fdqryMaterialList = new TMaterialListModel(this);
+    fdqryMaterialList->setObjectName(QStringLiteral("fdqryMaterialList"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -114,13 +82,13 @@ TfrmCore::TfrmCore(QWidget* owner, bool buildHiddenTabsLater) : TInjectedCvnForm
     connect(dblkcbbCore, &QComboBox::activated, this, [this](int index) {
         if (index < 0)
             return;
-        fdqryCoreHeadList->Locate(QStringLiteral("COR_ID"), dblkcbbCore->itemData(index).toLongLong());
+        fdqryCoreHeadList->Locate(dblkcbbCore->itemData(index).toLongLong());
         dblkcbbCoreClick();
     });
     connect(dblkcbbMaterial, &QComboBox::activated, this, [this](int index) {
         if (index < 0)
             return;
-        fdqryMaterialList->Locate(QStringLiteral("MAT_ID"), dblkcbbMaterial->itemData(index).toLongLong());
+        fdqryMaterialList->Locate(dblkcbbMaterial->itemData(index).toLongLong());
         dblkcbbMaterialClick();
     });
     // A box changed by the user (mouse or keyboard) narrows the calculation row; the program's own settings
@@ -142,9 +110,9 @@ TfrmCore::TfrmCore(QWidget* owner, bool buildHiddenTabsLater) : TInjectedCvnForm
         rgTemperatureClick();
     });
     connect(nmbrbxTurns, &QSpinBox::valueChanged, this, &TfrmCore::nmbrbxTurnsChange);
-    connect(fdqryCoreHeadList, &TCvnQuery::DataChange, this, &TfrmCore::dsCoreHeadListDataChange);
-    connect(fdqryMaterialList, &TCvnQuery::DataChange, this, &TfrmCore::dsMaterialListDataChange);
-    connect(fdqryCoreList, &TCvnQuery::DataChange, this, &TfrmCore::dsCoreListDataChange);
+    connect(fdqryCoreHeadList, &TCatalogueListModel::DataChange, this, &TfrmCore::dsCoreHeadListDataChange);
+    connect(fdqryMaterialList, &TCatalogueListModel::DataChange, this, &TfrmCore::dsMaterialListDataChange);
+    connect(fdqryCoreList, &TCatalogueListModel::DataChange, this, &TfrmCore::dsCoreListDataChange);
     connect(pgMain, &QTabWidget::currentChanged, this, &TfrmCore::TabChangeRequested);
 }
 
@@ -163,6 +131,7 @@ void TfrmCore::CreateSelectionStrip(QWidget* strip)
     dblkcbbCore->setObjectName(QStringLiteral("dblkcbbCore"));
     dblkcbbCore->setMinimumWidth(180);
     dblkcbbCore->setMaxVisibleItems(25);
+    dblkcbbCore->setModel(fdqryCoreHeadList);
     lblCore->setBuddy(dblkcbbCore);
     cbLowProfile = new TQelCheckBox(strip);
     cbLowProfile->setObjectName(QStringLiteral("cbLowProfile"));
@@ -178,6 +147,7 @@ void TfrmCore::CreateSelectionStrip(QWidget* strip)
     dblkcbbMaterial->setObjectName(QStringLiteral("dblkcbbMaterial"));
     dblkcbbMaterial->setMinimumWidth(140);
     dblkcbbMaterial->setMaxVisibleItems(25);
+    dblkcbbMaterial->setModel(fdqryMaterialList);
     lblMaterial->setBuddy(dblkcbbMaterial);
 
     grid->addWidget(lblCore, 0, 0);
@@ -361,12 +331,9 @@ void TfrmCore::Loaded()
 
 void TfrmCore::FormCreate()
 {
-    // 1. The three lists.
-    FCoreHeadList->Open();
-    FMaterialList->Open();
-    FCoreList->Open();
-    FillCoreCombo();
-    FillMaterialCombo();
+    // 1. The lists, from the catalogue's rows read once; the calculation row follows in step 9.
+    FilterCoreHeadList();
+    FilterMaterialList();
     // 2. First tab, with its filters and help topic.
     {
         const QSignalBlocker blocker(pgMain);
@@ -455,10 +422,8 @@ void TfrmCore::SetControlsVisibility()
 {
     TBusyCursor busy;
     try {
-        const bool hadCore = fdqryCoreHeadList->CurrentRow() != nullptr;
-        const qint64 coreId = HeadCoreText(QStringLiteral("COR_ID")).toLongLong();
-        const bool hadMaterial = fdqryMaterialList->CurrentRow() != nullptr;
-        const qint64 materialId = MaterialId();
+        const bool hadCore = HeadCore() != nullptr;
+        const qint64 coreId = fdqryCoreHeadList->CurrentId();
 
         auto showCoreSelector = [this](bool visible) {
             lblCore->setVisible(visible);
@@ -482,39 +447,39 @@ void TfrmCore::SetControlsVisibility()
         case ctAlValue:
         case ctHarmDist:
             showMaterialSelector(true);
-            SetCoreHeadFilter(CoreListConditions::ValidCores());
-            SetMaterialFilter(CoreListConditions::ValidMaterials());
+            SetCoreHeadFilter(TCoreListKind::clValid);
+            SetMaterialFilter(TMaterialListKind::mlValid);
             break;
         case ctUeT:
             showMaterialSelector(true);
             PlotMueVsTemperature();
-            SetCoreHeadFilter(CoreListConditions::ValidCores());
-            SetMaterialFilter(CoreListConditions::ValidMaterials());
+            SetCoreHeadFilter(TCoreListKind::clValid);
+            SetMaterialFilter(TMaterialListKind::mlValid);
             break;
         case ctPtrans:
             showMaterialSelector(true);
-            SetCoreHeadFilter(CoreListConditions::CoresWithThermalResistance());
-            SetMaterialFilter(CoreListConditions::MaterialsWithTemperatureRise());
+            SetCoreHeadFilter(TCoreListKind::clWithThermalResistance);
+            SetMaterialFilter(TMaterialListKind::mlWithTemperatureRise);
             break;
         case ctDCBias:
             showMaterialSelector(true);
-            SetCoreHeadFilter(CoreListConditions::ValidCores());
-            SetMaterialFilter(CoreListConditions::MaterialsWithAmplitudePermeability());
+            SetCoreHeadFilter(TCoreListKind::clValid);
+            SetMaterialFilter(TMaterialListKind::mlWithAmplitudePermeability);
             break;
         case ctWireCalc:
             showMaterialSelector(false);
             CalculateWire(false);
-            SetCoreHeadFilter(CoreListConditions::ValidCores());
+            SetCoreHeadFilter(TCoreListKind::clValid);
             break;
         case ctNonsinus:
             showCoreSelector(false);
             showMaterialSelector(true);
-            SetMaterialFilter(CoreListConditions::NonSinusoidalMaterials());
+            SetMaterialFilter(TMaterialListKind::mlNonSinusoidal);
             break;
         case ctImpedance:
             showMaterialSelector(true);
-            SetCoreHeadFilter(CoreListConditions::RingCores());
-            SetMaterialFilter(CoreListConditions::ValidMaterials());
+            SetCoreHeadFilter(TCoreListKind::clRing);
+            SetMaterialFilter(TMaterialListKind::mlValid);
             lblTurns->show();
             nmbrbxTurns->show();
             lblZDesc->show();
@@ -523,15 +488,10 @@ void TfrmCore::SetControlsVisibility()
             break;
         }
 
-        // Back to the remembered core and material when the new filter admits them.
-        if (hadCore)
-            fdqryCoreHeadList->Locate(QStringLiteral("COR_ID"), coreId);
-        if (hadMaterial)
-            fdqryMaterialList->Locate(QStringLiteral("MAT_ID"), materialId);
-        // A core that the new filter does not admit is replaced by the first one listed: the calculation row
-        // follows, so that what the drop-down list shows is what is computed.
-        const bool coreReplaced = fdqryCoreHeadList->CurrentRow() &&
-                                  (!hadCore || HeadCoreText(QStringLiteral("COR_ID")).toLongLong() != coreId);
+        // The filters kept the remembered core and material where they admit them. A core that the new filter
+        // does not admit is replaced by the first one listed: the calculation row follows, so that what the
+        // drop-down list shows is what is computed.
+        const bool coreReplaced = HeadCore() && (!hadCore || HeadCore()->id != coreId);
         if (coreReplaced) {
             UpdateCoreVariantOptions();
             ApplyCoreVariantFilter();
@@ -546,50 +506,53 @@ void TfrmCore::SetControlsVisibility()
     }
 }
 
-void TfrmCore::SetCoreHeadFilter(const TListCondition& condition)
+void TfrmCore::SetCoreHeadFilter(TCoreListKind kind)
 {
-    FCoreHeadList->SetFilter(condition);
-    FillCoreCombo();
+    FCoreHeadKind = kind;
+    FilterCoreHeadList();
 }
 
-void TfrmCore::SetMaterialFilter(const TListCondition& condition)
+void TfrmCore::SetMaterialFilter(TMaterialListKind kind)
 {
-    FMaterialList->SetFilter(condition);
-    FillMaterialCombo();
+    FMaterialKind = kind;
+    FilterMaterialList();
 }
 
-TListCondition TfrmCore::CoreHeadFilter() const { return FCoreHeadList->Filter(); }
-TListCondition TfrmCore::MaterialFilter() const { return FMaterialList->Filter(); }
-TListCondition TfrmCore::CoreListFilter() const { return FCoreList->Filter(); }
-
-void TfrmCore::FillCoreCombo()
+void TfrmCore::FilterCoreHeadList()
 {
-    FillLookupCombo(dblkcbbCore, fdqryCoreHeadList, QStringLiteral("COR_ID"), QStringLiteral("COR_NAME"));
+    const TCoreData* chosen = HeadCore();
+    const qint64 chosenId = chosen ? chosen->id : 0;
+    const TDm::TCoreRows cores = FDm->Cores();
+    fdqryCoreHeadList->SetRows(cores, FilterRows(*cores, FCoreHeadKind, CoreAdmitted));
+    if (chosen)
+        fdqryCoreHeadList->Locate(chosenId);
+    RestoreSelection();
 }
 
-void TfrmCore::FillMaterialCombo()
+void TfrmCore::FilterMaterialList()
 {
-    FillLookupCombo(dblkcbbMaterial, fdqryMaterialList, QStringLiteral("MAT_ID"), QStringLiteral("MAT_NAME"));
+    const TMaterialData* chosen = Material();
+    const qint64 chosenId = chosen ? chosen->id : 0;
+    const TDm::TMaterialRows materials = FDm->Materials();
+    fdqryMaterialList->SetRows(materials, FilterRows(*materials, FMaterialKind, MaterialAdmitted));
+    if (chosen)
+        fdqryMaterialList->Locate(chosenId);
+    RestoreSelection();
 }
 
 void TfrmCore::RestoreSelection()
 {
-    if (fdqryCoreHeadList->Active() && fdqryCoreList->Active()) {
+    {
         const QSignalBlocker blocker(dblkcbbCore);
-        dblkcbbCore->setCurrentIndex(fdqryCoreHeadList->CurrentRow()
-                                         ? ComboIndexOfKey(dblkcbbCore, HeadCoreText("COR_ID").toLongLong())
-                                         : -1);
+        dblkcbbCore->setCurrentIndex(fdqryCoreHeadList->CurrentRow());
     }
-    if (fdqryMaterialList->Active()) {
-        const QSignalBlocker blocker(dblkcbbMaterial);
-        dblkcbbMaterial->setCurrentIndex(fdqryMaterialList->CurrentRow() ? ComboIndexOfKey(dblkcbbMaterial, MaterialId())
-                                                                         : -1);
-    }
+    const QSignalBlocker blocker(dblkcbbMaterial);
+    dblkcbbMaterial->setCurrentIndex(fdqryMaterialList->CurrentRow());
 }
 
 bool TfrmCore::ChooseCore(qint64 coreId)
 {
-    const int index = ComboIndexOfKey(dblkcbbCore, coreId);
+    const int index = fdqryCoreHeadList->RowOf(coreId);
     if (index < 0)
         return false;
     dblkcbbCore->setCurrentIndex(index);
@@ -599,7 +562,7 @@ bool TfrmCore::ChooseCore(qint64 coreId)
 
 bool TfrmCore::ChooseMaterial(qint64 materialId)
 {
-    const int index = ComboIndexOfKey(dblkcbbMaterial, materialId);
+    const int index = fdqryMaterialList->RowOf(materialId);
     if (index < 0)
         return false;
     dblkcbbMaterial->setCurrentIndex(index);
@@ -618,22 +581,20 @@ void TfrmCore::UpdateCoreVariantOptions()
     cbLowProfile->SetChecked(false);
     cbWithHole->setEnabled(false);
     cbWithHole->SetChecked(false);
-    if (!fdqryCoreHeadList->CurrentRow())
+    const TCoreData* head = HeadCore();
+    if (!head)
         return;
-    TCvnQuery* q = DataModule().fdqryGetCoreData;
-    TQueryCloser closer{q};
-    q->Close();
-    q->SetParam(QStringLiteral("Cor"), HeadCoreText(QStringLiteral("COR_NAME")));
-    q->Open();
-    const QSignalBlocker blocker(q);
-    for (q->First(); !q->Eof(); q->Next()) {
-        const bool valid = q->FieldByName(QStringLiteral("COR_VALID")).AsInteger() == 1;
-        if (q->FieldByName(QStringLiteral("COR_LP")).AsInteger() == 1) {
+    // Every catalogue row of the name offers its variant; a listed row's variant is the one pre-checked.
+    for (const TCoreData& row : *FDm->Cores()) {
+        if (row.name != head->name)
+            continue;
+        const bool valid = row.valid == 1;
+        if (row.lowProfile == 1) {
             cbLowProfile->setEnabled(true);
             if (valid)
                 cbLowProfile->SetChecked(true);
         }
-        if (q->FieldByName(QStringLiteral("COR_LOCH")).AsInteger() == 1) {
+        if (row.withHole == 1) {
             cbWithHole->setEnabled(true);
             if (valid)
                 cbWithHole->SetChecked(true);
@@ -643,10 +604,12 @@ void TfrmCore::UpdateCoreVariantOptions()
 
 void TfrmCore::ApplyCoreVariantFilter()
 {
-    TBusyCursor busy;
-    FCoreList->SetFilter(CoreListConditions::CoreVariant(
-        HeadCoreText(QStringLiteral("COR_NAME")), cbLowProfile->Checked(), cbWithHole->Checked(),
-        pgMain->currentIndex() == ctPtrans, HeadCoreText(QStringLiteral("COR_ID")).toLongLong()));
+    const TCoreData* head = HeadCore();
+    const TDm::TCoreRows cores = FDm->Cores();
+    fdqryCoreList->SetRows(cores, head ? CoreVariantRows(*cores, head->name, cbLowProfile->Checked(),
+                                                         cbWithHole->Checked(), pgMain->currentIndex() == ctPtrans,
+                                                         head->id)
+                                       : std::vector<const TCoreData*>{});
 }
 
 void TfrmCore::RecalculateActivePage()
@@ -691,12 +654,12 @@ void TfrmCore::dsCoreHeadListDataChange()
 {
     ShowCoreDefaultData();
     if (auto* rth = findChild<TQelNumEdit*>(QStringLiteral("nePRth")))
-        rth->SetValue(HeadCoreValue(QStringLiteral("COR_RTH")));
+        rth->SetValue(RowValue(HeadCore(), &TCoreData::rth));
 }
 
 void TfrmCore::dsMaterialListDataChange()
 {
-    const double halfRise = MaterialValue(QStringLiteral("DT2"));
+    const double halfRise = MaterialHalfRise();
     for (const char* name : {"nePTCu", "nePTFe"})
         if (auto* field = findChild<TQelNumEdit*>(QString::fromLatin1(name)))
             field->SetValue(halfRise);
@@ -704,8 +667,8 @@ void TfrmCore::dsMaterialListDataChange()
 
 void TfrmCore::dsCoreListDataChange()
 {
-    const bool haveDimensions =
-        !CoreText(QStringLiteral("COR_AE")).isEmpty() && !CoreText(QStringLiteral("COR_LE")).isEmpty();
+    const TCoreData* core = CalcCore();
+    const bool haveDimensions = core && core->ae && core->le;
     SetActionCategoryDisabled(findChildren<QAction*>(), QString::fromLatin1(CalculateCategory), !haveDimensions);
 }
 
@@ -731,35 +694,29 @@ void TfrmCore::ShowNoDataWarning()
     ShowMessageDialog(this, QStringLiteral("No data for this selection!"), WarningCaption, WarningFlags);
 }
 
-double TfrmCore::CoreValue(const QString& field) const { return ParseDecimal(CoreText(field)); }
-double TfrmCore::HeadCoreValue(const QString& field) const { return ParseDecimal(HeadCoreText(field)); }
-double TfrmCore::MaterialValue(const QString& field) const { return ParseDecimal(MaterialText(field)); }
-QString TfrmCore::CoreText(const QString& field) const { return FieldText(fdqryCoreList, field); }
-QString TfrmCore::HeadCoreText(const QString& field) const { return FieldText(fdqryCoreHeadList, field); }
-QString TfrmCore::MaterialText(const QString& field) const { return FieldText(fdqryMaterialList, field); }
-
-double TfrmCore::CoreAe() const { return CoreValue(QStringLiteral("COR_AE")); }
-double TfrmCore::CoreLe() const { return CoreValue(QStringLiteral("COR_LE")); }
-double TfrmCore::CoreVe() const { return CoreValue(QStringLiteral("COR_VE")); }
-double TfrmCore::CoreAmin() const { return CoreValue(QStringLiteral("COR_AMIN")); }
-double TfrmCore::CoreAn() const { return CoreValue(QStringLiteral("COR_AN")); }
-double TfrmCore::CoreLn() const { return CoreValue(QStringLiteral("COR_LN")); }
-double TfrmCore::CoreCoilHeight() const { return CoreValue(QStringLiteral("COR_HWICKEL")); }
-double TfrmCore::CoreK1() const { return CoreValue(QStringLiteral("COR_K1")); }
-double TfrmCore::CoreK2() const { return CoreValue(QStringLiteral("COR_K2")); }
-double TfrmCore::CoreCdf() const { return CoreValue(QStringLiteral("COR_CDF")); }
-QString TfrmCore::CoreName() const { return CoreText(QStringLiteral("COR_NAME")); }
-double TfrmCore::CoreRth() const { return HeadCoreValue(QStringLiteral("COR_RTH")); }
-qint64 TfrmCore::MaterialId() const { return MaterialText(QStringLiteral("MAT_ID")).toLongLong(); }
-QString TfrmCore::MaterialName() const { return MaterialText(QStringLiteral("MAT_NAME")); }
-double TfrmCore::MaterialMui() const { return MaterialValue(QStringLiteral("MAT_UI_VALUE")); }
+double TfrmCore::CoreAe() const { return RowValue(CalcCore(), &TCoreData::ae); }
+double TfrmCore::CoreLe() const { return RowValue(CalcCore(), &TCoreData::le); }
+double TfrmCore::CoreVe() const { return RowValue(CalcCore(), &TCoreData::ve); }
+double TfrmCore::CoreAmin() const { return RowValue(CalcCore(), &TCoreData::amin); }
+double TfrmCore::CoreAn() const { return RowValue(CalcCore(), &TCoreData::an); }
+double TfrmCore::CoreLn() const { return RowValue(CalcCore(), &TCoreData::ln); }
+double TfrmCore::CoreCoilHeight() const { return RowValue(CalcCore(), &TCoreData::coilHeight); }
+double TfrmCore::CoreK1() const { return RowValue(CalcCore(), &TCoreData::k1); }
+double TfrmCore::CoreK2() const { return RowValue(CalcCore(), &TCoreData::k2); }
+double TfrmCore::CoreCdf() const { return RowValue(CalcCore(), &TCoreData::cdf); }
+QString TfrmCore::CoreName() const { return CalcCore() ? CalcCore()->name : QString(); }
+double TfrmCore::CoreRth() const { return RowValue(HeadCore(), &TCoreData::rth); }
+qint64 TfrmCore::MaterialId() const { return Material() ? Material()->id : 0; }
+QString TfrmCore::MaterialName() const { return Material() ? Material()->name : QString(); }
+double TfrmCore::MaterialMui() const { return RowValue(Material(), &TMaterialData::mui); }
+double TfrmCore::MaterialHalfRise() const { return RowValue(Material(), &TMaterialData::dt) / 2; }
 
 double TfrmCore::MaterialBs(int temperature) const
 {
     if (temperature == 25)
-        return MaterialValue(QStringLiteral("MAT_BS_25"));
+        return RowValue(Material(), &TMaterialData::bs25);
     if (temperature == 100)
-        return MaterialValue(QStringLiteral("MAT_BS_100"));
+        return RowValue(Material(), &TMaterialData::bs100);
     return 0.0;
 }
 

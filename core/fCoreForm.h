@@ -25,11 +25,13 @@
 // (ActiveChart: "UeTChart", "BiasChart", "WireChart", "SinPvChart", "SinDutyCycleChart", "chtZ"), so naming
 // the chart is all the main window's chart commands need.
 //
-// Reading the selection: CoreValue("COR_AN") (calculation row: the chosen core's name and variant),
-// HeadCoreValue("COR_RTH") (the core as listed), MaterialValue("MAT_PV"), or the named helpers CoreAe(),
-// CoreLe(), ... . Every number is read as the field's text through ParseDecimal, so a missing value is 0; a
-// calculation that finds a core value it needs at 0 calls ShowInvalidCoreDataWarning() and stops.
-#include "core/CoreListFilter.h"
+// Reading the selection: CalcCore() (calculation row: the chosen core's name and variant), HeadCore() (the core
+// as listed), Material(), typed catalogue rows (nullptr when none is chosen), or the named helpers CoreAe(),
+// CoreLe(), ... . A missing value reads as 0; a calculation that finds a core value it needs at 0 calls
+// ShowInvalidCoreDataWarning() and stops.
+#include "data/CatalogueLists.h"
+#include "design/CatalogueRecords.h"
+#include "forms/CatalogueListModel.h"
 #include "forms/uInjectedCvnForm.h"
 #include <QString>
 #include <QStringList>
@@ -47,19 +49,19 @@ class QSpinBox;
 class QTabWidget;
 class QTableView;
 class QToolBar;
+class TDm;
 class QPushButton;
 class TCvnChart;
 class TCvnQuery;
-class TFilteredList;
 
 class TQelCheckBox;
 class TQelNumEdit;
 class TRadioGroup;
 class TUserCoreModel;
 class TUserCoreGrid;
+struct TDCBiasDesign;
 
 class TfrmCore : public TInjectedCvnForm
-struct TDCBiasDesign;
 {
     Q_OBJECT
 public:
@@ -102,11 +104,12 @@ public:
 
     // Shared selection state --------------------------------------------------------------------------------
     // fdqryCoreHeadList: the cores offered (current row = the chosen core, "default data"); fdqryCoreList: the
-    // calculation row (the chosen name and variant); fdqryMaterialList: the materials offered (current row =
-    // the chosen material).
-    TCvnQuery* fdqryCoreHeadList = nullptr;
-    TCvnQuery* fdqryCoreList = nullptr;
-    TCvnQuery* fdqryMaterialList = nullptr;
+    // calculation rows of the chosen name and variant (current row = the calculation row); fdqryMaterialList:
+    // the materials offered (current row = the chosen material). Lists over the catalogue's rows read once,
+    // filtered in memory for the active tab.
+    TCoreListModel* fdqryCoreHeadList = nullptr;
+    TCoreListModel* fdqryCoreList = nullptr;
+    TMaterialListModel* fdqryMaterialList = nullptr;
     QLabel* lblCore = nullptr;
     QComboBox* dblkcbbCore = nullptr;
     TQelCheckBox* cbLowProfile = nullptr;
@@ -120,14 +123,10 @@ public:
     // Diameter [mm] of the wire chosen by the last wire selection; 0 before any.
     double FWireLength = 0.0;
 
-    // Field of the calculation row / the head row / the material row as a number (ParseDecimal of its text;
-    // 0 when missing) or as text.
-    double CoreValue(const QString& field) const;
-    double HeadCoreValue(const QString& field) const;
-    double MaterialValue(const QString& field) const;
-    QString CoreText(const QString& field) const;
-    QString HeadCoreText(const QString& field) const;
-    QString MaterialText(const QString& field) const;
+    // The calculation row, the head row (the core as listed) and the material row; nullptr when none.
+    const TCoreData* CalcCore() const { return fdqryCoreList->Current(); }
+    const TCoreData* HeadCore() const { return fdqryCoreHeadList->Current(); }
+    const TMaterialData* Material() const { return fdqryMaterialList->Current(); }
     // The calculation row's core data.
     double CoreAe() const;         // Ae [mm²]
     double CoreLe() const;         // le [mm]
@@ -148,6 +147,9 @@ public:
     double MaterialMui() const;
     // Saturation flux density [mT] at 25 or 100 °C; 0 for another temperature.
     double MaterialBs(int temperature) const;
+    // Half the admissible temperature rise of the material [K], the start value of both transmissible-power
+    // temperature rises.
+    double MaterialHalfRise() const;
     // Temperature [°C] chosen in rgTemperature; -1 when none.
     int SelectedTemperature() const;
 
@@ -166,12 +168,11 @@ public:
     void RecalculateActivePage();
     // After a core choice: variants, calculation row, recalculation.
     void CoreChanged();
-    // Row filters of the two filtered lists.
-    void SetCoreHeadFilter(const TListCondition& condition);
-    void SetMaterialFilter(const TListCondition& condition);
-    TListCondition CoreHeadFilter() const;
-    TListCondition MaterialFilter() const;
-    TListCondition CoreListFilter() const;
+    // Which cores and materials the two filtered lists offer.
+    void SetCoreHeadFilter(TCoreListKind kind);
+    void SetMaterialFilter(TMaterialListKind kind);
+    TCoreListKind CoreHeadFilter() const { return FCoreHeadKind; }
+    TMaterialListKind MaterialFilter() const { return FMaterialKind; }
     // Makes a core / material the chosen one as a user's choice in the drop-down list does (false when the
     // list does not offer it).
     bool ChooseCore(qint64 coreId);
@@ -490,8 +491,10 @@ private:
     void CreateSelectionStrip(QWidget* strip);
     void CreatePages();
     void FormCreate();
-    void FillCoreCombo();
-    void FillMaterialCombo();
+    // The lists' rows again from the catalogue's rows with their filters, keeping the chosen core and material
+    // where the filter admits them (otherwise the first row).
+    void FilterCoreHeadList();
+    void FilterMaterialList();
     void TabChangeRequested();
     QWidget* NewPage(const char* name, const QString& caption);
     // Create<Tab>Tab of one tab (once), followed by its start values when the lists are already open.
@@ -499,9 +502,9 @@ private:
     // The start values of one built tab that need the open lists.
     void InitTab(int index);
 
-    std::unique_ptr<TFilteredList> FCoreHeadList;
-    std::unique_ptr<TFilteredList> FCoreList;
-    std::unique_ptr<TFilteredList> FMaterialList;
+    TDm* FDm = nullptr;
+    TCoreListKind FCoreHeadKind = TCoreListKind::clValid;
+    TMaterialListKind FMaterialKind = TMaterialListKind::mlValid;
     QWidget* FOptionPanel = nullptr;
     // A tab change by the user is handled once the event that caused it has finished; a tab change the
     // program makes is handled by its explicit call of pgMainChange().

@@ -219,7 +219,7 @@ void TfrmCore::CalculateDCBias(bool copyToPlotData)
     if (!dm)
         throw ECvnError(QStringLiteral("No material data available!"));
     // The µa(B) table opened by the lookup at B = 0 serves the whole curve and is closed on every way out.
-    TQueryCloser closer{dm->fdqryFastUaB};
+    TMuaBSetCloser closer{*dm};
 
     const int temperature = SelectedTemperature();
     const double bs = MaterialBs(temperature);

@@ -6,11 +6,11 @@
 #include "core/CoreTabLayout.h"
 #include "core/UserCoreGrid.h"
 #include "core/UserCoreModel.h"
-#include "core/UserCores.h"
+#include "data/UserCores.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include "forms/MessageDialogs.h"
-#include "forms/SpreadsheetWriter.h"
+#include "export/SpreadsheetWriter.h"
 #include <QAction>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -246,7 +246,7 @@ void TfrmCore::CreateDataOverviewTab()
     userLayout->addLayout(bar);
 
     fdqryUserData = new TCvnQuery(&Dm()->conCvn, QStringLiteral("fdqryUserData"), this);
-    fdqryUserData->SetSQL(TUserCoreModel::UserDataStatement());
+    fdqryUserData->SetSQL(UserCoreListStatement());
     FUserCoreModel = new TUserCoreModel(*Dm(), this);
     FUserCoreModel->setObjectName(QStringLiteral("mdlUserData"));
     grdUserData = new TUserCoreGrid(gbUser);
@@ -303,12 +303,13 @@ void TfrmCore::ShowCoreDefaultData()
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     const struct {
         QLineEdit* field;
-        const char* column;
-    } fields[] = {{dbedtCoreAe, "COR_AE"}, {dbedtCoreAn, "COR_AN"}, {dbedtCoreLe, "COR_LE"},
-                  {dbedtCoreLn, "COR_LN"}, {dbedtCoreVe, "COR_VE"}, {dbedtCoreAmin, "COR_AMIN"}};
+        TCatalogueValue TCoreData::*value;
+    } fields[] = {{dbedtCoreAe, &TCoreData::ae}, {dbedtCoreAn, &TCoreData::an}, {dbedtCoreLe, &TCoreData::le},
+                  {dbedtCoreLn, &TCoreData::ln}, {dbedtCoreVe, &TCoreData::ve}, {dbedtCoreAmin, &TCoreData::amin}};
+    const TCoreData* head = HeadCore();
     for (const auto& f : fields) {
-        const QString text = HeadCoreText(QString::fromLatin1(f.column));
-        f.field->setText(text.isEmpty() ? QString() : locale.toString(ParseDecimal(text), 'g', 15));
+        const TCatalogueValue value = head ? head->*f.value : std::nullopt;
+        f.field->setText(value ? locale.toString(*value, 'g', 15) : QString());
     }
 }
 
@@ -332,16 +333,17 @@ void TfrmCore::acCopyCoreDataExecute()
     grdUserData->FinishEditing();
     if (FUserCoreModel->PendingRow() >= 0)
         FUserCoreModel->Post();
-    if (!fdqryCoreHeadList->CurrentRow()) {
+    const TCoreData* head = HeadCore();
+    if (!head) {
         ShowNoDataWarning();
         return;
     }
     // The catalogue's default row of the chosen core, whatever variant the boxes select.
     TCoreAssemblySource source;
-    source.id = HeadCoreText(QStringLiteral("COR_ID")).toLongLong();
-    source.ae = HeadCoreValue(QStringLiteral("COR_AE"));
-    source.amin = HeadCoreValue(QStringLiteral("COR_AMIN"));
-    source.le = HeadCoreValue(QStringLiteral("COR_LE"));
+    source.id = head->id;
+    source.ae = Value(head->ae);
+    source.amin = Value(head->amin);
+    source.le = Value(head->le);
     InsertAssembledCore(*Dm(), source, seCoreCnt->value());
     acRefreshUserDataExecute();
 }
@@ -363,24 +365,15 @@ void TfrmCore::acRefreshUserDataExecute()
     if (gridRow >= 0)
         grdUserData->setCurrentIndex(FUserCoreModel->index(gridRow, gridColumn));
 
-    // The core lists with their filters; a new user core shows at once where the filter admits it.
-    const bool hadCore = fdqryCoreHeadList->CurrentRow() != nullptr;
-    const qint64 coreId = HeadCoreText(QStringLiteral("COR_ID")).toLongLong();
-    const QString coreName = HeadCoreText(QStringLiteral("COR_NAME"));
-    FCoreHeadList->Reopen();
-    if (hadCore)
-        fdqryCoreHeadList->Locate(QStringLiteral("COR_ID"), coreId);
-    FillCoreCombo();
-    if (fdqryCoreList->Active()) {
-        try {
-            FCoreList->Reopen();
-        } catch (const std::exception&) {
-            // The calculation row is read again on the next core choice.
-        }
-    }
+    // The core lists read again with their filters; a new user core shows at once where the filter admits it.
+    const bool hadCore = HeadCore() != nullptr;
+    const qint64 coreId = hadCore ? HeadCore()->id : 0;
+    const QString coreName = hadCore ? HeadCore()->name : QString();
+    Dm()->ReloadCores();
+    FilterCoreHeadList();
+    ApplyCoreVariantFilter();
     // A chosen core that was renamed or deleted: its calculation row follows the core now shown.
-    if (fdqryCoreHeadList->CurrentRow() && (!hadCore || HeadCoreText(QStringLiteral("COR_ID")).toLongLong() != coreId ||
-                                            HeadCoreText(QStringLiteral("COR_NAME")) != coreName)) {
+    if (HeadCore() && (!hadCore || HeadCore()->id != coreId || HeadCore()->name != coreName)) {
         UpdateCoreVariantOptions();
         ApplyCoreVariantFilter();
     }

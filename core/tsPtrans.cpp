@@ -40,8 +40,8 @@ QLabel* NewPtransLabel(const QString& text, QWidget* parent, QWidget* buddy)
 // dTmax of the material row as a data-bound field shows it: the stored number's display text, empty for none.
 void ShowMaximumTemperatureRise(QLineEdit* field, const TfrmCore* form)
 {
-    const QString stored = form->MaterialText(QStringLiteral("MAT_DT"));
-    field->setText(stored.isEmpty() ? QString() : ShortestDecimalText(ParseDecimal(stored), QLocale()));
+    const TMaterialData* material = form->Material();
+    field->setText(material && material->dt ? ShortestDecimalText(*material->dt, QLocale()) : QString());
 }
 
 // A thin dark rule between the blocks of the input group.
@@ -171,13 +171,13 @@ void TfrmCore::CreatePtransTab()
             tsPTransShow();
     });
     // The dTmax field shows the material row's MAT_DT as a data-bound field does.
-    connect(fdqryMaterialList, &TCvnQuery::DataChange, this, [this] { ShowMaximumTemperatureRise(dbedtTmax, this); });
+    connect(fdqryMaterialList, &TCatalogueListModel::DataChange, this, [this] { ShowMaximumTemperatureRise(dbedtTmax, this); });
 }
 
 void TfrmCore::InitPtransTab()
 {
-    nePRth->SetValue(HeadCoreValue(QStringLiteral("COR_RTH")));
-    const double halfRise = MaterialValue(QStringLiteral("DT2"));
+    nePRth->SetValue(CoreRth());
+    const double halfRise = MaterialHalfRise();
     nePTCu->SetValue(halfRise);
     nePTFe->SetValue(halfRise);
     ShowMaximumTemperatureRise(dbedtTmax, this);
@@ -223,14 +223,14 @@ void TfrmCore::CalculatePtrans()
         ShowInvalidCoreDataWarning();
         return;
     }
-    in.pv = MaterialValue(QStringLiteral("MAT_PV"));
+    in.pv = Value(Material() ? Material()->pv : std::nullopt);
     if (in.pv == 0)
         return; // no specified power loss: nothing to scale
     if (!PtransInputsValid())
         return;
-    in.fref = MaterialValue(QStringLiteral("MAT_F"));
-    in.bref = MaterialValue(QStringLiteral("MAT_B"));
-    in.bs = MaterialValue(QStringLiteral("MAT_BS_25"));
+    in.fref = Value(Material() ? Material()->f : std::nullopt);
+    in.bref = Value(Material() ? Material()->b : std::nullopt);
+    in.bs = MaterialBs(25);
     in.f = nePFreq->Value();
     in.rth = nePRth->Value();
     in.dtFe = nePTFe->Value();

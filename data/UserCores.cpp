@@ -1,6 +1,7 @@
-#include "core/UserCores.h"
+#include "data/UserCores.h"
 #include "compute/CvnError.h"
 #include "compute/PlatformSeams.h"
+#include "data/CvnStatement.h"
 #include "data/uDataModule.h"
 #include <algorithm>
 
@@ -78,4 +79,91 @@ TAssembledCore InsertAssembledCore(TDm& dm, const TCoreAssemblySource& source, i
         throw;
     }
     return result;
+}
+
+QStringList UserCoreListStatement()
+{
+    return {QStringLiteral("SELECT COR_ID, COR_NAME, COR_A1, COR_A2, COR_A3, COR_A4, COR_A5,"),
+            QStringLiteral("COR_AE, COR_AMIN, COR_AN, COR_BNR, COR_CDF, COR_HWICKEL,"),
+            QStringLiteral("COR_K1, COR_K2, COR_L1, COR_L2, COR_L3, COR_L4,COR_L5,"),
+            QStringLiteral("COR_LE, COR_LN, COR_RTH, COR_VE, COR_LOCH, COR_LP,"),
+            QStringLiteral("COR_RTHANZEIGE, COR_VALID, COR_LUP, COR_LUS"),
+            QStringLiteral("FROM CORE"),
+            QStringLiteral("--only local customers data have COR_VALID = 5"),
+            QStringLiteral("WHERE COR_VALID = 5"),
+            QStringLiteral("ORDER BY COR_NAME")};
+}
+
+namespace {
+// Parameter name of a column in the write statements.
+QString ParamName(const QString& field) { return QStringLiteral("New_") + field; }
+
+// Runs write inside a write transaction of its own unless the caller already holds one.
+template <typename TWrite> auto InWriteTransaction(TCvnConnection& connection, TWrite write)
+{
+    if (connection.InTransaction())
+        return write();
+    connection.StartTransaction();
+    try {
+        auto result = write();
+        connection.Commit();
+        return result;
+    } catch (...) {
+        try {
+            connection.Rollback();
+        } catch (...) {
+            // The original error is the one the user must see.
+        }
+        throw;
+    }
+}
+} // namespace
+
+qint64 InsertUserCoreRow(TDm& dm, const TCoreFieldValues& values)
+{
+    return InWriteTransaction(dm.conCvn, [&] {
+        const qint64 id = NewUserCoreId(dm);
+        QStringList fields{QStringLiteral("COR_ID")};
+        QStringList params{QStringLiteral(":New_COR_ID")};
+        for (const auto& [field, value] : values) {
+            fields << field;
+            params << ":" + ParamName(field);
+        }
+        fields << QStringLiteral("COR_VALID") << QStringLiteral("COR_LUP") << QStringLiteral("COR_LUS");
+        params << QStringLiteral(":UserValid") << QStringLiteral(":Stamp") << QStringLiteral(":Origin");
+        TCvnStatement insert(dm.conCvn, QStringList{"INSERT INTO CORE (" + fields.join(QStringLiteral(", ")) + ")",
+                                                    "VALUES (" + params.join(QStringLiteral(", ")) + ")"});
+        insert.Bind(QStringLiteral("New_COR_ID"), id);
+        for (const auto& [field, value] : values)
+            insert.Bind(ParamName(field), value);
+        insert.Bind(QStringLiteral("UserValid"), UserCoreValid);
+        insert.Bind(QStringLiteral("Stamp"), CoreTimestampText(Now()));
+        insert.Bind(QStringLiteral("Origin"), QString::fromLatin1(UserCoreOrigin));
+        insert.Exec();
+        return id;
+    });
+}
+
+void UpdateUserCoreRow(TDm& dm, qint64 id, const TCoreFieldValues& values)
+{
+    if (values.isEmpty())
+        return;
+    QStringList assignments;
+    for (const auto& [field, value] : values)
+        assignments << field + " = :" + ParamName(field);
+    TCvnStatement update(dm.conCvn, QStringList{"UPDATE CORE SET " + assignments.join(QStringLiteral(", ")),
+                                                QStringLiteral("WHERE COR_ID = :KeyId AND COR_VALID = 5")});
+    for (const auto& [field, value] : values)
+        update.Bind(ParamName(field), value);
+    update.Bind(QStringLiteral("KeyId"), id);
+    if (update.Exec() != 1)
+        throw ECvnError(QStringLiteral("No data for this selection!"));
+}
+
+void DeleteUserCoreRow(TDm& dm, qint64 id)
+{
+    TCvnStatement remove(dm.conCvn,
+                         QStringList{QStringLiteral("DELETE FROM CORE"), QStringLiteral("WHERE COR_ID = :KeyId AND COR_VALID = 5")});
+    remove.Bind(QStringLiteral("KeyId"), id);
+    remove.Exec();
 }

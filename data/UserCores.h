@@ -3,7 +3,11 @@
 // above 1000000 so that they never meet the catalogue's own. The program writes only such rows; catalogue rows
 // are read, copied from, and never changed.
 #include <QDateTime>
+#include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
 
 class TDm;
 
@@ -45,3 +49,21 @@ struct TAssembledCore {
 // catalogue is left as it was, and the error is passed on. A source key that no longer exists inserts nothing
 // and raises "No data for this selection!".
 TAssembledCore InsertAssembledCore(TDm& dm, const TCoreAssemblySource& source, int count);
+
+// The statement of the user-core grid: every user core, by name.
+QStringList UserCoreListStatement();
+
+// A CORE column and the value written to it (an invalid QVariant writes NULL).
+using TCoreFieldValues = QVector<QPair<QString, QVariant>>;
+
+// Writes a new user core with the given columns, a fresh identifier (NewUserCoreId), COR_VALID 5 and the
+// time stamp; returns the identifier. The identifier is taken and the row written in one write transaction
+// (unless the caller already holds one), so two programs on one catalogue never take the same identifier.
+qint64 InsertUserCoreRow(TDm& dm, const TCoreFieldValues& values);
+
+// Writes changed columns of the user core `id`; nothing to write is no error. A row that is no longer there
+// (or no user core) raises "No data for this selection!".
+void UpdateUserCoreRow(TDm& dm, qint64 id, const TCoreFieldValues& values);
+
+// Deletes the user core `id`; catalogue rows are never touched.
+void DeleteUserCoreRow(TDm& dm, qint64 id);

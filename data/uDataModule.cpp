@@ -3,6 +3,8 @@
 #include "compute/CvnError.h"
 #include "compute/NumberText.h"
 #include "compute/PlatformSeams.h"
+#include "data/CatalogueLists.h"
+#include "data/CvnStatement.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -11,14 +13,6 @@ namespace {
 TDm* GDm = nullptr;
 
 const QString NoDataMessage = QStringLiteral("No data for this selection!");
-
-double Interpolate(double x1, double y1, double x2, double y2, double x)
-{
-    // Two points of equal abscissa give no line: the lookup reports "no value".
-    if (x1 == x2)
-        return 0.0;
-    return y1 + (y2 - y1) / (x2 - x1) * (x - x1);
-}
 
 QString QuotedStr(const QString& s)
 {
@@ -182,39 +176,61 @@ void TDm::OpenSharedQueries()
     }
 }
 
+TCurve TDm::ReadCurve(const TCvnQuery* named, int xColumn, int yColumn,
+                     std::initializer_list<std::pair<QString, QVariant>> params)
+{
+    TCvnStatement statement(conCvn, named->SQL());
+    for (const auto& [name, value] : params)
+        statement.Bind(name, value);
+    TCurve curve;
+    while (statement.Next())
+        if (!statement.IsNull(xColumn))
+            curve.push_back({statement.Double(xColumn), statement.Double(yColumn)});
+    return curve;
+}
+
+TCurve TDm::MuiTCurve(qint64 AMatId) { return ReadCurve(fdqryMuiT, 2, 1, {{"MatId", AMatId}}); }
+
+TCurve TDm::MuaBCurve(qint64 AMatId, qint64 ATemperature)
+{
+    return ReadCurve(fdqryFastUaB, 0, 1, {{"MAT_ID", AMatId}, {"TEMP", ATemperature}});
+}
+
+TCurve TDm::MuaHCurve(qint64 AMatId, qint64 ATemperature)
+{
+    return ReadCurve(fdqryFastUaH, 0, 1, {{"MAT_ID", AMatId}, {"TEMP", ATemperature}});
+}
+
+TDm::TCoreRows TDm::Cores()
+{
+    if (!FCores)
+        ReloadCores();
+    return FCores;
+}
+
+void TDm::ReloadCores()
+{
+    FCores = std::make_shared<const std::vector<TCoreData>>(
+        Connected() ? ReadCores(conCvn) : std::vector<TCoreData>{});
+}
+
+TDm::TMaterialRows TDm::Materials()
+{
+    if (!FMaterials)
+        FMaterials = std::make_shared<const std::vector<TMaterialData>>(
+            Connected() ? ReadMaterials(conCvn) : std::vector<TMaterialData>{});
+    return FMaterials;
+}
+
 double TDm::GetMuiT(qint64 AMatId, double ATemperature)
 {
-    TQueryCloser closer{fdqryQuery};
-
-    auto bracket = [&](const QString& aggregate, const QString& comparison) {
-        fdqryQuery->Close();
-        fdqryQuery->SetSQL({"SELECT INP_TEMP, INP_UI_VALUE", "FROM INITIAL_PERMEABILITY",
-                            "WHERE INP_MAT_ID = :MatId AND",
-                            "INP_TEMP = (SELECT " + aggregate + "(INP_TEMP) FROM INITIAL_PERMEABILITY",
-                            "WHERE INP_MAT_ID = :MatId AND INP_TEMP " + comparison + " :Temp)"});
-        fdqryQuery->SetParam("MatId", AMatId);
-        fdqryQuery->SetParam("Temp", ATemperature);
-        try {
-            fdqryQuery->Open();
-        } catch (const ECvnError&) {
-            throw ECvnError(NoDataMessage);
-        }
-    };
-
-    bracket("MAX", "<=");
-    if (fdqryQuery->IsEmpty() || fdqryQuery->Field(0).AsString().isEmpty())
-        return 0.0;
-    const double t1 = fdqryQuery->FieldByName("INP_TEMP").AsFloat();
-    const double mu1 = fdqryQuery->FieldByName("INP_UI_VALUE").AsFloat();
-    if (t1 == ATemperature)
-        return mu1;
-
-    bracket("MIN", ">=");
-    if (fdqryQuery->IsEmpty())
-        return 0.0;
-    const double t2 = fdqryQuery->FieldByName("INP_TEMP").AsFloat();
-    const double mu2 = fdqryQuery->FieldByName("INP_UI_VALUE").AsFloat();
-    return Interpolate(t1, mu1, t2, mu2, ATemperature);
+    TCurve curve;
+    try {
+        curve = MuiTCurve(AMatId);
+    } catch (const ECvnError&) {
+        throw ECvnError(NoDataMessage);
+    }
+    return InterpolateNearestBracket(curve, ATemperature);
 }
 
 QString TDm::GetMaterialData(qint64 AMatId, const QString& ADataField)
@@ -227,51 +243,25 @@ QString TDm::GetMaterialData(qint64 AMatId, const QString& ADataField)
     return fdqryPvMaterial->FieldByName(field).AsString();
 }
 
-// Linear scan over points sorted by x, in record-set steps: the first pair (x1, x2) with x1 <= x <= x2 gives
-// the interpolated y. The query is left on the lower row of the bracket.
-double TDm::ScanBracket(TCvnQuery* query, const QString& xField, const QString& yField, double x)
-{
-    if (!query->Active() || query->IsEmpty())
-        return 0.0;
-    const int xi = query->FieldIndex(xField);
-    const int yi = query->FieldIndex(yField);
-    query->First();
-    query->Next();
-    while (!query->Eof()) {
-        query->Prior();
-        const double x1 = query->Field(xi).AsFloat();
-        query->Next();
-        const double x2 = query->Field(xi).AsFloat();
-        if (x >= x1 && x2 >= x) {
-            const double y2 = query->Field(yi).AsFloat();
-            query->Prior();
-            const double y1 = query->Field(yi).AsFloat();
-            return Interpolate(x1, y1, x2, y2, x);
-        }
-        query->Next();
-    }
-    return 0.0;
-}
-
 double TDm::FasterGetMuaB(qint64 AMatId, qint64 ATemperature, double AFluxDensity, bool AOpenDataset)
 {
     if (AOpenDataset) {
-        fdqryFastUaB->Close();
-        fdqryFastUaB->SetParam("MAT_ID", AMatId);
-        fdqryFastUaB->SetParam("TEMP", ATemperature);
-        fdqryFastUaB->Open();
+        CloseMuaBSet();
+        FMuaBSet = MuaBCurve(AMatId, ATemperature);
+        FMuaBSetOpen = true;
     }
-    return ScanBracket(fdqryFastUaB, "UAB_B_VALUE", "UAB_UA_VALUE", AFluxDensity);
+    return FMuaBSetOpen ? InterpolateSortedCurve(FMuaBSet, AFluxDensity) : 0.0;
+}
+
+void TDm::CloseMuaBSet()
+{
+    FMuaBSet.clear();
+    FMuaBSetOpen = false;
 }
 
 double TDm::GetMuaH(qint64 AMatId, qint64 ATemperature, double AHValue)
 {
-    fdqryFastUaH->Close();
-    fdqryFastUaH->SetParam("MAT_ID", AMatId);
-    fdqryFastUaH->SetParam("TEMP", ATemperature);
-    TQueryCloser closer{fdqryFastUaH};
-    fdqryFastUaH->Open();
-    return ScanBracket(fdqryFastUaH, "UAH_H_VALUE", "UAH_UA_VALUE", AHValue);
+    return InterpolateSortedCurve(MuaHCurve(AMatId, ATemperature), AHValue);
 }
 
 void TDm::TaskDialogHyperLinkClicked(const QString&)

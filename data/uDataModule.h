@@ -1,10 +1,13 @@
 #pragma once
 // The data module: the one connection to the catalogue "cvn.sdb" in the program folder, the named queries the
 // forms share, and the lookups that interpolate a material's permeability between measured points.
+#include "compute/CurveLookup.h"
 #include "data/CvnQuery.h"
+#include "design/CatalogueRecords.h"
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class TDm : public QObject
 {
@@ -55,10 +58,29 @@ public:
     // The column (any case) of the material row as text; empty when the material is not found.
     QString GetMaterialData(qint64 AMatId, const QString& ADataField);
     // µa [-] at AFluxDensity [mT]; pass AOpenDataset = true on the first call for a material and temperature,
-    // false on further calls, which rescan the points already fetched. 0 when it cannot be bracketed.
+    // false on further calls, which rescan the points already fetched. 0 when it cannot be bracketed or when no
+    // set is open.
     double FasterGetMuaB(qint64 AMatId, qint64 ATemperature, double AFluxDensity, bool AOpenDataset);
+    // The µa(B) set FasterGetMuaB keeps between calls: whether one is open, and releasing it.
+    bool MuaBSetOpen() const { return FMuaBSetOpen; }
+    void CloseMuaBSet();
     // µa [-] at AHValue [A/m]; 0 when it cannot be bracketed.
     double GetMuaH(qint64 AMatId, qint64 ATemperature, double AHValue);
+
+    // The catalogue's cores and materials, read once with typed columns and shared by every page (empty
+    // without a connection). Holders of a list keep it alive; ReloadCores reads the cores again after the user
+    // cores changed, and the pages then take the new list.
+    using TCoreRows = std::shared_ptr<const std::vector<TCoreData>>;
+    using TMaterialRows = std::shared_ptr<const std::vector<TMaterialData>>;
+    TCoreRows Cores();
+    TMaterialRows Materials();
+    void ReloadCores();
+
+    // Measured curves of a material as typed point vectors, in the order of their named statements. A failing
+    // read throws ECvnError with the engine's message.
+    TCurve MuiTCurve(qint64 AMatId);                          // (T [°C], µi), by INP_ID (fdqryMuiT)
+    TCurve MuaBCurve(qint64 AMatId, qint64 ATemperature);     // (B [mT], µa), ascending B (fdqryFastUaB)
+    TCurve MuaHCurve(qint64 AMatId, qint64 ATemperature);     // (H [A/m], µa), ascending H (fdqryFastUaH)
 
     // Link handler of the dialogs that carry the download link: opens the product's download page.
     void TaskDialogHyperLinkClicked(const QString& link);
@@ -71,9 +93,29 @@ private:
     void ConnectDatabase();
     void OpenSharedQueries();
     TCvnQuery* MakeQuery(const QString& name, const QStringList& sql);
-    double ScanBracket(TCvnQuery* query, const QString& xField, const QString& yField, double x);
+    // The points (x, y) of a named statement's columns with its parameters bound; rows whose x is NULL are no
+    // points of the curve.
+    TCurve ReadCurve(const TCvnQuery* named, int xColumn, int yColumn,
+                     std::initializer_list<std::pair<QString, QVariant>> params);
 
     QString FDbDestination;
+    TCoreRows FCores;
+    TMaterialRows FMaterials;
+    TCurve FMuaBSet;
+    bool FMuaBSetOpen = false;
+};
+
+// Releases the µa(B) set that FasterGetMuaB keeps when the scope is left, also by an exception.
+class TMuaBSetCloser
+{
+public:
+    explicit TMuaBSetCloser(TDm& dm) : FDm(dm) {}
+    ~TMuaBSetCloser() { FDm.CloseMuaBSet(); }
+    TMuaBSetCloser(const TMuaBSetCloser&) = delete;
+    TMuaBSetCloser& operator=(const TMuaBSetCloser&) = delete;
+
+private:
+    TDm& FDm;
 };
 
 // The one data module of the program, created before any window.

@@ -119,7 +119,7 @@ void TfrmMaterialProp::btnCalcUaClick()
     if (id < 0)
         return;
     // FasterGetMuaB keeps its curve open for further calls; this calculation makes only one.
-    TQueryCloser closer(Dm()->fdqryFastUaB);
+    TMuaBSetCloser closer(*Dm());
     const int temperature = GetRadioGroupItemValue(rgTemperature);
     if (rgUaXaxis->ItemIndex() == UaOverH) {
         const double h = neMuaB->Value();

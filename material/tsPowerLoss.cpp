@@ -12,11 +12,12 @@
 #include "controls/CvnChart.h"
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"
+#include "data/PowerLossData.h"
 #include "data/uDataModule.h"
-#include "forms/DataTable.h"
+#include "export/DataTable.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
-#include "forms/SpreadsheetWriter.h"
+#include "export/SpreadsheetWriter.h"
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,6 +61,19 @@ constexpr int PvOverB = 3;
 constexpr int PvPerVolume = 2;
 constexpr int PvPerMass = 3;
 constexpr int PvPerformanceFactor = 4;
+
+// The catalogue's name of the x axis quantity of a loss-curve mode.
+TPvCurveAxis PvCurveAxis(int typX)
+{
+    switch (typX) {
+    case PvOverT:
+        return TPvCurveAxis::pcaTemperature;
+    case PvOverF:
+        return TPvCurveAxis::pcaFrequency;
+    default:
+        return TPvCurveAxis::pcaFluxDensity;
+    }
+}
 
 const char* const SteinmetzCaption = "Steinmetz coefficients for material %1";
 const QStringList SteinmetzValueTitles = {"Pvsin [kW/m3]", QString::fromUtf8("α [-]"), QString::fromUtf8("β [-]")};
@@ -404,27 +419,15 @@ void TfrmMaterialProp::FillPvSecondList()
         FillList(lstB, Temperatures);
         return;
     }
-    TCvnQuery* query = Dm()->fdqryQuery;
-    TQueryCloser closer(query);
-    query->Close();
     if (FPvTypX == PvOverT) {
-        query->SetSQL({"SELECT PVT_B FROM PV_T", "WHERE PVT_F = :F", "AND PVT_T = :T", "AND PVT_MAT_ID = :MatId"});
-        query->SetParam("F", ParseDecimalText(entry));
-        query->SetParam("T", qint64(ReferenceTemperature));
-        query->SetParam("MatId", qint64(id));
-        query->Open();
         QStringList values;
-        for (query->First(); !query->Eof(); query->Next())
-            values << ListEntryText(query->Field(0).AsString());
+        for (double b : PvFluxDensitiesMeasured(*Dm(), id, ParseDecimalText(entry), ReferenceTemperature))
+            values << ListEntryText(QString::number(b, 'g', QLocale::FloatingPointShortest));
         FillList(lstB, values);
         return;
     }
-    const QString column = FPvTypX == PvOverF ? "PVT_B" : "PVT_F";
-    query->SetSQL({"SELECT COUNT(*) FROM PV_T", "WHERE " + column + " = :Value", "AND PVT_MAT_ID = :MatId"});
-    query->SetParam("Value", ParseDecimalText(entry));
-    query->SetParam("MatId", qint64(id));
-    query->Open();
-    if (query->Field(0).AsInteger() == 0)
+    const TPvCurveAxis column = FPvTypX == PvOverF ? TPvCurveAxis::pcaFluxDensity : TPvCurveAxis::pcaFrequency;
+    if (PvRowCount(*Dm(), id, column, ParseDecimalText(entry)) == 0)
         return;
     FillList(lstB, Temperatures);
 }
@@ -481,51 +484,29 @@ void TfrmMaterialProp::DrawPvCurve()
     const double secondValue = ParseDecimalText(second);
     const bool performance = FPvTypY == PvPerformanceFactor;
 
-    TCvnQuery* query = Dm()->fdqryQuery;
-    TQueryCloser closer(query);
-    query->Close();
-    QString xColumn;
     QString title;
+    const TPvCurveAxis axis = PvCurveAxis(FPvTypX);
     if (performance) {
-        query->SetSQL({"SELECT PVE_F, PVE_T, PVE_X, PVE_C", "FROM PV_EXPO", "WHERE PVE_MAT_ID = :MatId",
-                       "AND PVE_T = :T", "ORDER BY PVE_F"});
-        query->SetParam("T", secondValue);
         nePvT->SetValue(secondValue);
         nePvB->SetValue(firstValue);
         title = name + "Pl" + first + "T" + second;
         LoadSteinmetzCoefficients(id, name, QString(), QString(), QString());
     } else if (FPvTypX == PvOverT) {
-        query->SetSQL({"SELECT PVT_PV, PVT_T FROM PV_T", "WHERE PVT_F = :F", "AND PVT_B = :B",
-                       "AND PVT_MAT_ID = :MatId", "ORDER BY PVT_T"});
-        query->SetParam("F", firstValue);
-        query->SetParam("B", secondValue);
         nePvf->SetValue(firstValue);
         nePvB->SetValue(secondValue);
-        xColumn = "PVT_T";
         title = name + "F" + first + "B" + second;
         LoadSteinmetzCoefficients(id, name, first, second, QString());
     } else if (FPvTypX == PvOverF) {
-        query->SetSQL({"SELECT PVT_PV, PVT_F FROM PV_T", "WHERE PVT_T = :T", "AND PVT_B = :B",
-                       "AND PVT_MAT_ID = :MatId", "ORDER BY PVT_F"});
-        query->SetParam("T", secondValue);
-        query->SetParam("B", firstValue);
         nePvB->SetValue(firstValue);
         nePvT->SetValue(secondValue);
-        xColumn = "PVT_F";
         title = name + "B" + first + "T" + second;
         LoadSteinmetzCoefficients(id, name, QString(), first, second);
     } else {
-        query->SetSQL({"SELECT PVT_PV, PVT_B FROM PV_T", "WHERE PVT_T = :T", "AND PVT_F = :F",
-                       "AND PVT_MAT_ID = :MatId"});
-        query->SetParam("T", secondValue);
-        query->SetParam("F", firstValue);
         nePvT->SetValue(secondValue);
         nePvf->SetValue(firstValue);
-        xColumn = "PVT_B";
         title = name + "F" + first + "T" + second;
         LoadSteinmetzCoefficients(id, name, first, QString(), second);
     }
-    query->SetParam("MatId", qint64(id));
 
     // Loss per mass: kW/m³ · 1000 / (kg/m³) = mW/g; without a density there is nothing to plot.
     double factor = 1.0;
@@ -534,28 +515,33 @@ void TfrmMaterialProp::DrawPvCurve()
         factor = density != 0.0 ? 1000.0 / density : 0.0;
     }
 
-    query->Open();
-    if (query->IsEmpty()) {
+    // The exponent fits give (f, performance factor); the measured rows give (x, loss).
+    std::vector<TPvExponentRow> fits;
+    TCurve measured;
+    if (performance)
+        fits = PvExponentRows(*Dm(), id, secondValue);
+    else
+        measured = PvCurve(*Dm(), id, axis, firstValue, secondValue);
+    if (fits.empty() && measured.empty()) {
         ShowNoDataWarning();
         return;
     }
     QCPAbstractPlottable* series = AddLineSeries(PvChart, 2, title, id);
     double m = 0.01;
     double y = 0.0;
-    for (query->First(); !query->Eof(); query->Next()) {
-        if (performance) {
-            const double f = query->FieldByName("PVE_F").AsFloat();
-            const double x = query->FieldByName("PVE_X").AsFloat();
-            if (x > 0) {
-                y = PerformanceFactor(f, firstValue, x, query->FieldByName("PVE_C").AsFloat());
-                if (y > 0)
-                    PvChart->AddXY(series, f, y);
-            }
-        } else {
-            y = query->FieldByName("PVT_PV").AsFloat() * factor;
+    for (const TPvExponentRow& fit : fits) {
+        if (fit.x > 0) {
+            y = PerformanceFactor(fit.f, firstValue, fit.x, fit.c);
             if (y > 0)
-                PvChart->AddXY(series, query->FieldByName(xColumn).AsFloat(), y);
+                PvChart->AddXY(series, fit.f, y);
         }
+        m = std::max(m, y);
+        WidenPvAxis(m);
+    }
+    for (const TCurvePoint& point : measured) {
+        y = point.y * factor;
+        if (y > 0)
+            PvChart->AddXY(series, point.x, y);
         m = std::max(m, y);
         WidenPvAxis(m);
     }
@@ -574,46 +560,22 @@ void TfrmMaterialProp::LoadSteinmetzCoefficients(int matId, const QString& matNa
     if (FPvTypY == PvPerformanceFactor || matId <= 0)
         return;
 
-    QString firstColumn;
     QString firstTitle;
-    QStringList where;
     switch (FPvTypX) {
     case PvOverT:
-        firstColumn = "PVS_T";
         firstTitle = QString::fromUtf8("T [°C]");
-        where = QStringList{"WHERE PVS_F = :F", "AND PVS_B = :B"};
         break;
     case PvOverF:
-        firstColumn = "PVS_F";
         firstTitle = "f [kHz]";
-        where = QStringList{"WHERE PVS_T = :T"};
-        if (!b.isEmpty())
-            where << "AND PVS_B = :B";
         break;
     default:
-        firstColumn = "PVS_B";
         firstTitle = "B [mT]";
-        where = QStringList{"WHERE PVS_T = :T", "AND PVS_F = :F"};
         break;
     }
     pnlSteinCoeff->setText(QString(SteinmetzCaption).arg(matName));
     FSteinmetzModel->setHorizontalHeaderLabels(QStringList{firstTitle} + SteinmetzValueTitles);
     try {
-        // Every operating-point value the statement names must be given.
-        const auto bind = [&](const QString& param, const QString& text) {
-            if (!where.join(' ').contains(":" + param))
-                return;
-            if (text.trimmed().isEmpty())
-                throw ECvnError("No data for this selection!");
-            query->SetParam(param, ParseDecimalText(text));
-        };
-        query->SetSQL(QStringList{"SELECT " + firstColumn + ", PVS_PV_SIN, PVS_PV_A, PVS_PV_B", "FROM PV_STEINMETZ"}
-                      + where + QStringList{"AND PVS_MAT_ID = :MatId", "ORDER BY 1"});
-        bind("F", f);
-        bind("B", b);
-        bind("T", t);
-        query->SetParam("MatId", qint64(matId));
-        query->Open();
+        OpenSteinmetzCoefficients(*Dm(), matId, PvCurveAxis(FPvTypX), f, b, t);
     } catch (const std::exception&) {
         query->Close();
         pnlSteinCoeff->setText(pnlSteinCoeff->text() + " - " + "No data for this selection!");
@@ -634,41 +596,23 @@ void TfrmMaterialProp::LoadSteinmetzCoefficients(int matId, const QString& matNa
 
 double TfrmMaterialProp::GetPvExact(int matId, double f, double b, double t)
 {
-    TCvnQuery* query = Dm()->fdqryQuery;
-    TQueryCloser closer(query);
-    query->Close();
-    query->SetSQL({"SELECT PVT_PV FROM PV_T", "WHERE PVT_T = :T", "AND PVT_F = :F", "AND PVT_B = :B",
-                   "AND PVT_MAT_ID = :MatId"});
-    query->SetParam("T", t);
-    query->SetParam("F", f);
-    query->SetParam("B", b);
-    query->SetParam("MatId", qint64(matId));
-    query->Open();
-    if (query->IsEmpty()) {
+    const std::optional<double> pv = PvMeasured(*Dm(), matId, f, b, t);
+    if (!pv) {
         ShowNoDataWarning();
         return 0.0;
     }
-    return query->FieldByName("PVT_PV").AsFloat();
+    return *pv;
 }
 
 double TfrmMaterialProp::PerformanceFactorAt(int matId, double f, double level, double t, bool& ok)
 {
-    TCvnQuery* query = Dm()->fdqryQuery;
-    TQueryCloser closer(query);
-    query->Close();
-    query->SetSQL({"SELECT PVE_F, PVE_T, PVE_X, PVE_C", "FROM PV_EXPO", "WHERE PVE_T = :T", "AND PVE_F = :F",
-                   "AND PVE_MAT_ID = :MatId"});
-    query->SetParam("T", t);
-    query->SetParam("F", f);
-    query->SetParam("MatId", qint64(matId));
-    query->Open();
-    ok = !query->IsEmpty();
+    const std::optional<TPvExponentRow> fit = PvExponentAt(*Dm(), matId, f, t);
+    ok = fit.has_value();
     if (!ok) {
         ShowNoDataWarning();
         return 0.0;
     }
-    return PerformanceFactor(query->FieldByName("PVE_F").AsFloat(), level, query->FieldByName("PVE_X").AsFloat(),
-                             query->FieldByName("PVE_C").AsFloat());
+    return PerformanceFactor(fit->f, level, fit->x, fit->c);
 }
 
 double TfrmMaterialProp::GetPvAtPoint(int matId, double f, double b, double t)

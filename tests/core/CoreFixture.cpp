@@ -124,8 +124,8 @@ void TCoreFormFixture::SelectTab(int index)
     FForm->pgMainChange();
 }
 
-qint64 TCoreFormFixture::HeadCoreId() const { return FForm->HeadCoreText("COR_ID").toLongLong(); }
-qint64 TCoreFormFixture::CalculationCoreId() const { return FForm->CoreText("COR_ID").toLongLong(); }
+qint64 TCoreFormFixture::HeadCoreId() const { return FForm->HeadCore() ? FForm->HeadCore()->id : 0; }
+qint64 TCoreFormFixture::CalculationCoreId() const { return FForm->CalcCore() ? FForm->CalcCore()->id : 0; }
 qint64 TCoreFormFixture::SelectedMaterialId() const { return FForm->MaterialId(); }
 
 QStringList TCoreFormFixture::CoreComboTexts() const

@@ -139,7 +139,7 @@ TEST_P(CoreTabFilters, OffersShowsAndHidesAsTheTabNeeds)
     EXPECT_EQ(FForm->OwnerHelpContext(), c.helpContext);
     EXPECT_EQ(TfrmCore::HelpContextOfTab(c.tab), c.helpContext);
     // The drop-down lists show the current rows of their lists.
-    EXPECT_EQ(FForm->dblkcbbCore->currentText(), FForm->HeadCoreText("COR_NAME"));
+    EXPECT_EQ(FForm->dblkcbbCore->currentText(), FForm->HeadCore() ? FForm->HeadCore()->name : QString());
     EXPECT_EQ(FForm->dblkcbbMaterial->currentText(), FForm->MaterialName());
 }
 
@@ -477,7 +477,7 @@ TEST_F(CoreSelection, ValuesAreReadFromTheRowsAsNumbersAndMissingOnesAreZero)
     EXPECT_EQ(FForm->MaterialBs(25), 500.0);
     EXPECT_EQ(FForm->MaterialBs(100), 400.0);
     EXPECT_EQ(FForm->MaterialBs(60), 0.0);
-    EXPECT_EQ(FForm->MaterialValue("DT2"), 15.0);
+    EXPECT_EQ(FForm->MaterialHalfRise(), 15.0);
     ClickBox(FForm->cbLowProfile); // the variant row has no K-factors
     EXPECT_EQ(FForm->CoreK1(), 0.0);
     EXPECT_EQ(FForm->CoreAe(), 33.0);

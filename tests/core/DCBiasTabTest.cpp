@@ -93,7 +93,7 @@ TEST_F(DCBiasTab, CalculateShowsTheDesignTheWireAndOneCurve)
     ExpectPoint(0, 0.5376013881560342, 0.9669535295322045);
     ExpectPoint(0, 0.0590018311630806, 0.9871596004091667);
     // The µa(B) table was opened for this calculation only.
-    EXPECT_FALSE(FDm->fdqryFastUaB->Active());
+    EXPECT_FALSE(FDm->MuaBSetOpen());
 }
 
 TEST_F(DCBiasTab, AxisChoicesRetitleAndRedrawOneCurve)
@@ -211,7 +211,7 @@ TEST_F(DCBiasTab, NoMeasuredPermeabilityAtZeroFluxDensityStopsWithAWarning)
     EXPECT_EQ(FMessages.requests.value(0).flags, 0x30);
     EXPECT_EQ(Chart()->SeriesCount(), 1);
     EXPECT_EQ(FForm->neBiasAl->Value(), 510);
-    EXPECT_FALSE(FDm->fdqryFastUaB->Active());
+    EXPECT_FALSE(FDm->MuaBSetOpen());
 }
 
 TEST_F(DCBiasTab, NegativeGapIsShownThenWarned)

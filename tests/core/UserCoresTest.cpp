@@ -4,7 +4,7 @@
 #include "compute/CvnError.h"
 #include "core/UserCoreGrid.h"
 #include "core/UserCoreModel.h"
-#include "core/UserCores.h"
+#include "data/UserCores.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include <QAction>

@@ -204,7 +204,6 @@ TEST_P(GetMuiTTest, BracketsWithTheMaterialsOwnTemperatures)
 {
     const TMuiCase& c = GetParam();
     EXPECT_NEAR(Module->GetMuiT(c.mat, c.temperature), c.expected, 1e-9);
-    EXPECT_FALSE(Module->fdqryQuery->Active()) << "the scratch query is closed on leaving";
 }
 
 // Hand calculations: 2300 + (3400 - 2300) * (62.5 - 25) / 75 = 2850; 1200 + 1100 * 65/65 ...
@@ -223,14 +222,14 @@ TEST_F(DataModuleTest, FasterGetMuaBRescansTheOpenSet)
     ASSERT_TRUE(dm.Connected());
     EXPECT_EQ(dm.FasterGetMuaB(1, 25, 150, false), 0.0) << "no set opened yet";
     EXPECT_NEAR(dm.FasterGetMuaB(1, 25, 150, true), 4300, 1e-9); // 3300 + 2000 * 50/100
-    EXPECT_TRUE(dm.fdqryFastUaB->Active());
+    EXPECT_TRUE(dm.MuaBSetOpen());
     // Further calls reuse the fetched points, in any order of B.
     const struct {
         double b, mu;
     } table[] = {{0, 2300}, {100, 3300}, {250, 4800}, {300, 4300}, {50, 2800}, {300.5, 0}, {-1, 0}};
     for (const auto& row : table)
         EXPECT_NEAR(dm.FasterGetMuaB(1, 25, row.b, false), row.mu, 1e-9) << "B = " << row.b;
-    EXPECT_TRUE(dm.fdqryFastUaB->Active());
+    EXPECT_TRUE(dm.MuaBSetOpen());
 
     // A single measured point brackets nothing, not even itself.
     EXPECT_EQ(dm.FasterGetMuaB(1, 100, 50, true), 0.0);
@@ -248,7 +247,6 @@ TEST_F(DataModuleTest, GetMuaHAndMaterialData)
     EXPECT_NEAR(dm.GetMuaH(1, 25, 60), 5000, 1e-9);
     EXPECT_EQ(dm.GetMuaH(1, 25, 61), 0.0);
     EXPECT_EQ(dm.GetMuaH(1, 100, 20), 0.0);
-    EXPECT_FALSE(dm.fdqryFastUaH->Active());
 
     // Values come back as the column's text (a float column reads "2300.0").
     EXPECT_EQ(ParseDecimal(dm.GetMaterialData(1, "mat_ui_value")), 2300.0);

@@ -76,7 +76,7 @@ TEST_F(TAmplitudeTest, CalculateOverBAndOverH)
     EXPECT_NEAR(FForm->neuaH->Value(), 41.883, 1e-12);
     EXPECT_EQ(TakeMessages(), QStringList{"Warning: No valid value!"});
     // The interpolation curve opened for the lookup is closed again.
-    EXPECT_FALSE(FDm->fdqryFastUaB->Active());
+    EXPECT_FALSE(FDm->MuaBSetOpen());
 
     FForm->rgUaXaxis->Button(1)->click();
     // H = 50 A/m: µa = 3000, B = µ0 · 3000 · 50 A/m = 188.5 mT.

@@ -1,0 +1,131 @@
+#include "data/CatalogueLists.h"
+#include "data/CvnStatement.h"
+#include <algorithm>
+
+namespace {
+TCatalogueValue OptionalNumber(const TCvnStatement& row, int column)
+{
+    // An empty text is no value, as a missing one.
+    if (row.IsNull(column) || row.Text(column).trimmed().isEmpty())
+        return std::nullopt;
+    return row.Double(column);
+}
+} // namespace
+
+std::vector<TCoreData> ReadCores(TCvnConnection& connection)
+{
+    TCvnStatement row(connection, QStringList{
+        "SELECT COR_ID, COR_NAME, COR_AE, COR_AMIN, COR_AN, COR_AR, COR_CDF, COR_HWICKEL, COR_K1, COR_K2,",
+        "COR_LE, COR_LN, COR_RTH, COR_VE, COR_LOCH, COR_LP, COR_RTHANZEIGE, COR_VALID", "FROM CORE",
+        "ORDER BY COR_NAME, COR_ID"});
+    std::vector<TCoreData> cores;
+    while (row.Next()) {
+        TCoreData c;
+        c.id = row.Int64(0);
+        c.name = row.IsNull(1) ? QString("") : row.Text(1);
+        c.ae = OptionalNumber(row, 2);
+        c.amin = OptionalNumber(row, 3);
+        c.an = OptionalNumber(row, 4);
+        c.ar = OptionalNumber(row, 5);
+        c.cdf = OptionalNumber(row, 6);
+        c.coilHeight = OptionalNumber(row, 7);
+        c.k1 = OptionalNumber(row, 8);
+        c.k2 = OptionalNumber(row, 9);
+        c.le = OptionalNumber(row, 10);
+        c.ln = OptionalNumber(row, 11);
+        c.rth = OptionalNumber(row, 12);
+        c.ve = OptionalNumber(row, 13);
+        c.withHole = row.IsNull(14) ? -1 : int(row.Int64(14));
+        c.lowProfile = row.IsNull(15) ? -1 : int(row.Int64(15));
+        c.showsRth = row.Int64(16) == 1;
+        c.valid = int(row.Int64(17));
+        cores.push_back(std::move(c));
+    }
+    return cores;
+}
+
+std::vector<TMaterialData> ReadMaterials(TCvnConnection& connection)
+{
+    TCvnStatement row(connection, QStringList{
+        "SELECT MAT_ID, MAT_NAME, MAT_UI_VALUE, MAT_DICHTE_VALUE, MAT_BS_25, MAT_BS_100, MAT_DT, MAT_PV,",
+        "MAT_F, MAT_B, MAT_T, MAT_UA, MAT_VALID", "FROM MATERIAL", "ORDER BY MAT_NAME, MAT_ID"});
+    std::vector<TMaterialData> materials;
+    while (row.Next()) {
+        TMaterialData m;
+        m.id = row.Int64(0);
+        m.name = row.IsNull(1) ? QString("") : row.Text(1);
+        m.mui = OptionalNumber(row, 2);
+        m.density = OptionalNumber(row, 3);
+        m.bs25 = OptionalNumber(row, 4);
+        m.bs100 = OptionalNumber(row, 5);
+        m.dt = OptionalNumber(row, 6);
+        m.pv = OptionalNumber(row, 7);
+        m.f = OptionalNumber(row, 8);
+        m.b = OptionalNumber(row, 9);
+        m.t = OptionalNumber(row, 10);
+        m.hasMua = row.Int64(11) == 1;
+        m.valid = int(row.Int64(12));
+        materials.push_back(std::move(m));
+    }
+    return materials;
+}
+
+bool CoreAdmitted(TCoreListKind kind, const TCoreData& core)
+{
+    const bool valid = core.valid == 1 || core.valid == 5;
+    switch (kind) {
+    case TCoreListKind::clValid:
+        return valid;
+    case TCoreListKind::clWithThermalResistance:
+        return core.showsRth;
+    case TCoreListKind::clRing:
+        // LIKE 'R%' as the catalogue engine reads it: case-insensitive for ASCII letters.
+        return valid && core.name.startsWith(QLatin1String("R"), Qt::CaseInsensitive) &&
+               !core.name.startsWith(QLatin1String("RM"), Qt::CaseInsensitive);
+    }
+    return false;
+}
+
+QStringList NonSinusoidalMaterialNames()
+{
+    return {QStringLiteral("QA3"), QStringLiteral("QA2"), QStringLiteral("QA4"), QStringLiteral("QA5"),
+            QStringLiteral("QA6")};
+}
+
+bool MaterialAdmitted(TMaterialListKind kind, const TMaterialData& material)
+{
+    if (material.valid != 1)
+        return false;
+    switch (kind) {
+    case TMaterialListKind::mlValid:
+        return true;
+    case TMaterialListKind::mlWithTemperatureRise:
+        return Value(material.dt) > 0;
+    case TMaterialListKind::mlWithAmplitudePermeability:
+        return material.hasMua;
+    case TMaterialListKind::mlNonSinusoidal: {
+        static const QStringList names = NonSinusoidalMaterialNames();
+        return names.contains(material.name, Qt::CaseSensitive);
+    }
+    }
+    return false;
+}
+
+std::vector<const TCoreData*> CoreVariantRows(const std::vector<TCoreData>& cores, const QString& coreName,
+                                              bool lowProfile, bool withHole, bool thermalTab, qint64 headCoreId)
+{
+    std::vector<const TCoreData*> rows;
+    for (const TCoreData& core : cores) {
+        if (core.name != coreName)
+            continue;
+        if (lowProfile || withHole) {
+            if (core.lowProfile != (lowProfile ? 1 : 0) || core.withHole != (withHole ? 1 : 0))
+                continue;
+        } else if (!CoreAdmitted(thermalTab ? TCoreListKind::clWithThermalResistance : TCoreListKind::clValid, core)) {
+            continue;
+        }
+        rows.push_back(&core);
+    }
+    std::stable_partition(rows.begin(), rows.end(), [headCoreId](const TCoreData* c) { return c->id == headCoreId; });
+    return rows;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A prepared statement read row by row with typed column access: numbers come straight from the engine as
+// double or 64-bit integer (no text round trip), and a NULL stays distinguishable from a 0. Values are bound
+// by parameter name (:Name, matched case-insensitively), never pasted into the statement text.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+struct sqlite3_stmt;
+class TCvnConnection;
+
+class TCvnStatement
+{
+public:
+    // Prepares sql on the connection; a closed connection or a statement the engine refuses throws ECvnError.
+    TCvnStatement(TCvnConnection& connection, const QString& sql);
+    TCvnStatement(TCvnConnection& connection, const QStringList& lines);
+    ~TCvnStatement();
+    TCvnStatement(const TCvnStatement&) = delete;
+    TCvnStatement& operator=(const TCvnStatement&) = delete;
+
+    // Binds value to every parameter of that name; an unknown name is ignored, an invalid QVariant binds NULL.
+    TCvnStatement& Bind(const QString& name, const QVariant& value);
+
+    // Moves to the next row; false when there is none. An engine error throws ECvnError.
+    bool Next();
+    // Runs a statement without result rows to its end; returns the number of changed rows.
+    int Exec();
+
+    int ColumnCount() const;
+    bool IsNull(int column) const;
+    // A number column; NULL and a text that is not a number read as 0, as the catalogue's readers always did.
+    double Double(int column) const;
+    qint64 Int64(int column) const;
+    // The same, with NULL kept apart from 0.
+    std::optional<double> OptDouble(int column) const;
+    // A text column; NULL gives a null QString.
+    QString Text(int column) const;
+
+private:
+    TCvnConnection& FConnection;
+    sqlite3_stmt* FStmt = nullptr;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// The catalogue's rows as the design calculations see them: a core, a material, a wire. Values that may be
+// missing in the catalogue are optional; a calculation reads them as 0 (Value) and tests the 0 where it needs
+// the value, a display shows a missing value as an empty field. Units as stored: lengths mm, areas mm²,
+// volumes mm³, flux densities mT, field strengths A/m, temperatures °C, frequencies kHz, Pv kW/m³, density
+// kg/m³, thermal resistance K/W.
+#include <QString>
+#include <optional>
+
+using TCatalogueValue = std::optional<double>;
+
+// A catalogue value as a number: 0 when it is missing.
+inline double Value(const TCatalogueValue& v) { return v.value_or(0.0); }
+
+struct TCoreData {
+    qint64 id = 0;
+    QString name;
+    TCatalogueValue ae;        // effective cross-section Ae [mm²]
+    TCatalogueValue amin;      // smallest cross-section Amin [mm²]
+    TCatalogueValue an;        // winding cross-section An [mm²]
+    TCatalogueValue ar;        // AL value of the ungapped core [nH]
+    TCatalogueValue cdf;       // core distortion factor [mm^-4.5]
+    TCatalogueValue coilHeight;// COR_HWICKEL: winding width of the coil former [mm]
+    TCatalogueValue k1;        // fringe-flux factors K1, K2 of the air gap
+    TCatalogueValue k2;
+    TCatalogueValue le;        // effective magnetic path length le [mm]
+    TCatalogueValue ln;        // mean length of a turn lN [mm]
+    TCatalogueValue rth;       // thermal resistance Rth [K/W]
+    TCatalogueValue ve;        // effective volume Ve [mm³]
+    int withHole = 0;          // COR_LOCH: 1 with a centre hole, 0 without, -1 not stated
+    int lowProfile = 0;        // COR_LP: 1 low profile, 0 standard height, -1 not stated
+    bool showsRth = false;     // COR_RTHANZEIGE = 1: Rth is usable
+    int valid = 0;             // COR_VALID: 1 catalogue core, 5 user core, 0 variant row only
+};
+
+struct TMaterialData {
+    qint64 id = 0;
+    QString name;
+    TCatalogueValue mui;        // initial permeability µi
+    TCatalogueValue density;    // [kg/m³]
+    TCatalogueValue bs25;       // saturation flux density at 25 °C [mT]
+    TCatalogueValue bs100;      // … at 100 °C [mT]
+    TCatalogueValue dt;         // admissible temperature rise [K]
+    TCatalogueValue pv;         // specified power loss density [kW/m³] …
+    TCatalogueValue f;          // … at this frequency [kHz] …
+    TCatalogueValue b;          // … this flux density [mT] …
+    TCatalogueValue t;          // … and this temperature [°C]
+    bool hasMua = false;        // MAT_UA = 1: µa(B) and µa(H) curves stored
+    int valid = 0;              // MAT_VALID
+};
+
+struct TWireData {
+    QString awg;               // American wire gauge, as listed
+    double d = 0;              // copper diameter [mm]
+    double turnsPerMm2 = 0;    // turns per mm² of winding cross-section
+    double fcu = 0;            // copper space factor of a winding of this wire [-]
+};
