@@ -1,7 +1,7 @@
 #pragma once
 // The chart commands of the main window: print (through a print preview), clear, copy as a picture, the
 // chart-settings dialog, the six data exports and the PNG/PDF pictures.
-#include "forms/DataFileWriters.h"
+#include "export/DataFileWriters.h"
 #include <QString>
 #include <functional>
 

@@ -1,7 +1,8 @@
-#include "forms/DataFileWriters.h"
+#include "export/DataFileWriters.h"
 #include "compute/CvnError.h"
 #include "compute/NumberText.h"
-#include "forms/SpreadsheetWriter.h"
+#include "export/SpreadsheetWriter.h"
+#include "export/XmlText.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -79,24 +80,6 @@ const char* XmlCellType(TCellKind kind)
         break;
     }
     return "text";
-}
-
-// Characters XML 1.0 cannot carry (control characters, lone surrogates) are dropped.
-QString XmlSafe(const QString& text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const char16_t u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            result += c;
-            result += text.at(++i);
-        } else if (!c.isSurrogate() && u != 0xFFFE && u != 0xFFFF && (u >= 0x20 || u == '\t' || u == '\n' || u == '\r')) {
-            result += c;
-        }
-    }
-    return result;
 }
 
 QString HtmlText(const QString& text)

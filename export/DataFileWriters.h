@@ -24,7 +24,7 @@
 //   </dataTable>
 // Every row has one <cell> per column, in column order; an empty cell is <cell/>. The type attribute is one
 // of float, integer, text, boolean, date, time, dateTime.
-#include "forms/DataTable.h"
+#include "export/DataTable.h"
 #include <QString>
 #include <QStringList>
 #include <QVector>

@@ -1,5 +1,6 @@
-#include "forms/SpreadsheetWriter.h"
+#include "export/SpreadsheetWriter.h"
 #include "compute/CvnError.h"
+#include "export/XmlText.h"
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -257,26 +258,6 @@ const char* const NsFo = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatibl
 const char* const NsSvg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
 const char* const NsNumber = "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0";
 const char* const NsManifest = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
-
-// Characters XML 1.0 cannot carry (control characters, lone surrogates) are dropped.
-QString XmlSafe(const QString& text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const char16_t u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            result += c;
-            result += text.at(++i);
-        } else if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF || (u < 0x20 && u != '\t' && u != '\n' && u != '\r')) {
-            continue;
-        } else {
-            result += c;
-        }
-    }
-    return result;
-}
 
 void WriteNamespaces(QXmlStreamWriter& xml)
 {

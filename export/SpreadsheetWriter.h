@@ -9,7 +9,7 @@
 // Each writer returns true when it wrote the file. A table without columns (a cleared chart) writes no file
 // and leaves an existing file of that name untouched: the writers return false. An existing file is replaced
 // without a question. Failures (folder not writable, table larger than the format allows) throw ECvnError.
-#include "forms/DataTable.h"
+#include "export/DataTable.h"
 #include <QString>
 
 inline constexpr const char* IntegerNumberFormat = "#,###,##0";

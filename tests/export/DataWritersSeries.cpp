@@ -1,6 +1,6 @@
 // A chart's series as an export table, and the chart export in all six formats read back independently.
-#include "forms/DataFileWriters.h"
-#include "forms/SpreadsheetWriter.h"
+#include "export/DataFileWriters.h"
+#include "export/SpreadsheetWriter.h"
 #include "DataWritersReaders.h"
 #include <QFile>
 #include <QFileInfo>

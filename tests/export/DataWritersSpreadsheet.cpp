@@ -1,5 +1,5 @@
 // Spreadsheet writers (.xlsx, .xls, .ods), each file read back by an independent reader.
-#include "forms/SpreadsheetWriter.h"
+#include "export/SpreadsheetWriter.h"
 #include "compute/CvnError.h"
 #include "DataWritersReaders.h"
 #include <QDir>

@@ -1,6 +1,6 @@
 // Text, HTML and XML writers: tab-separated text parsed here, HTML read by Python's html.parser, XML by
 // QXmlStreamReader.
-#include "forms/DataFileWriters.h"
+#include "export/DataFileWriters.h"
 #include "compute/CvnError.h"
 #include "DataWritersReaders.h"
 #include <QDir>
