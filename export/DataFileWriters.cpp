@@ -1,31 +1,22 @@
 #include "export/DataFileWriters.h"
 #include "compute/CvnError.h"
 #include "compute/NumberText.h"
+#include "export/ReplacingFile.h"
 #include "export/SpreadsheetWriter.h"
 #include "export/XmlText.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <cmath>
 
 namespace
 {
-[[noreturn]] void ThrowWriteError(const QString& path, const QString& reason)
-{
-    throw ECvnError(QString("Cannot write the file \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
-}
-
 // Writes the whole file or nothing: an existing file is replaced only once the new content is complete.
 void SaveFile(const QString& path, const QByteArray& content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        ThrowWriteError(path, file.errorString());
-    if (file.write(content) != content.size())
-        ThrowWriteError(path, file.errorString());
-    if (!file.commit())
-        ThrowWriteError(path, file.errorString());
+    TReplacingFile file(path);
+    file.Write(content);
+    file.Commit();
 }
 
 QString NumberText(double value)

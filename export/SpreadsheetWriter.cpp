@@ -1,5 +1,6 @@
 #include "export/SpreadsheetWriter.h"
 #include "compute/CvnError.h"
+#include "export/ReplacingFile.h"
 #include "export/XmlText.h"
 #include <QByteArray>
 #include <QDate>
@@ -7,15 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QTime>
 #include <QXmlStreamWriter>
 #include <QtEndian>
 #include <QHash>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -31,16 +28,6 @@ namespace
 {
 // Longest text a spreadsheet cell holds (the same limit in .xls and .xlsx).
 constexpr int MaxCellText = 32767;
-
-QString NativePath(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-[[noreturn]] void ThrowWriteError(const QString& path, const QString& reason)
-{
-    throw ECvnError(QString("Cannot write the file \"%1\": %2").arg(NativePath(path), reason));
-}
 
 QString CellText(const QVariant& cell)
 {
@@ -79,38 +66,6 @@ void CheckSize(const QString& path, const TDataTable& table, qsizetype maxRows, 
                                   .arg(formatName).arg(maxColumns).arg(table.ColumnCount()));
 }
 
-// A temporary file beside the target, renamed over it once complete, so that a failed export never
-// leaves a half-written file in place of an existing one.
-class TReplacingFile
-{
-public:
-    explicit TReplacingFile(const QString& path) : FPath(path)
-    {
-        const QFileInfo info(path);
-        if (!info.absoluteDir().exists())
-            ThrowWriteError(path, "the folder does not exist.");
-        FTemp.setFileTemplate(info.absoluteDir().filePath(".cvn-export-XXXXXX"));
-        if (!FTemp.open())
-            ThrowWriteError(path, FTemp.errorString());
-        FTemp.close(); // the libraries open the file by name themselves
-    }
-    QByteArray TempName() const { return QFile::encodeName(FTemp.fileName()); }
-    void Commit()
-    {
-        // a replaced file keeps its permissions, a new one is readable by everyone like any saved document
-        const QFile::Permissions permissions =
-            QFile::exists(FPath) ? QFile::permissions(FPath)
-                                 : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-        QFile::setPermissions(FTemp.fileName(), permissions);
-        const QByteArray target = QFile::encodeName(FPath);
-        if (std::rename(TempName().constData(), target.constData()) != 0)
-            ThrowWriteError(FPath, QString::fromLocal8Bit(std::strerror(errno)));
-        FTemp.setAutoRemove(false);
-    }
-private:
-    QString FPath;
-    QTemporaryFile FTemp;
-};
 } // namespace
 
 QString SpreadsheetSheetName(const QString& name)
@@ -572,9 +527,6 @@ bool WriteOds(const QString& path, const TDataTable& table)
 {
     if (table.ColumnCount() == 0)
         return false;
-    const QFileInfo info(path);
-    if (!info.absoluteDir().exists())
-        ThrowWriteError(path, "the folder does not exist.");
 
     // The buffers handed to libzip must live until zip_close.
     const QByteArray mimeType(OdsMimeType);
@@ -582,8 +534,12 @@ bool WriteOds(const QString& path, const TDataTable& table)
     const QByteArray styles = OdsStyles();
     const QByteArray manifest = OdsManifest();
 
+    // libzip assembles the archive in a file named after the one it opened plus ".XXXXXX" and renames it
+    // at the end; opened under the target's own name, a name near the file system's 255-byte limit leaves
+    // no room for that suffix. The short temporary name beside the target has room.
+    TReplacingFile file(path);
     int openError = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
+    zip_t* archive = zip_open(file.TempName().constData(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, openError);
@@ -615,6 +571,7 @@ bool WriteOds(const QString& path, const TDataTable& table)
 
     if (zip_close(archive) != 0)
         fail(QString::fromLocal8Bit(zip_strerror(archive)));
+    file.Commit();
     return true;
 }
 

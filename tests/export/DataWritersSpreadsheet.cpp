@@ -294,6 +294,39 @@ TEST_P(SpreadsheetWriterTest, UnwritableTargetThrowsWithThePath)
     EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain-file"});
 }
 
+// Linux takes file names of up to 255 bytes. A writer that builds its temporary file by appending to the
+// target's name cannot write a name near that limit, though the user may choose one in the save dialog.
+TEST_P(SpreadsheetWriterTest, FileNameOf254BytesIsWrittenAndReplaced)
+{
+    const TSpreadsheetCase& format = GetParam();
+    const QString suffix = QString(".") + format.extension;
+    const QString stem = QString::fromUtf8("N87 Pv µ ");
+    const QString name = stem + QString(254 - int(QFile::encodeName(stem + suffix).size()), 'x') + suffix;
+    ASSERT_EQ(QFile::encodeName(name).size(), 254) << "the µ takes two bytes";
+    const QString path = FDir.filePath(name);
+
+    struct TPass { const char* name; QVector<double> values; };
+    const TPass passes[] = {
+        {"new file", {25.0, 100.0}},
+        {"existing file replaced", {0.5}},
+    };
+    for (const TPass& pass : passes) {
+        SCOPED_TRACE(pass.name);
+        TDataTable table;
+        table.headers = {"f [kHz]"};
+        for (double v : pass.values)
+            table.rows.append(QVector<QVariant>{v});
+        ASSERT_TRUE(format.write(path, table));
+        const TReadSheet sheet = ReadBack(format, path);
+        ASSERT_EQ(sheet.rows.size(), pass.values.size() + 1);
+        EXPECT_EQ(sheet.At(0, 0).value, "f [kHz]");
+        for (int r = 0; r < pass.values.size(); ++r)
+            EXPECT_EQ(sheet.At(r + 1, 0).value.toDouble(), pass.values[r]) << Where(r + 1, 0);
+        // the file under its own name and no temporary file beside it
+        EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, SpreadsheetWriterTest, ::testing::ValuesIn(SpreadsheetCases),
                          [](const ::testing::TestParamInfo<TSpreadsheetCase>& info) { return std::string(info.param.name); });
 

@@ -304,6 +304,30 @@ TEST_P(TextFormatTest, UnwritableTargetThrowsWithThePath)
     }
 }
 
+// Linux takes file names of up to 255 bytes; the text formats write a name near that limit like any other.
+TEST_P(TextFormatTest, FileNameOf254BytesIsWrittenAndReplaced)
+{
+    const TTextFormat& format = GetParam();
+    const QString suffix = QString(".") + format.extension;
+    const QString stem = QString::fromUtf8("N87 Pv µ ");
+    const QString name = stem + QString(254 - int(QFile::encodeName(stem + suffix).size()), 'x') + suffix;
+    ASSERT_EQ(QFile::encodeName(name).size(), 254) << "the µ takes two bytes";
+    const QString path = FDir.filePath(name);
+    const char* const captions[] = {"first caption", "second caption"};
+    for (const char* caption : captions) {
+        SCOPED_TRACE(caption);
+        TDataTable table;
+        table.headers = {caption};
+        table.rows = {{42.25}};
+        format.write(path, table);
+        const QString text = ReadFileText(path);
+        EXPECT_TRUE(text.contains(caption));
+        EXPECT_TRUE(text.contains("42.25"));
+        EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+    EXPECT_FALSE(ReadFileText(path).contains(captions[0])) << "the second export replaced the first";
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, TextFormatTest, ::testing::ValuesIn(TextFormats),
                          [](const ::testing::TestParamInfo<TTextFormat>& info) { return std::string(info.param.name); });
 } // namespace
