@@ -1,0 +1,365 @@
+// The user actions of the core page through the real page, on the development catalogue (<build>/cvn.sdb) and
+// the large one (<build>/large/cvn.sdb, about 100 times the rows; target large_catalogue):
+//   - a tab switch along overview → Ptrans → DC-BIAS → impedance → overview, each switch timed on its own
+//     (pgMain->setCurrentIndex followed by pgMainChange, as the main window does);
+//   - a change of core and a change of material (ChooseCore / ChooseMaterial, as a choice in the drop-down list)
+//     on the DC-bias tab, which recalculates and draws a curve, and on the overview, which only shows data.
+// The page lives in a top-level window of the main window's size (1264 × 808) shown on the offscreen platform,
+// in the program's start-up look. Each timed action includes the events it queues (list resets, queued chart
+// replots) and the repaint of what it changed, as the window's event loop would run them. Target: ≤ 8 ms per
+// action on both catalogues. Counters: handler_ms (the call itself), settle_ms (queued events and painting),
+// paints (widgets painted per action), warnings (messages per action; 0 means the calculation ran through).
+#include "compute/PlatformSeams.h"
+#include "controls/CvnChart.h"
+#include "core/fCoreForm.h"
+#include "data/uDataModule.h"
+#include "forms/uApplicationStyle.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QWidget>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+using TClock = std::chrono::steady_clock;
+
+enum TCatalogue { cvDevelopment = 0, cvLarge = 1 };
+const char* const CatalogueNames[] = {"dev", "large"};
+
+// The page of one catalogue with the two cores and two materials the selection benchmarks alternate between.
+struct TPageWindow {
+    std::unique_ptr<TDm> dm;
+    std::unique_ptr<QWidget> window;
+    TfrmCore* form = nullptr;
+    std::array<qint64, 2> cores{};
+    std::array<qint64, 2> materials{};
+    bool selectionFound = false;
+};
+std::array<std::unique_ptr<TPageWindow>, 2> Pages;
+
+int Paints = 0;
+int Warnings = 0;
+
+class TPaintCounter : public QObject
+{
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// What the event loop does after a handler returns: the queued events (a queued replot posts its repaint, so
+// more than one pass), then the repaint of every dirty region of the window.
+void Settle(QWidget* window)
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(window, &request);
+}
+
+struct TActionTime {
+    double handler = 0; // seconds
+    double total = 0;
+    int paints = 0;
+    int warnings = 0;
+};
+
+TActionTime TimeAction(TPageWindow& page, const std::function<void()>& action)
+{
+    const int paints = Paints;
+    const int warnings = Warnings;
+    const TClock::time_point start = TClock::now();
+    action();
+    const TClock::time_point handled = TClock::now();
+    Settle(page.window.get());
+    const TClock::time_point end = TClock::now();
+    return {std::chrono::duration<double>(handled - start).count(), std::chrono::duration<double>(end - start).count(),
+            Paints - paints, Warnings - warnings};
+}
+
+void SwitchTab(TfrmCore* form, int tab)
+{
+    form->pgMain->setCurrentIndex(tab);
+    form->pgMainChange();
+}
+
+TCvnChart* BiasChart(TfrmCore* form)
+{
+    return form->findChild<TCvnChart*>(QStringLiteral("BiasChart"));
+}
+
+// The DC-bias chart starts each timed action empty, so every action draws the same one curve.
+void ClearBiasChart(TPageWindow& page)
+{
+    if (TCvnChart* chart = BiasChart(page.form); chart && chart->SeriesCount() > 0) {
+        chart->ClearSeries();
+        Settle(page.window.get());
+    }
+}
+
+// Whether choosing did a complete DC-bias calculation: no warning and a curve drawn.
+bool DrawsBiasCurve(TPageWindow& page, const std::function<bool()>& choose)
+{
+    ClearBiasChart(page);
+    const int warnings = Warnings;
+    try {
+        if (!choose())
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    Settle(page.window.get());
+    TCvnChart* chart = BiasChart(page.form);
+    return Warnings == warnings && chart && chart->SeriesCount() > 0;
+}
+
+// Two items of a drop-down list that pass the test, the first from the list's start and the second from its
+// second half (so that the two are different cores or grades, far apart as a user's choices may be).
+bool FindPair(QComboBox* list, const std::function<bool(qint64)>& usable, std::array<qint64, 2>& pair)
+{
+    const int count = list->count();
+    std::vector<qint64> ids;
+    for (int i = 0; i < count; ++i)
+        ids.push_back(list->itemData(i).toLongLong());
+    auto first = [&](int from, int to, qint64 other) -> qint64 {
+        for (int i = from; i < to; ++i)
+            if (ids[size_t(i)] != other && usable(ids[size_t(i)]))
+                return ids[size_t(i)];
+        return 0;
+    };
+    pair[0] = first(0, count, 0);
+    if (!pair[0])
+        return false;
+    pair[1] = first(count / 2, count, pair[0]);
+    if (!pair[1])
+        pair[1] = first(0, count, pair[0]);
+    return pair[1] != 0;
+}
+
+// The cores and materials with which a DC-bias calculation runs through (the overview lists them too).
+bool FindSelection(TPageWindow& page)
+{
+    TfrmCore* f = page.form;
+    SwitchTab(f, TfrmCore::ctDCBias);
+    Settle(page.window.get());
+    // A core with the data the calculation and its wire search read, then two materials with µa(B) data, then
+    // two cores that compute with the first of them.
+    bool found = false;
+    for (int i = 0; i < f->dblkcbbCore->count() && !found; ++i)
+        found = f->ChooseCore(f->dblkcbbCore->itemData(i).toLongLong()) && f->CoreAe() > 0 && f->CoreLe() > 0 &&
+                f->CoreAn() > 0;
+    if (!found)
+        return false;
+    auto materialDraws = [&](qint64 id) { return DrawsBiasCurve(page, [&] { return f->ChooseMaterial(id); }); };
+    if (!FindPair(f->dblkcbbMaterial, materialDraws, page.materials) || !f->ChooseMaterial(page.materials[0]))
+        return false;
+    auto coreDraws = [&](qint64 id) {
+        return DrawsBiasCurve(page, [&] { return f->ChooseCore(id) && f->CoreAn() > 0; });
+    };
+    if (!FindPair(f->dblkcbbCore, coreDraws, page.cores))
+        return false;
+    ClearBiasChart(page);
+    SwitchTab(f, TfrmCore::ctDataOverview);
+    Settle(page.window.get());
+    return true;
+}
+
+const std::array<int, 5> TabCycle = {TfrmCore::ctDataOverview, TfrmCore::ctPtrans, TfrmCore::ctDCBias,
+                                     TfrmCore::ctImpedance, TfrmCore::ctDataOverview};
+const char* const TabNames[] = {"overview", "AlValue",  "UeT",      "Ptrans",   "DCBias",
+                                "HarmDist", "WireCalc", "Nonsinus", "Impedance"};
+
+TPageWindow* PageOf(benchmark::State& state, int catalogue)
+{
+    TPageWindow* page = Pages[size_t(catalogue)].get();
+    if (!page) {
+        state.SkipWithError(catalogue == cvLarge ? "large catalogue missing: build the target large_catalogue"
+                                                 : "development catalogue missing: build the target catalogue");
+        return nullptr;
+    }
+    SetDm(page->dm.get());
+    return page;
+}
+
+void SetCounters(benchmark::State& state, double handler, double total, int paints, int warnings, int actions)
+{
+    const double n = actions > 0 ? actions : 1;
+    state.counters["handler_ms"] = 1e3 * handler / n;
+    state.counters["settle_ms"] = 1e3 * (total - handler) / n;
+    state.counters["paints"] = paints / n;
+    state.counters["warnings"] = warnings / n;
+}
+
+// One switch of the cycle, timed while the whole cycle runs: every switch starts from what the previous one
+// left (after the first cycle the chosen core and material repeat from cycle to cycle).
+void TabSwitch(benchmark::State& state, int catalogue, int step)
+{
+    TPageWindow* page = PageOf(state, catalogue);
+    if (!page)
+        return;
+    TfrmCore* f = page->form;
+    SwitchTab(f, TabCycle[0]);
+    Settle(page->window.get());
+    double handler = 0, total = 0;
+    int paints = 0, warnings = 0, actions = 0, rows = 0;
+    for (auto _ : state) {
+        for (int s = 0; s + 1 < int(TabCycle.size()); ++s) {
+            const TActionTime t = TimeAction(*page, [&] { SwitchTab(f, TabCycle[size_t(s) + 1]); });
+            if (s != step)
+                continue;
+            state.SetIterationTime(t.total);
+            handler += t.handler;
+            total += t.total;
+            paints += t.paints;
+            warnings += t.warnings;
+            ++actions;
+            rows = f->dblkcbbCore->count();
+        }
+    }
+    SetCounters(state, handler, total, paints, warnings, actions);
+    state.counters["core_rows"] = rows;
+}
+
+// A change of core or material between the two found ones, on a tab, alternating (both directions timed).
+void SelectionChange(benchmark::State& state, int catalogue, int tab, bool core)
+{
+    TPageWindow* page = PageOf(state, catalogue);
+    if (!page)
+        return;
+    if (!page->selectionFound) {
+        state.SkipWithError("no two cores and materials with which the DC-bias calculation runs through");
+        return;
+    }
+    TfrmCore* f = page->form;
+    SwitchTab(f, tab);
+    Settle(page->window.get());
+    const std::array<qint64, 2>& ids = core ? page->cores : page->materials;
+    auto choose = [&](qint64 id) { return core ? f->ChooseCore(id) : f->ChooseMaterial(id); };
+    // The other list starts at the first found item, which works with both of these.
+    if (!(core ? f->ChooseMaterial(page->materials[0]) : f->ChooseCore(page->cores[0])) || !choose(ids[0])) {
+        state.SkipWithError("the found cores or materials are not listed on this tab");
+        return;
+    }
+    Settle(page->window.get());
+    double handler = 0, total = 0;
+    int paints = 0, warnings = 0, actions = 0;
+    size_t next = 1;
+    for (auto _ : state) {
+        if (tab == TfrmCore::ctDCBias)
+            ClearBiasChart(*page);
+        const TActionTime t = TimeAction(*page, [&] { choose(ids[next]); });
+        state.SetIterationTime(t.total);
+        handler += t.handler;
+        total += t.total;
+        paints += t.paints;
+        warnings += t.warnings;
+        ++actions;
+        next = 1 - next;
+    }
+    SetCounters(state, handler, total, paints, warnings, actions);
+    state.counters["list_rows"] = core ? f->dblkcbbCore->count() : f->dblkcbbMaterial->count();
+}
+
+std::unique_ptr<TPageWindow> OpenPage(const QString& folder)
+{
+    if (!QFileInfo::exists(folder + "/cvn.sdb"))
+        return nullptr;
+    auto page = std::make_unique<TPageWindow>();
+    page->dm = std::make_unique<TDm>(folder);
+    if (!page->dm->Connected())
+        return nullptr;
+    SetDm(page->dm.get());
+    page->window = std::make_unique<QWidget>();
+    page->window->setWindowTitle(QStringLiteral("Core page ") + folder);
+    page->window->resize(1264, 808);
+    page->form = TfrmCore::CreateAsSubform(page->window.get(), page->window.get());
+    page->window->show();
+    Settle(page->window.get());
+    page->selectionFound = FindSelection(*page);
+    // One round of the cycle and of every tab, so that no first-time work (fonts, glyphs, chart layouts)
+    // falls into the timed runs.
+    for (int tab = 0; tab < page->form->pgMain->count(); ++tab) {
+        SwitchTab(page->form, tab);
+        Settle(page->window.get());
+    }
+    for (int tab : TabCycle) {
+        SwitchTab(page->form, tab);
+        Settle(page->window.get());
+    }
+    return page;
+}
+
+void RegisterBenchmarks()
+{
+    for (int catalogue : {cvDevelopment, cvLarge}) {
+        const std::string cat = CatalogueNames[catalogue];
+        for (int step = 0; step + 1 < int(TabCycle.size()); ++step) {
+            const std::string name = "TabSwitch/" + cat + "/" + TabNames[TabCycle[size_t(step)]] + "_to_" +
+                                     TabNames[TabCycle[size_t(step) + 1]];
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [catalogue, step](benchmark::State& s) { TabSwitch(s, catalogue, step); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+        for (int tab : {int(TfrmCore::ctDCBias), int(TfrmCore::ctDataOverview)})
+            for (bool core : {true, false}) {
+                const std::string name =
+                    std::string(core ? "CoreChange/" : "MaterialChange/") + cat + "/" + TabNames[tab];
+                benchmark::RegisterBenchmark(
+                    name.c_str(),
+                    [catalogue, tab, core](benchmark::State& s) { SelectionChange(s, catalogue, tab, core); })
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The look the program starts in.
+    TCvnApplicationStyle::TrySetStyle(QStringLiteral("Windows10 Blue"));
+    // Warnings of the calculations are counted, not shown.
+    SetMessagePresenter([](const TMessageRequest&) {
+        ++Warnings;
+        return mrOk;
+    });
+    TPaintCounter paintCounter;
+    app.installEventFilter(&paintCounter);
+
+    benchmark::Initialize(&argc, argv);
+    const QString folders[] = {QStringLiteral(CVN_BINARY_DIR), QStringLiteral(CVN_BINARY_DIR "/large")};
+    for (int catalogue : {cvDevelopment, cvLarge}) {
+        Pages[size_t(catalogue)] = OpenPage(folders[catalogue]);
+        if (!Pages[size_t(catalogue)])
+            std::fprintf(stderr, "%s/cvn.sdb is missing or does not open\n", qPrintable(folders[catalogue]));
+        else if (!Pages[size_t(catalogue)]->selectionFound)
+            std::fprintf(stderr, "%s: no cores and materials found for the selection benchmarks\n",
+                         CatalogueNames[catalogue]);
+    }
+    RegisterBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    for (auto& page : Pages)
+        if (page) {
+            SetDm(page->dm.get());
+            page->window.reset();
+            page->dm.reset();
+        }
+    SetDm(nullptr);
+    return 0;
+}
