@@ -1,10 +1,11 @@
 #include "material/MaterialFormKit.h"
+#include "compute/NumberText.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "data/CvnQuery.h"
+#include <QEvent>
 #include <QGridLayout>
 #include <QKeySequence>
-#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -34,6 +35,20 @@ TCvnChart* CreateMaterialChart(QWidget* page, const QString& name, const QString
     chart->setMouseTracking(true);
     chart->setMinimumSize(360, 260);
     return chart;
+}
+
+void AddQueryPointsToSeries(QCPAbstractPlottable* series, TCvnQuery* query, const QString& xField,
+                            const QString& yField)
+{
+    auto* chart = series ? qobject_cast<TCvnChart*>(series->parentPlot()) : nullptr;
+    if (!chart)
+        return;
+    chart->ClearPoints(series);
+    for (query->First(); !query->Eof(); query->Next()) {
+        const double x = ParseDecimal(query->FieldByName(xField).AsString());
+        const double y = ParseDecimal(query->FieldByName(yField).AsString());
+        chart->AddXY(series, x, y);
+    }
 }
 
 void FitAxisToData(TCvnChart* chart, TChartAxis axis, bool lower, bool upper, double margin)

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QCPAbstractPlottable;
 class QGridLayout;
 class QLabel;
 class QListWidget;
@@ -20,6 +21,11 @@ enum class TChartAxis;
 // stands in a column right of the plot, where it never hides a curve.
 TCvnChart* CreateMaterialChart(QWidget* page, const QString& name, const QString& title, const QString& bottomTitle,
                                const QString& leftTitle);
+
+// Fills the series from the two named fields of every row of the open query (numbers read from text); the
+// series' points before are dropped.
+void AddQueryPointsToSeries(QCPAbstractPlottable* series, TCvnQuery* query, const QString& xField,
+                            const QString& yField);
 
 // Sets the chosen sides of an axis to the extremes of all curves on it plus a margin (a fraction of the span,
 // counted in decades on a logarithmic axis), so that no point sits on the frame. On a linear axis a margin

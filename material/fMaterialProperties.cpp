@@ -1,9 +1,15 @@
 #include "material/fMaterialProperties.h"
-#include "controls/CvnChart.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
 #include "forms/RadioGroup.h"
+#include "material/MaterialTab.h"
+#include "material/tsAmplitudePermeability.h"
+#include "material/tsComplexPermeability.h"
+#include "material/tsHysteresis.h"
+#include "material/tsInitialPermeability.h"
+#include "material/tsPowerLoss.h"
+#include "material/tsSpecification.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,9 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Help topics of the tabs, in tab order, and of the power-loss tab's Steinmetz view.
-constexpr int TabHelpContexts[] = {26, 27, 1, 2, 6, 9};
-constexpr int SteinmetzHelpContext = 7;
 constexpr int FormHelpContext = 4;
 
 const char* const Qb1Warning =
@@ -38,14 +41,16 @@ TfrmMaterialProp::TfrmMaterialProp(QWidget* owner) : TInjectedCvnForm(owner)
 
     pgMain = new QTabWidget(this);
     pgMain->setObjectName("pgMain");
-    pgMain->setProperty("helpContext", TabHelpContexts[mtSpecification]);
     layout->addWidget(pgMain, 1);
-    CreateSpecificationTab();
-    CreateHysteresisTab();
-    CreateInitialPermeabilityTab();
-    CreatePowerLossTab();
-    CreateAmplitudePermeabilityTab();
-    CreateComplexPermeabilityTab();
+    // In tab order, matching TMaterialTabIndex.
+    AddTab(new TSpecificationTab(this));
+    AddTab(new THysteresisTab(this));
+    AddTab(new TInitialPermeabilityTab(this));
+    AddTab(new TPowerLossTab(this));
+    AddTab(new TAmplitudePermeabilityTab(this));
+    AddTab(new TComplexPermeabilityTab(this));
+    // The tab set's own topic is the first tab's.
+    pgMain->setProperty("helpContext", FTabs.front()->HelpTopic());
     pgMain->setCurrentIndex(mtSpecification);
     connect(pgMain, &QTabWidget::currentChanged, this, &TfrmMaterialProp::pgMainCurrentChanged);
 
@@ -57,6 +62,52 @@ TfrmMaterialProp::~TfrmMaterialProp() = default;
 TfrmMaterialProp* TfrmMaterialProp::CreateAsSubform(QWidget* owner, QWidget* panel)
 {
     return CreateSubform<TfrmMaterialProp>(owner, panel);
+}
+
+void TfrmMaterialProp::AddTab(TMaterialTab* tab)
+{
+    FTabs.append(tab);
+    tab->Build();
+}
+
+template <class TTab> TTab* TfrmMaterialProp::FindTab() const
+{
+    for (TMaterialTab* tab : FTabs) {
+        if (auto* found = qobject_cast<TTab*>(tab))
+            return found;
+    }
+    return nullptr;
+}
+
+TSpecificationTab* TfrmMaterialProp::Specification() const
+{
+    return FindTab<TSpecificationTab>();
+}
+THysteresisTab* TfrmMaterialProp::Hysteresis() const
+{
+    return FindTab<THysteresisTab>();
+}
+TInitialPermeabilityTab* TfrmMaterialProp::InitialPermeability() const
+{
+    return FindTab<TInitialPermeabilityTab>();
+}
+TPowerLossTab* TfrmMaterialProp::PowerLoss() const
+{
+    return FindTab<TPowerLossTab>();
+}
+TAmplitudePermeabilityTab* TfrmMaterialProp::AmplitudePermeability() const
+{
+    return FindTab<TAmplitudePermeabilityTab>();
+}
+TComplexPermeabilityTab* TfrmMaterialProp::ComplexPermeability() const
+{
+    return FindTab<TComplexPermeabilityTab>();
+}
+
+TMaterialTab* TfrmMaterialProp::ActiveTab() const
+{
+    const int index = pgMain ? pgMain->currentIndex() : -1;
+    return index >= 0 && index < FTabs.size() ? FTabs[index] : nullptr;
 }
 
 void TfrmMaterialProp::CreateSelectionStrip()
@@ -86,18 +137,13 @@ void TfrmMaterialProp::CreateSelectionStrip()
     });
     strip->addWidget(rgTemperature, 0, Qt::AlignTop);
 
+    // The complex-permeability tab answers the choice of parameter.
     rgParam = new TRadioGroup("Parameter", grpMaterialSelection);
     rgParam->setObjectName("rgParam");
     rgParam->SetColumns(3);
     for (const char* item : {"µs' [-]", "µs'' [-]", "tan δ/µi*10^6", "µp' [-]", "µp'' [-]", "Z_N[Ω/mm]", "gp[ps]"})
         rgParam->AddItem(QString::fromUtf8(item));
     rgParam->SetItemIndex(0);
-    connect(rgParam, &TRadioGroup::Clicked, this, [this] {
-        if (rgParam->ItemIndex() == FLastParamIndex)
-            return;
-        FLastParamIndex = rgParam->ItemIndex();
-        rgParamClick();
-    });
     strip->addWidget(rgParam, 0, Qt::AlignTop);
 
     lblQb1 = new QLabel(QString::fromUtf8(Qb1Warning), grpMaterialSelection);
@@ -114,8 +160,8 @@ void TfrmMaterialProp::FormCreate()
     FLastMaterial.clear();
     FillMaterialCombo();
     SetControlsVisibility();
-    FPvTypX = 1;
-    FPvTypY = 2;
+    for (TMaterialTab* tab : FTabs)
+        tab->Init();
     FillTemperatureRadioGroup(rgTemperature);
     FLastTemperatureIndex = rgTemperature->ItemIndex();
 }
@@ -129,28 +175,10 @@ QString TfrmMaterialProp::SelectedMaterialName() const
 
 void TfrmMaterialProp::FillMaterialCombo()
 {
-    TDm* dm = Dm();
-    if (!dm)
+    if (!Dm())
         return;
-    switch (pgMain->currentIndex()) {
-    case mtPowerLoss:
-        FillComboFromQuery(cbMaterial, dm->fdqryPvMat, "MAT_NAME", "MAT_ID");
-        break;
-    case mtAmplitude:
-        ClearSeries(UaBChart);
-        FillComboFromQuery(cbMaterial, dm->fdqryUaMat, "MAT_NAME", "MAT_ID");
-        break;
-    case mtComplex:
-        FillComboFromQuery(cbMaterial, dm->fdqryMaterial, "MAT_NAME", "MAT_ID");
-        ClearSeries(CmplChart);
-        // The next curve sets the range afresh, whatever the curves before it needed.
-        CmplChart->SetAxisAutomatic(TChartAxis::caLeft, true);
-        FCmplAxisFresh = true;
-        break;
-    default:
-        FillComboFromQuery(cbMaterial, dm->fdqryMaterial, "MAT_NAME", "MAT_ID");
-        break;
-    }
+    if (TMaterialTab* tab = ActiveTab())
+        tab->FillMaterialList();
     if (!FLastMaterial.isEmpty())
         SelectComboText(cbMaterial, FLastMaterial);
     cbMaterialChange();
@@ -165,28 +193,8 @@ void TfrmMaterialProp::RefreshActivePage()
     if (SelectedMaterialId() < 0)
         return;
     TBusyCursor busy;
-    switch (pgMain->currentIndex()) {
-    case mtSpecification:
-        ShowMaterialSpecifications();
-        break;
-    case mtHysteresis:
-        DrawHysteresis();
-        break;
-    case mtInitialPermeability:
-        DrawInitialPermeability();
-        break;
-    case mtPowerLoss:
-        FillPvFirstList();
-        break;
-    case mtAmplitude:
-        DrawAmplitudePermeability();
-        break;
-    case mtComplex:
-        DrawComplexPermeability(true);
-        break;
-    default:
-        break;
-    }
+    if (TMaterialTab* tab = ActiveTab())
+        tab->MaterialChanged();
 }
 
 void TfrmMaterialProp::ShowNoDataWarning()
@@ -196,23 +204,9 @@ void TfrmMaterialProp::ShowNoDataWarning()
 
 void TfrmMaterialProp::pgMainCurrentChanged(int index)
 {
-    // The tab's show handler runs first, then the tab change.
-    switch (index) {
-    case mtHysteresis:
-        tsHysteresisShow();
-        break;
-    case mtInitialPermeability:
-        tsuiTShow();
-        break;
-    case mtPowerLoss:
-        tsPvvsFBTShow();
-        break;
-    case mtComplex:
-        tsCmplPermShow();
-        break;
-    default:
-        break;
-    }
+    // The tab's entry handler runs first, then the tab change.
+    if (index >= 0 && index < FTabs.size())
+        FTabs[index]->Entered();
     FTabChangeHandled = false;
     pgMainChange();
     // The main window calls pgMainChange right after setting the tab itself; that call belongs to the
@@ -235,47 +229,15 @@ void TfrmMaterialProp::pgMainChange()
 
 void TfrmMaterialProp::SetControlsVisibility()
 {
-    const int index = pgMain->currentIndex();
-    rgTemperature->setVisible(index == mtHysteresis || index == mtAmplitude);
-    rgParam->setVisible(index == mtComplex);
-    if (index >= 0 && index < int(std::size(TabHelpContexts)))
-        SetOwnerHelpContext(TabHelpContexts[index]);
-}
-
-void TfrmMaterialProp::pgcPvChange()
-{
-    SetOwnerHelpContext(pgcPv->currentIndex() == 0 ? TabHelpContexts[mtPowerLoss] : SteinmetzHelpContext);
+    const TMaterialTab* tab = ActiveTab();
+    rgTemperature->setVisible(tab && tab->UsesTemperature());
+    rgParam->setVisible(tab && tab->UsesParameter());
+    if (tab)
+        SetOwnerHelpContext(tab->HelpTopic());
 }
 
 TCvnChart* TfrmMaterialProp::ActiveChart() const
 {
-    QWidget* page = pgMain->currentWidget();
-    if (!page)
-        return nullptr;
-    if (page->objectName() == QLatin1String("tsPvvsFBT"))
-        return pgcPv->currentIndex() == 0 ? PvChart : nullptr;
-    return page->findChild<TCvnChart*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-void TfrmMaterialProp::tsHysteresisShow()
-{
-    if (SelectedMaterialId() >= 0)
-        DrawHysteresis();
-}
-
-// The µi and complex tabs start with an empty chart. Their lists offer every valid material, so the tab
-// change that follows keeps the selection and draws it; drawing here as well would only repeat the
-// no-data warning of a material without curves.
-void TfrmMaterialProp::tsuiTShow()
-{
-    if (SelectedMaterialId() < 0)
-        return;
-    ClearSeries(UiTChart);
-}
-
-void TfrmMaterialProp::tsCmplPermShow()
-{
-    if (SelectedMaterialId() < 0)
-        return;
-    ClearSeries(CmplChart);
+    const TMaterialTab* tab = ActiveTab();
+    return tab ? tab->ActiveChart() : nullptr;
 }

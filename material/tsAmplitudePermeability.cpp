@@ -1,15 +1,14 @@
-// Tab "µa vs. B": the amplitude permeability over peak flux density B or field strength H at 25 °C or
-// 100 °C, the conversion between B, H and µa at a typed point, and a data point reader.
-#include "material/fMaterialProperties.h"
-#include "design/MaterialCurveMath.h"
-#include "material/MaterialFormKit.h"
+#include "material/tsAmplitudePermeability.h"
 #include "compute/NumberText.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "data/uDataModule.h"
+#include "design/MaterialCurveMath.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
 #include "forms/RadioGroup.h"
+#include "material/MaterialFormKit.h"
+#include "material/fMaterialProperties.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,11 +23,11 @@ constexpr int UaOverB = 0;
 constexpr int UaOverH = 1;
 } // namespace
 
-void TfrmMaterialProp::CreateAmplitudePermeabilityTab()
+TAmplitudePermeabilityTab::TAmplitudePermeabilityTab(TfrmMaterialProp* form) : TMaterialTab(form, 6) {}
+
+void TAmplitudePermeabilityTab::Build()
 {
-    tsUaB = new QWidget(pgMain);
-    tsUaB->setObjectName("tsUaB");
-    pgMain->addTab(tsUaB, QString::fromUtf8("µa vs. B"));
+    tsUaB = CreatePage("tsUaB", QString::fromUtf8("µa vs. B"));
 
     auto* page = new QHBoxLayout(tsUaB);
     UaBChart = CreateMaterialChart(tsUaB, "UaBChart", "Amplitude permeability", "B [mT]", QString::fromUtf8("µa [-]"));
@@ -67,11 +66,17 @@ void TfrmMaterialProp::CreateAmplitudePermeabilityTab()
         FLastUaXIndex = rgUaXaxis->ItemIndex();
         rgUaXaxisClick();
     });
-    connect(btnCalcUa, &QPushButton::clicked, this, &TfrmMaterialProp::btnCalcUaClick);
+    connect(btnCalcUa, &QPushButton::clicked, this, &TAmplitudePermeabilityTab::btnCalcUaClick);
     connect(UaBChart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { UaBChartMouseMove(event->pos()); });
 }
 
-void TfrmMaterialProp::DrawAmplitudePermeability()
+void TAmplitudePermeabilityTab::FillMaterialList()
+{
+    ClearSeries(UaBChart);
+    FillComboFromQuery(Form()->cbMaterial, Dm()->fdqryUaMat, "MAT_NAME", "MAT_ID");
+}
+
+void TAmplitudePermeabilityTab::DrawAmplitudePermeability()
 {
     const int mode = rgUaXaxis->ItemIndex();
     const QString xCaption = rgUaXaxis->ItemText(mode);
@@ -79,10 +84,10 @@ void TfrmMaterialProp::DrawAmplitudePermeability()
     lblMuaB->setText(xCaption);
     neMuaB->SetValue(0);
 
-    const int id = SelectedMaterialId();
+    const int id = MaterialId();
     if (id < 0)
         return;
-    const int temperature = GetRadioGroupItemValue(rgTemperature);
+    const int temperature = GetRadioGroupItemValue(Form()->rgTemperature);
     const bool overH = mode == UaOverH;
     lbluaH->setText(rgUaXaxis->ItemText(overH ? UaOverB : UaOverH));
 
@@ -96,8 +101,7 @@ void TfrmMaterialProp::DrawAmplitudePermeability()
         ShowNoDataWarning();
         return;
     }
-    QCPAbstractPlottable* series =
-        AddLineSeries(UaBChart, 1, SelectedMaterialName() + QString::number(temperature), id);
+    QCPAbstractPlottable* series = AddLineSeries(UaBChart, 1, MaterialName() + QString::number(temperature), id);
     if (overH)
         AddQueryPointsToSeries(series, query, "UAH_H_VALUE", "UAH_UA_VALUE");
     else
@@ -106,21 +110,21 @@ void TfrmMaterialProp::DrawAmplitudePermeability()
     FitAxisToData(UaBChart, TChartAxis::caLeft, true, true);
 }
 
-void TfrmMaterialProp::rgUaXaxisClick()
+void TAmplitudePermeabilityTab::rgUaXaxisClick()
 {
     ClearSeries(UaBChart);
     DrawAmplitudePermeability();
 }
 
-void TfrmMaterialProp::btnCalcUaClick()
+void TAmplitudePermeabilityTab::btnCalcUaClick()
 {
     TBusyCursor busy;
-    const int id = SelectedMaterialId();
+    const int id = MaterialId();
     if (id < 0)
         return;
     // FasterGetMuaB keeps its curve open for further calls; this calculation makes only one.
     TMuaBSetCloser closer(*Dm());
-    const int temperature = GetRadioGroupItemValue(rgTemperature);
+    const int temperature = GetRadioGroupItemValue(Form()->rgTemperature);
     if (rgUaXaxis->ItemIndex() == UaOverH) {
         const double h = neMuaB->Value();
         const double mua = Dm()->GetMuaH(id, temperature, h);
@@ -129,7 +133,7 @@ void TfrmMaterialProp::btnCalcUaClick()
         if (b > 0)
             neuaH->SetValue(RoundHalfEven(b, 1));
         else
-            ShowMessageDialog(this, "No valid value!", "Warning", MB_ICONWARNING);
+            ShowWarning("No valid value!");
     } else {
         const double b = neMuaB->Value();
         const double mua = Dm()->FasterGetMuaB(id, temperature, b, true);
@@ -139,11 +143,11 @@ void TfrmMaterialProp::btnCalcUaClick()
         if (ok)
             neuaH->SetValue(RoundHalfEven(h, 3));
         else
-            ShowMessageDialog(this, "No valid value!", "Warning", MB_ICONWARNING);
+            ShowWarning("No valid value!");
     }
 }
 
-void TfrmMaterialProp::UaBChartMouseMove(const QPoint& position)
+void TAmplitudePermeabilityTab::UaBChartMouseMove(const QPoint& position)
 {
     if (UaBChart->SeriesCount() == 0)
         return;

@@ -1,14 +1,13 @@
-// Tab "µ' - µ'' vs. f": one of seven quantities derived from the measured complex permeability over
-// frequency, its value at a typed frequency and a data point reader.
-#include "material/fMaterialProperties.h"
-#include "design/MaterialCurveMath.h"
-#include "material/MaterialFormKit.h"
+#include "material/tsComplexPermeability.h"
 #include "compute/ComputingUnit.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "data/uDataModule.h"
+#include "design/MaterialCurveMath.h"
 #include "forms/FormUtils.h"
 #include "forms/RadioGroup.h"
+#include "material/MaterialFormKit.h"
+#include "material/fMaterialProperties.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,11 +23,11 @@ namespace {
 const char* const ComplexSuffixes[ComplexQuantityCount] = {" µ'", " µ''", " tan δ/µi", " µp'", " µp''", " Z_N", " gp"};
 } // namespace
 
-void TfrmMaterialProp::CreateComplexPermeabilityTab()
+TComplexPermeabilityTab::TComplexPermeabilityTab(TfrmMaterialProp* form) : TMaterialTab(form, 9) {}
+
+void TComplexPermeabilityTab::Build()
 {
-    tsCmplPerm = new QWidget(pgMain);
-    tsCmplPerm->setObjectName("tsCmplPerm");
-    pgMain->addTab(tsCmplPerm, QString::fromUtf8("µ' - µ'' vs. f"));
+    tsCmplPerm = CreatePage("tsCmplPerm", QString::fromUtf8("µ' - µ'' vs. f"));
 
     auto* page = new QHBoxLayout(tsCmplPerm);
     CmplChart = CreateMaterialChart(tsCmplPerm, "CmplChart", "Complex permeability", "f [kHz]",
@@ -51,22 +50,49 @@ void TfrmMaterialProp::CreateComplexPermeabilityTab()
     page->addWidget(side);
     MakeDefaultButton(tsCmplPerm, btnCalcCmplx);
 
-    connect(btnCalcCmplx, &QPushButton::clicked, this, &TfrmMaterialProp::btnCalcCmplxClick);
+    TRadioGroup* rgParam = Form()->rgParam;
+    connect(rgParam, &TRadioGroup::Clicked, this, [this, rgParam] {
+        // A click on the item already chosen changes nothing and must not draw a curve twice.
+        if (rgParam->ItemIndex() == FLastParamIndex)
+            return;
+        FLastParamIndex = rgParam->ItemIndex();
+        rgParamClick();
+    });
+    connect(btnCalcCmplx, &QPushButton::clicked, this, &TComplexPermeabilityTab::btnCalcCmplxClick);
     connect(CmplChart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { CmplChartMouseMove(event->pos()); });
 }
 
-void TfrmMaterialProp::DrawComplexPermeability(bool draw)
+void TComplexPermeabilityTab::FillMaterialList()
+{
+    FillComboFromQuery(Form()->cbMaterial, Dm()->fdqryMaterial, "MAT_NAME", "MAT_ID");
+    ClearSeries(CmplChart);
+    // The next curve sets the range afresh, whatever the curves before it needed.
+    CmplChart->SetAxisAutomatic(TChartAxis::caLeft, true);
+    FCmplAxisFresh = true;
+}
+
+// The tab starts with an empty chart. Its list offers every valid material, so the tab change that follows
+// keeps the selection and draws it; drawing here as well would only repeat the no-data warning of a material
+// without curves.
+void TComplexPermeabilityTab::Entered()
+{
+    if (MaterialId() < 0)
+        return;
+    ClearSeries(CmplChart);
+}
+
+void TComplexPermeabilityTab::DrawComplexPermeability(bool draw)
 {
     double runningMax = 1e-5;
     double runningMin = 1e12;
-    const int id = SelectedMaterialId();
+    const int id = MaterialId();
     if (id < 0)
         return;
     const double mui = ParseDecimal(Dm()->GetMaterialData(id, "MAT_UI_VALUE"));
     // tan δ/µi needs µi; a material without it shows nothing.
     if (mui <= 0)
         return;
-    const int index = std::clamp(rgParam->ItemIndex(), 0, ComplexQuantityCount - 1);
+    const int index = std::clamp(Form()->rgParam->ItemIndex(), 0, ComplexQuantityCount - 1);
     const auto quantity = static_cast<TComplexQuantity>(index);
 
     TCvnQuery* query = Dm()->fdqryCplPerm;
@@ -85,8 +111,8 @@ void TfrmMaterialProp::DrawComplexPermeability(bool draw)
     };
 
     if (draw) {
-        QCPAbstractPlottable* series = AddLineSeries(
-            CmplChart, 1, SelectedMaterialName() + QString::fromUtf8(ComplexSuffixes[index]), id);
+        QCPAbstractPlottable* series =
+            AddLineSeries(CmplChart, 1, MaterialName() + QString::fromUtf8(ComplexSuffixes[index]), id);
         for (query->First(); !query->Eof(); query->Next()) {
             const double v = valueOfRow();
             // A logarithmic axis shows only positive values.
@@ -126,21 +152,22 @@ void TfrmMaterialProp::DrawComplexPermeability(bool draw)
     // Outside the measured range the field keeps its value.
 }
 
-void TfrmMaterialProp::rgParamClick()
+void TComplexPermeabilityTab::rgParamClick()
 {
+    const TRadioGroup* rgParam = Form()->rgParam;
     const QString caption = rgParam->ItemText(rgParam->ItemIndex());
     CmplChart->SetAxisTitle(TChartAxis::caLeft, caption);
     lbluiRes->setText(caption);
     DrawComplexPermeability(true);
 }
 
-void TfrmMaterialProp::btnCalcCmplxClick()
+void TComplexPermeabilityTab::btnCalcCmplxClick()
 {
     TBusyCursor busy;
     DrawComplexPermeability(false);
 }
 
-void TfrmMaterialProp::CmplChartMouseMove(const QPoint& position)
+void TComplexPermeabilityTab::CmplChartMouseMove(const QPoint& position)
 {
     if (CmplChart->SeriesCount() == 0)
         return;

@@ -1,13 +1,12 @@
-// Tab "Hysteresis": the static B(H) loop of the selected material at 25 °C or 100 °C, drawn in the order of
-// the measured points, with zoom and a data point reader.
-#include "material/fMaterialProperties.h"
-#include "material/MaterialFormKit.h"
+#include "material/tsHysteresis.h"
 #include "compute/NumberText.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
 #include "forms/RadioGroup.h"
+#include "material/MaterialFormKit.h"
+#include "material/fMaterialProperties.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,12 +22,12 @@ namespace {
 constexpr double ZoomStep = 10;
 } // namespace
 
-void TfrmMaterialProp::CreateHysteresisTab()
+THysteresisTab::THysteresisTab(TfrmMaterialProp* form) : TMaterialTab(form, 27) {}
+
+void THysteresisTab::Build()
 {
-    tsHysteresis = new QWidget(pgMain);
-    tsHysteresis->setObjectName("tsHysteresis");
-    tsHysteresis->setProperty("helpContext", 27);
-    pgMain->addTab(tsHysteresis, "Hysteresis");
+    tsHysteresis = CreatePage("tsHysteresis", "Hysteresis");
+    tsHysteresis->setProperty("helpContext", HelpTopic());
 
     auto* page = new QHBoxLayout(tsHysteresis);
     HysteresisChart = CreateMaterialChart(tsHysteresis, "HysteresisChart", "Hysteresis", "H [A/m]", "B [mT]");
@@ -53,20 +52,26 @@ void TfrmMaterialProp::CreateHysteresisTab()
     sideLayout->addStretch(1);
     page->addWidget(side);
 
-    connect(btnZoomIn, &QPushButton::clicked, this, &TfrmMaterialProp::btnZoomInClick);
-    connect(btnZoomOut, &QPushButton::clicked, this, &TfrmMaterialProp::btnZoomOutClick);
+    connect(btnZoomIn, &QPushButton::clicked, this, &THysteresisTab::btnZoomInClick);
+    connect(btnZoomOut, &QPushButton::clicked, this, &THysteresisTab::btnZoomOutClick);
     connect(HysteresisChart, &QCustomPlot::mouseMove, this,
             [this](QMouseEvent* event) { HysteresisChartMouseMove(event->pos()); });
 }
 
-void TfrmMaterialProp::DrawHysteresis()
+void THysteresisTab::Entered()
 {
-    const int id = SelectedMaterialId();
+    if (MaterialId() >= 0)
+        DrawHysteresis();
+}
+
+void THysteresisTab::DrawHysteresis()
+{
+    const int id = MaterialId();
     if (id < 0)
         return;
-    const QString name = SelectedMaterialName();
+    const QString name = MaterialName();
     // The tag tells the two temperatures of one material apart: the identifier at 25 °C, × 1000 at 100 °C.
-    const bool hot = rgTemperature->ItemIndex() == 1;
+    const bool hot = Form()->rgTemperature->ItemIndex() == 1;
     const QString suffix = hot ? "T100" : "T25";
     const int temperature = hot ? 100 : 25;
     const int tag = hot ? id * 1000 : id;
@@ -88,7 +93,7 @@ void TfrmMaterialProp::DrawHysteresis()
     FitHysteresisAxes();
 }
 
-void TfrmMaterialProp::FitHysteresisAxes()
+void THysteresisTab::FitHysteresisAxes()
 {
     // Loops are point-symmetric about the origin: both axes centred on zero, 5 % beyond the widest loop.
     double hMax = 0;
@@ -105,37 +110,23 @@ void TfrmMaterialProp::FitHysteresisAxes()
         HysteresisChart->SetAxisMinMax(TChartAxis::caLeft, -1.05 * bMax, 1.05 * bMax);
 }
 
-void TfrmMaterialProp::btnZoomInClick()
+void THysteresisTab::btnZoomInClick()
 {
     TBusyCursor busy;
     HysteresisChart->ZoomPercent(100 + ZoomStep);
 }
 
-void TfrmMaterialProp::btnZoomOutClick()
+void THysteresisTab::btnZoomOutClick()
 {
     TBusyCursor busy;
     HysteresisChart->ZoomPercent(100 - 1.3 * ZoomStep);
 }
 
-void TfrmMaterialProp::HysteresisChartMouseMove(const QPoint& position)
+void THysteresisTab::HysteresisChartMouseMove(const QPoint& position)
 {
     if (HysteresisChart->SeriesCount() == 0)
         return;
     const QPointF value = HysteresisChart->MouseToAxisValues(position);
     neHystH->SetValue(RoundHalfEven(value.x(), 2));
     neHystB->SetValue(RoundHalfEven(value.y(), 2));
-}
-
-void TfrmMaterialProp::AddQueryPointsToSeries(QCPAbstractPlottable* series, TCvnQuery* query, const QString& xField,
-                                              const QString& yField)
-{
-    auto* chart = series ? qobject_cast<TCvnChart*>(series->parentPlot()) : nullptr;
-    if (!chart)
-        return;
-    chart->ClearPoints(series);
-    for (query->First(); !query->Eof(); query->Next()) {
-        const double x = ParseDecimal(query->FieldByName(xField).AsString());
-        const double y = ParseDecimal(query->FieldByName(yField).AsString());
-        chart->AddXY(series, x, y);
-    }
 }

@@ -1,12 +1,12 @@
-// Tab "µi vs. T": the initial permeability over temperature, µi at a typed temperature and a data point
-// reader.
-#include "material/fMaterialProperties.h"
-#include "material/MaterialFormKit.h"
+#include "material/tsInitialPermeability.h"
 #include "compute/NumberText.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
+#include "material/MaterialFormKit.h"
+#include "material/fMaterialProperties.h"
+#include "material/tsHysteresis.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,12 +15,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-void TfrmMaterialProp::CreateInitialPermeabilityTab()
+TInitialPermeabilityTab::TInitialPermeabilityTab(TfrmMaterialProp* form) : TMaterialTab(form, 1) {}
+
+void TInitialPermeabilityTab::Build()
 {
-    tsuiT = new QWidget(pgMain);
-    tsuiT->setObjectName("tsuiT");
-    tsuiT->setProperty("helpContext", 1);
-    pgMain->addTab(tsuiT, QString::fromUtf8("µi vs. T"));
+    tsuiT = CreatePage("tsuiT", QString::fromUtf8("µi vs. T"));
+    tsuiT->setProperty("helpContext", HelpTopic());
 
     auto* page = new QHBoxLayout(tsuiT);
     UiTChart = CreateMaterialChart(tsuiT, "UiTChart", "Initial permeability", QString::fromUtf8("T [°C]"),
@@ -43,14 +43,25 @@ void TfrmMaterialProp::CreateInitialPermeabilityTab()
     page->addWidget(side);
     MakeDefaultButton(tsuiT, btnuiCalc);
 
-    connect(btnuiCalc, &QPushButton::clicked, this, &TfrmMaterialProp::btnuiCalcClick);
+    connect(btnuiCalc, &QPushButton::clicked, this, &TInitialPermeabilityTab::btnuiCalcClick);
     connect(UiTChart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { UiTChartMouseMove(event->pos()); });
 }
 
-void TfrmMaterialProp::DrawInitialPermeability()
+// The tab starts with an empty chart. Its list offers every valid material, so the tab change that follows
+// keeps the selection and draws it; drawing here as well would only repeat the no-data warning of a material
+// without curves.
+void TInitialPermeabilityTab::Entered()
 {
-    HysteresisChart->UndoZoom();
-    const int id = SelectedMaterialId();
+    if (MaterialId() < 0)
+        return;
+    ClearSeries(UiTChart);
+}
+
+void TInitialPermeabilityTab::DrawInitialPermeability()
+{
+    // Drawing µi(T) undoes a zoom of the hysteresis loops, so that they show whole when looked at again.
+    Form()->Hysteresis()->HysteresisChart->UndoZoom();
+    const int id = MaterialId();
     if (id < 0 || UiTChart->FindSeriesByTag(id) >= 0)
         return;
     TCvnQuery* query = Dm()->fdqryMuiT;
@@ -62,23 +73,23 @@ void TfrmMaterialProp::DrawInitialPermeability()
         ShowNoDataWarning();
         return;
     }
-    QCPAbstractPlottable* series = AddLineSeries(UiTChart, 1, SelectedMaterialName(), id);
+    QCPAbstractPlottable* series = AddLineSeries(UiTChart, 1, MaterialName(), id);
     AddQueryPointsToSeries(series, query, "INP_TEMP", "INP_UI_VALUE");
     FitAxisToData(UiTChart, TChartAxis::caBottom, true, true);
     FitAxisToData(UiTChart, TChartAxis::caLeft, false, true);
 }
 
-void TfrmMaterialProp::btnuiCalcClick()
+void TInitialPermeabilityTab::btnuiCalcClick()
 {
     TBusyCursor busy;
-    const int id = SelectedMaterialId();
+    const int id = MaterialId();
     if (id < 0)
         return;
     // The temperature goes to the lookup as typed; only the field's display is rounded.
     neuiui->SetValue(Dm()->GetMuiT(id, neuiT->Value()));
 }
 
-void TfrmMaterialProp::UiTChartMouseMove(const QPoint& position)
+void TInitialPermeabilityTab::UiTChartMouseMove(const QPoint& position)
 {
     if (UiTChart->SeriesCount() == 0)
         return;

@@ -1,11 +1,4 @@
-// Tab "Pv vs. f,B,T": the measured specific power loss as a family of curves over temperature, frequency or
-// flux density (per volume, per mass or as performance factor f·B), the Steinmetz coefficients of the last
-// curve with their spreadsheet export, the loss at a typed operating point and a data point reader.
-#include "material/fMaterialProperties.h"
-#include "design/MaterialCurveMath.h"
-#include "material/MaterialDisplayText.h"
-#include "material/MaterialFormKit.h"
-#include "design/PvInterpolation.h"
+#include "material/tsPowerLoss.h"
 #include "compute/ComputingUnit.h"
 #include "compute/CvnError.h"
 #include "compute/PlatformSeams.h"
@@ -14,10 +7,15 @@
 #include "controls/QelNumEdit.h"
 #include "data/PowerLossData.h"
 #include "data/uDataModule.h"
+#include "design/MaterialCurveMath.h"
+#include "design/PvInterpolation.h"
 #include "export/DataTable.h"
+#include "export/SpreadsheetWriter.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
-#include "export/SpreadsheetWriter.h"
+#include "material/MaterialDisplayText.h"
+#include "material/MaterialFormKit.h"
+#include "material/fMaterialProperties.h"
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
@@ -78,7 +76,10 @@ TPvCurveAxis PvCurveAxis(int typX)
 const char* const SteinmetzCaption = "Steinmetz coefficients for material %1";
 const QStringList SteinmetzValueTitles = {"Pvsin [kW/m3]", QString::fromUtf8("α [-]"), QString::fromUtf8("β [-]")};
 
-// One radio button of a group: where the form keeps it, its object name and caption.
+// Help topic of the Steinmetz view.
+constexpr int SteinmetzHelpContext = 7;
+
+// One radio button of a group: where the tab keeps it, its object name and caption.
 struct TRadioDef {
     QRadioButton*& button;
     const char* name;
@@ -122,11 +123,11 @@ QVariant NumberCell(const QString& stored)
 }
 } // namespace
 
-void TfrmMaterialProp::CreatePowerLossTab()
+TPowerLossTab::TPowerLossTab(TfrmMaterialProp* form) : TMaterialTab(form, 2) {}
+
+void TPowerLossTab::Build()
 {
-    tsPvvsFBT = new QWidget(pgMain);
-    tsPvvsFBT->setObjectName("tsPvvsFBT");
-    pgMain->addTab(tsPvvsFBT, "Pv vs. f,B,T");
+    tsPvvsFBT = CreatePage("tsPvvsFBT", "Pv vs. f,B,T");
     auto* page = new QHBoxLayout(tsPvvsFBT);
 
     // Left: the two parameter lists, the axis choices and the operating point.
@@ -205,7 +206,7 @@ void TfrmMaterialProp::CreatePowerLossTab()
     auto* toolBar = new QToolBar(steinmetzPage);
     toolBar->setObjectName("tbSteinmetz");
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    acSteinmetzExcelExport = new QAction("Export data into Excel", this);
+    acSteinmetzExcelExport = new QAction("Export data into Excel", Form());
     acSteinmetzExcelExport->setObjectName("acSteinmetzExcelExport");
     acSteinmetzExcelExport->setToolTip("Export data into Excel");
     acSteinmetzExcelExport->setStatusTip("Export data into Excel");
@@ -247,15 +248,36 @@ void TfrmMaterialProp::CreatePowerLossTab()
     ConnectListClick(lstFreq, [this] { lstFreqClick(); });
     ConnectListClick(lstB, [this] { lstBClick(); });
     connect(pgcPv, &QTabWidget::currentChanged, this, [this](int) { pgcPvChange(); });
-    connect(btnCalcPv, &QPushButton::clicked, this, &TfrmMaterialProp::btnCalcPvClick);
-    connect(acSteinmetzExcelExport, &QAction::triggered, this, &TfrmMaterialProp::acSteinmetzExcelExportExecute);
+    connect(btnCalcPv, &QPushButton::clicked, this, &TPowerLossTab::btnCalcPvClick);
+    connect(acSteinmetzExcelExport, &QAction::triggered, this, &TPowerLossTab::acSteinmetzExcelExportExecute);
     connect(PvChart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { PvChartMouseMove(event->pos()); });
 }
 
-void TfrmMaterialProp::tsPvvsFBTShow()
+void TPowerLossTab::Init()
+{
+    FPvTypX = PvOverT;
+    FPvTypY = PvPerVolume;
+}
+
+void TPowerLossTab::FillMaterialList()
+{
+    FillComboFromQuery(Form()->cbMaterial, Dm()->fdqryPvMat, "MAT_NAME", "MAT_ID");
+}
+
+TCvnChart* TPowerLossTab::ActiveChart() const
+{
+    return pgcPv->currentIndex() == 0 ? PvChart : nullptr;
+}
+
+void TPowerLossTab::pgcPvChange()
+{
+    Form()->SetOwnerHelpContext(pgcPv->currentIndex() == 0 ? HelpTopic() : SteinmetzHelpContext);
+}
+
+void TPowerLossTab::Entered()
 {
     // The power-loss tab always starts afresh: the material is picked anew on this tab.
-    cbMaterial->setCurrentIndex(-1);
+    Form()->cbMaterial->setCurrentIndex(-1);
     ClearSeries(PvChart);
     ResetPvAxisMaximum();
     rbT->setChecked(true);
@@ -263,9 +285,12 @@ void TfrmMaterialProp::tsPvvsFBTShow()
     pgcPv->setCurrentIndex(0);
 }
 
-void TfrmMaterialProp::rbTClick(QObject* sender) { PvXAxisChanged(sender); }
+void TPowerLossTab::rbTClick(QObject* sender)
+{
+    PvXAxisChanged(sender);
+}
 
-void TfrmMaterialProp::PvXAxisChanged(QObject* sender)
+void TPowerLossTab::PvXAxisChanged(QObject* sender)
 {
     if (auto* button = qobject_cast<QRadioButton*>(sender)) {
         const QString name = button->objectName();
@@ -286,7 +311,7 @@ void TfrmMaterialProp::PvXAxisChanged(QObject* sender)
     FillPvFirstList();
 }
 
-void TfrmMaterialProp::ResetPvAxisMaximum()
+void TPowerLossTab::ResetPvAxisMaximum()
 {
     // The next curve sets the range afresh, whatever the last one left: a change of the y quantity needs
     // this as much as a change of x, or a scale of f·B in kHz·mT would stay over losses in mW/g.
@@ -294,7 +319,7 @@ void TfrmMaterialProp::ResetPvAxisMaximum()
     FPvAxisFresh = true;
 }
 
-void TfrmMaterialProp::rbPlvClick()
+void TPowerLossTab::rbPlvClick()
 {
     FPvTypY = PvPerVolume;
     PvChart->SetLogarithmic(TChartAxis::caLeft, true);
@@ -307,7 +332,7 @@ void TfrmMaterialProp::rbPlvClick()
     FillPvFirstList();
 }
 
-void TfrmMaterialProp::rbPlmClick()
+void TPowerLossTab::rbPlmClick()
 {
     FPvTypY = PvPerMass;
     PvChart->SetLogarithmic(TChartAxis::caLeft, true);
@@ -320,7 +345,7 @@ void TfrmMaterialProp::rbPlmClick()
     FillPvFirstList();
 }
 
-void TfrmMaterialProp::rbPerFactClick()
+void TPowerLossTab::rbPerFactClick()
 {
     FPvTypY = PvPerformanceFactor;
     PvChart->SetLogarithmic(TChartAxis::caLeft, false);
@@ -336,7 +361,7 @@ void TfrmMaterialProp::rbPerFactClick()
     LoadSteinmetzCoefficients(-1, QString(), QString(), QString(), QString());
 }
 
-void TfrmMaterialProp::UpdatePvCaptions()
+void TPowerLossTab::UpdatePvCaptions()
 {
     switch (FPvTypX) {
     case PvOverT:
@@ -383,7 +408,7 @@ void TfrmMaterialProp::UpdatePvCaptions()
     }
 }
 
-void TfrmMaterialProp::FillPvFirstList()
+void TPowerLossTab::FillPvFirstList()
 {
     TBusyCursor busy;
     FillList(lstB, {});
@@ -402,15 +427,18 @@ void TfrmMaterialProp::FillPvFirstList()
         FillList(lstFreq, FrequenciesOverT);
         break;
     }
-    lblQb1->setVisible(cbMaterial->currentText() == QLatin1String("QB1"));
+    Form()->lblQb1->setVisible(Form()->cbMaterial->currentText() == QLatin1String("QB1"));
 }
 
-void TfrmMaterialProp::lstFreqClick() { FillPvSecondList(); }
+void TPowerLossTab::lstFreqClick()
+{
+    FillPvSecondList();
+}
 
-void TfrmMaterialProp::FillPvSecondList()
+void TPowerLossTab::FillPvSecondList()
 {
     FillList(lstB, {});
-    const int id = SelectedMaterialId();
+    const int id = MaterialId();
     const QString entry = SelectedEntry(lstFreq);
     if (id <= 0 || entry.isEmpty())
         return;
@@ -432,15 +460,18 @@ void TfrmMaterialProp::FillPvSecondList()
     FillList(lstB, Temperatures);
 }
 
-void TfrmMaterialProp::lstBClick() { DrawPvCurve(); }
+void TPowerLossTab::lstBClick()
+{
+    DrawPvCurve();
+}
 
-QString TfrmMaterialProp::SelectedEntry(const QListWidget* list)
+QString TPowerLossTab::SelectedEntry(const QListWidget* list)
 {
     const QListWidgetItem* item = list->currentItem();
     return item && item->isSelected() ? item->text() : QString();
 }
 
-QVector<double> TfrmMaterialProp::ListNumbers(const QListWidget* list)
+QVector<double> TPowerLossTab::ListNumbers(const QListWidget* list)
 {
     QVector<double> numbers;
     for (int i = 0; i < list->count(); ++i)
@@ -448,12 +479,12 @@ QVector<double> TfrmMaterialProp::ListNumbers(const QListWidget* list)
     return numbers;
 }
 
-double TfrmMaterialProp::MaterialDensity(int matId)
+double TPowerLossTab::MaterialDensity(int matId)
 {
     return ParseDecimal(Dm()->GetMaterialData(matId, "MAT_DICHTE_VALUE"));
 }
 
-void TfrmMaterialProp::WidenPvAxis(double m)
+void TPowerLossTab::WidenPvAxis(double m)
 {
     // The maximum never shrinks here: curves added later share the scale of those already drawn. After a
     // mode change the first curve sets it whatever it was.
@@ -471,15 +502,15 @@ void TfrmMaterialProp::WidenPvAxis(double m)
     }
 }
 
-void TfrmMaterialProp::DrawPvCurve()
+void TPowerLossTab::DrawPvCurve()
 {
     TBusyCursor busy;
     const QString first = SelectedEntry(lstFreq);
     const QString second = SelectedEntry(lstB);
-    const int id = SelectedMaterialId();
+    const int id = MaterialId();
     if (first.isEmpty() || second.isEmpty() || id <= 0)
         return;
-    const QString name = SelectedMaterialName();
+    const QString name = MaterialName();
     const double firstValue = ParseDecimalText(first);
     const double secondValue = ParseDecimalText(second);
     const bool performance = FPvTypY == PvPerformanceFactor;
@@ -550,8 +581,8 @@ void TfrmMaterialProp::DrawPvCurve()
     FitAxisToData(PvChart, TChartAxis::caLeft, true, false);
 }
 
-void TfrmMaterialProp::LoadSteinmetzCoefficients(int matId, const QString& matName, const QString& f,
-                                                 const QString& b, const QString& t)
+void TPowerLossTab::LoadSteinmetzCoefficients(int matId, const QString& matName, const QString& f, const QString& b,
+                                              const QString& t)
 {
     TCvnQuery* query = Dm()->fdqrySteinmetz;
     query->Close();
@@ -594,7 +625,7 @@ void TfrmMaterialProp::LoadSteinmetzCoefficients(int matId, const QString& matNa
     EnableAction(acSteinmetzExcelExport);
 }
 
-double TfrmMaterialProp::GetPvExact(int matId, double f, double b, double t)
+double TPowerLossTab::GetPvExact(int matId, double f, double b, double t)
 {
     const std::optional<double> pv = PvMeasured(*Dm(), matId, f, b, t);
     if (!pv) {
@@ -604,7 +635,7 @@ double TfrmMaterialProp::GetPvExact(int matId, double f, double b, double t)
     return *pv;
 }
 
-double TfrmMaterialProp::PerformanceFactorAt(int matId, double f, double level, double t, bool& ok)
+double TPowerLossTab::PerformanceFactorAt(int matId, double f, double level, double t, bool& ok)
 {
     const std::optional<TPvExponentRow> fit = PvExponentAt(*Dm(), matId, f, t);
     ok = fit.has_value();
@@ -615,7 +646,7 @@ double TfrmMaterialProp::PerformanceFactorAt(int matId, double f, double level, 
     return PerformanceFactor(fit->f, level, fit->x, fit->c);
 }
 
-double TfrmMaterialProp::GetPvAtPoint(int matId, double f, double b, double t)
+double TPowerLossTab::GetPvAtPoint(int matId, double f, double b, double t)
 {
     const double density = MaterialDensity(matId);
     switch (FPvTypY) {
@@ -630,9 +661,9 @@ double TfrmMaterialProp::GetPvAtPoint(int matId, double f, double b, double t)
     }
 }
 
-double TfrmMaterialProp::InterpolatePv(double f, double t, double b)
+double TPowerLossTab::InterpolatePv(double f, double t, double b)
 {
-    const int id = SelectedMaterialId();
+    const int id = MaterialId();
     if (id <= 0)
         return 0.0;
     // The first list is read as frequencies and the second as flux densities.
@@ -640,10 +671,10 @@ double TfrmMaterialProp::InterpolatePv(double f, double t, double b)
                            [&](double fi, double bj) { return GetPvAtPoint(id, fi, bj, t); });
 }
 
-void TfrmMaterialProp::btnCalcPvClick()
+void TPowerLossTab::btnCalcPvClick()
 {
     TBusyCursor busy;
-    const int id = SelectedMaterialId();
+    const int id = MaterialId();
     if (id < 0)
         return;
     // The catalogue holds whole-number operating points.
@@ -671,12 +702,12 @@ void TfrmMaterialProp::btnCalcPvClick()
     if (value == 0.0) {
         value = InterpolatePv(f, t, b);
         if (value == 0.0)
-            ShowMessageDialog(this, "No valid values!", "Warning", MB_ICONWARNING);
+            ShowWarning("No valid values!");
     }
     nePvPv->SetValue(RoundHalfEven(value, 2));
 }
 
-void TfrmMaterialProp::PvChartMouseMove(const QPoint& position)
+void TPowerLossTab::PvChartMouseMove(const QPoint& position)
 {
     if (!cbPvReader->Checked() || PvChart->SeriesCount() == 0)
         return;
@@ -696,13 +727,13 @@ void TfrmMaterialProp::PvChartMouseMove(const QPoint& position)
     nePvPv->SetValue(RoundHalfEven(value.y(), 2));
 }
 
-void TfrmMaterialProp::acSteinmetzExcelExportExecute()
+void TPowerLossTab::acSteinmetzExcelExportExecute()
 {
     TCvnQuery* query = Dm()->fdqrySteinmetz;
     if (!query->Active() || query->IsEmpty())
         return;
     TSaveFileRequest request;
-    request.owner = this;
+    request.owner = DialogOwner();
     request.caption = "Export data into Excel";
     request.filters = QStringList{"Microsoft Office Excel (*.xlsx)"};
     QString path = AskSaveFileName(request);

@@ -1,8 +1,7 @@
-// Tab "Material specifications": the catalogue values of the selected material in fourteen read-only fields.
-#include "material/fMaterialProperties.h"
-#include "material/MaterialDisplayText.h"
+#include "material/tsSpecification.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
+#include "material/MaterialDisplayText.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,12 +47,12 @@ QString CaptionHtml(const QString& caption)
 }
 } // namespace
 
-void TfrmMaterialProp::CreateSpecificationTab()
+TSpecificationTab::TSpecificationTab(TfrmMaterialProp* form) : TMaterialTab(form, 26) {}
+
+void TSpecificationTab::Build()
 {
-    tsMatSpec = new QWidget(pgMain);
-    tsMatSpec->setObjectName("tsMatSpec");
-    tsMatSpec->setProperty("helpContext", 26);
-    pgMain->addTab(tsMatSpec, "Material specifications");
+    tsMatSpec = CreatePage("tsMatSpec", "Material specifications");
+    tsMatSpec->setProperty("helpContext", HelpTopic());
 
     auto* page = new QVBoxLayout(tsMatSpec);
     grpMatSpec = new QGroupBox("Material specifications", tsMatSpec);
@@ -100,12 +99,12 @@ void TfrmMaterialProp::CreateSpecificationTab()
 
     // The fields show the current row of the material data query, as data-bound fields do.
     if (TDm* dm = Dm()) {
-        connect(dm->fdqryMatData, &TCvnQuery::DataChange, this, &TfrmMaterialProp::ShowMaterialDataFields);
-        connect(dm->fdqryMatData, &TCvnQuery::AfterOpen, this, &TfrmMaterialProp::ShowMaterialDataFields);
+        connect(dm->fdqryMatData, &TCvnQuery::DataChange, this, &TSpecificationTab::ShowMaterialDataFields);
+        connect(dm->fdqryMatData, &TCvnQuery::AfterOpen, this, &TSpecificationTab::ShowMaterialDataFields);
     }
 }
 
-void TfrmMaterialProp::ShowMaterialDataFields()
+void TSpecificationTab::ShowMaterialDataFields()
 {
     TCvnQuery* query = Dm() ? Dm()->fdqryMatData : nullptr;
     for (QLineEdit* field : FSpecFields) {
@@ -118,12 +117,17 @@ void TfrmMaterialProp::ShowMaterialDataFields()
     }
 }
 
-void TfrmMaterialProp::ShowMaterialSpecifications()
+void TSpecificationTab::MaterialChanged()
+{
+    ShowMaterialSpecifications();
+}
+
+void TSpecificationTab::ShowMaterialSpecifications()
 {
     TBusyCursor busy;
     TCvnQuery* query = Dm()->fdqryMatData;
     query->Close();
-    query->SetParam("Id", qint64(SelectedMaterialId()));
+    query->SetParam("Id", qint64(MaterialId()));
     query->Open();
     ShowMaterialDataFields();
     // A value of exactly 0 means "not specified" in the catalogue: its field is hidden, the label stays.

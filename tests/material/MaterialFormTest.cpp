@@ -1,16 +1,26 @@
 // The material page's frame: tabs, material lists per tab, reselection through tab changes, the choices
 // above the tabs, help topics, the specifications tab and the QB1 warning.
-#include "material/MaterialFixture.h"
 #include "controls/CvnChart.h"
+#include "controls/QelNumEdit.h"
 #include "data/uDataModule.h"
 #include "forms/RadioGroup.h"
+#include "material/MaterialFixture.h"
+#include "material/MaterialTab.h"
 #include "material/fMaterialProperties.h"
+#include "material/tsAmplitudePermeability.h"
+#include "material/tsComplexPermeability.h"
+#include "material/tsHysteresis.h"
+#include "material/tsInitialPermeability.h"
+#include "material/tsPowerLoss.h"
+#include "material/tsSpecification.h"
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 
@@ -32,8 +42,8 @@ TEST_F(TMaterialFormTest, CreationShowsSixTabsAndAllValidMaterials)
     EXPECT_EQ(FForm->cbMaterial->currentIndex(), -1);
     EXPECT_EQ(FForm->cbMaterial->itemData(1).toInt(), 2);
     EXPECT_TRUE(FForm->LastMaterial().isEmpty());
-    EXPECT_EQ(FForm->PvTypX(), 1);
-    EXPECT_EQ(FForm->PvTypY(), 2);
+    EXPECT_EQ(FForm->PowerLoss()->PvTypX(), 1);
+    EXPECT_EQ(FForm->PowerLoss()->PvTypY(), 2);
     EXPECT_EQ(FForm->rgTemperature->Items(), (QStringList{QString::fromUtf8("T=25°C"), QString::fromUtf8("T=100°C")}));
     EXPECT_EQ(FForm->rgTemperature->ItemValue(0).toInt(), 25);
     EXPECT_EQ(FForm->rgTemperature->ItemValue(1).toInt(), 100);
@@ -44,8 +54,8 @@ TEST_F(TMaterialFormTest, CreationShowsSixTabsAndAllValidMaterials)
     EXPECT_EQ(FForm->windowTitle(), QString("Material properties"));
     EXPECT_EQ(FForm->property("helpContext").toInt(), 4);
     EXPECT_EQ(FForm->pgMain->property("helpContext").toInt(), 26);
-    EXPECT_EQ(FForm->tsHysteresis->property("helpContext").toInt(), 27);
-    EXPECT_EQ(FForm->tsuiT->property("helpContext").toInt(), 1);
+    EXPECT_EQ(FForm->Hysteresis()->tsHysteresis->property("helpContext").toInt(), 27);
+    EXPECT_EQ(FForm->InitialPermeability()->tsuiT->property("helpContext").toInt(), 1);
 }
 
 struct TTabLayout {
@@ -106,19 +116,19 @@ TEST_F(TMaterialFormTest, LegendsStandBesideThePlots)
         EXPECT_GE(chart->legend->outerRect().left(), chart->axisRect()->rect().right());
     }
     // The loops fill a symmetric window 5 % beyond the widest one (QA1: 1200 A/m, 490 mT).
-    EXPECT_DOUBLE_EQ(FForm->HysteresisChart->AxisMaximum(TChartAxis::caBottom), 1260.0);
-    EXPECT_DOUBLE_EQ(FForm->HysteresisChart->AxisMinimum(TChartAxis::caBottom), -1260.0);
-    EXPECT_DOUBLE_EQ(FForm->HysteresisChart->AxisMaximum(TChartAxis::caLeft), 514.5);
+    EXPECT_DOUBLE_EQ(FForm->Hysteresis()->HysteresisChart->AxisMaximum(TChartAxis::caBottom), 1260.0);
+    EXPECT_DOUBLE_EQ(FForm->Hysteresis()->HysteresisChart->AxisMinimum(TChartAxis::caBottom), -1260.0);
+    EXPECT_DOUBLE_EQ(FForm->Hysteresis()->HysteresisChart->AxisMaximum(TChartAxis::caLeft), 514.5);
 }
 
 TEST_F(TMaterialFormTest, PowerLossInnerTabsSwitchChartAndHelpTopic)
 {
     ClickTab(TfrmMaterialProp::mtPowerLoss);
-    EXPECT_EQ(FForm->ActiveChart(), FForm->PvChart);
-    FForm->pgcPv->setCurrentIndex(1);
+    EXPECT_EQ(FForm->ActiveChart(), FForm->PowerLoss()->PvChart);
+    FForm->PowerLoss()->pgcPv->setCurrentIndex(1);
     EXPECT_EQ(FForm->ActiveChart(), nullptr);
     EXPECT_EQ(FOwner->property("helpContext").toInt(), 7);
-    FForm->pgcPv->setCurrentIndex(0);
+    FForm->PowerLoss()->pgcPv->setCurrentIndex(0);
     EXPECT_EQ(FOwner->property("helpContext").toInt(), 2);
 }
 
@@ -130,14 +140,14 @@ TEST_F(TMaterialFormTest, TabChangeReselectsMaterialWhereTheNewListHasIt)
     EXPECT_EQ(FForm->LastMaterial(), QString("QA1"));
     EXPECT_EQ(ComboItems(), (QStringList{"QA1", "QA2"}));
     EXPECT_EQ(FForm->cbMaterial->currentText(), QString("QA1"));
-    EXPECT_EQ(SeriesTitles(FForm->UaBChart), QStringList{"QA125"});
+    EXPECT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), QStringList{"QA125"});
 
     // QB1 has no amplitude data: the µa list cannot offer it, nothing is selected and nothing drawn.
     ClickTab(TfrmMaterialProp::mtHysteresis);
     ASSERT_TRUE(PickMaterial("QB1"));
     ClickTab(TfrmMaterialProp::mtAmplitude);
     EXPECT_EQ(FForm->cbMaterial->currentIndex(), -1);
-    EXPECT_EQ(FForm->UaBChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->SeriesCount(), 0);
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
@@ -148,13 +158,13 @@ TEST_F(TMaterialFormTest, PowerLossTabStartsWithoutMaterialAndCarriesThePickOn)
     ClickTab(TfrmMaterialProp::mtPowerLoss);
     EXPECT_EQ(FForm->cbMaterial->currentIndex(), -1);
     EXPECT_EQ(ComboItems(), (QStringList{"QA1", "QA2", "QB1"}));
-    EXPECT_EQ(FForm->PvChart->SeriesCount(), 0);
-    EXPECT_TRUE(FForm->rbT->isChecked());
-    EXPECT_TRUE(FForm->rbPlv->isChecked());
+    EXPECT_EQ(FForm->PowerLoss()->PvChart->SeriesCount(), 0);
+    EXPECT_TRUE(FForm->PowerLoss()->rbT->isChecked());
+    EXPECT_TRUE(FForm->PowerLoss()->rbPlv->isChecked());
     ASSERT_TRUE(PickMaterial("QA1"));
     ClickTab(TfrmMaterialProp::mtInitialPermeability);
     EXPECT_EQ(FForm->cbMaterial->currentText(), QString("QA1"));
-    EXPECT_EQ(SeriesTitles(FForm->UiTChart), QStringList{"QA1"});
+    EXPECT_EQ(SeriesTitles(FForm->InitialPermeability()->UiTChart), QStringList{"QA1"});
     // Leaving the power-loss tab without a pick carries nothing.
     ClickTab(TfrmMaterialProp::mtPowerLoss);
     ClickTab(TfrmMaterialProp::mtHysteresis);
@@ -169,11 +179,11 @@ TEST_F(TMaterialFormTest, MainWindowTabSelectionDrawsOnce)
     // The navigation bar sets the tab and then calls the tab-change handler itself.
     FForm->pgMain->setCurrentIndex(TfrmMaterialProp::mtAmplitude);
     FForm->pgMainChange();
-    EXPECT_EQ(SeriesTitles(FForm->UaBChart), QStringList{"QA125"});
+    EXPECT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), QStringList{"QA125"});
     // A later call for the tab already shown reloads its list, which clears the µa chart, and draws anew.
     QApplication::processEvents();
     FForm->pgMainChange();
-    EXPECT_EQ(SeriesTitles(FForm->UaBChart), QStringList{"QA125"});
+    EXPECT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), QStringList{"QA125"});
     EXPECT_EQ(FForm->cbMaterial->currentText(), QString("QA1"));
 }
 
@@ -197,7 +207,7 @@ TEST_F(TMaterialFormTest, SpecificationsShowCatalogueValuesAndHideZeros)
     ASSERT_TRUE(PickMaterial("QA1"));
     auto field = [this](const char* name) { return FForm->findChild<QLineEdit*>(name); };
     ASSERT_NE(field("dbedtUi"), nullptr);
-    EXPECT_EQ(FForm->FSpecFields.size(), 14);
+    EXPECT_EQ(FForm->Specification()->FSpecFields.size(), 14);
     EXPECT_EQ(field("dbedtUi")->text(), QString("2300"));
     EXPECT_EQ(field("dbedtDichte")->text(), QString("4800"));
     EXPECT_EQ(field("dbedtTanDMuei")->text(), QString("3.5"));
@@ -247,11 +257,11 @@ TEST_F(TMaterialFormTest, Qb1WarningOnPowerLossTabInLossModesOnly)
     EXPECT_EQ(FForm->lblQb1->text().count('\n'), 2);
     ASSERT_TRUE(PickMaterial("QA2"));
     EXPECT_TRUE(FForm->lblQb1->isHidden());
-    FForm->rbPlm->click();
+    FForm->PowerLoss()->rbPlm->click();
     ASSERT_TRUE(PickMaterial("QB1"));
     EXPECT_FALSE(FForm->lblQb1->isHidden());
     // The performance factor leaves the label as it was, whatever the material.
-    FForm->rbPerFact->click();
+    FForm->PowerLoss()->rbPerFact->click();
     ASSERT_TRUE(PickMaterial("QA2"));
     EXPECT_FALSE(FForm->lblQb1->isHidden());
     // Any tab change hides it.
@@ -265,10 +275,10 @@ TEST_F(TMaterialFormTest, NoMaterialNoDrawingNoMessage)
         ClickTab(tab);
         FForm->RefreshActivePage();
     }
-    EXPECT_EQ(FForm->HysteresisChart->SeriesCount(), 0);
-    EXPECT_EQ(FForm->UiTChart->SeriesCount(), 0);
-    EXPECT_EQ(FForm->UaBChart->SeriesCount(), 0);
-    EXPECT_EQ(FForm->CmplChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->Hysteresis()->HysteresisChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->InitialPermeability()->UiTChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->ComplexPermeability()->CmplChart->SeriesCount(), 0);
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
@@ -280,6 +290,94 @@ TEST_F(TMaterialFormTest, NoDataWarningText)
     EXPECT_EQ(FMessages[0].caption, QString("Warning"));
     EXPECT_EQ(FMessages[0].flags, 0x30);
     EXPECT_EQ(FMessages[0].kind, TMessageKind::mkMessageDialog);
+}
+
+struct TTabObjectCase {
+    int index;
+    TMaterialTab* (*tab)(const TfrmMaterialProp* form);
+    const char* page;
+    int helpTopic;
+    const char* chart; // objectName of the tab's chart on view, empty for none
+};
+
+// Each tab index of the page reaches the class that owns that page, with its help topic and chart.
+const TTabObjectCase TabObjects[] = {
+    {TfrmMaterialProp::mtSpecification, [](const TfrmMaterialProp* f) -> TMaterialTab* { return f->Specification(); },
+     "tsMatSpec", 26, ""},
+    {TfrmMaterialProp::mtHysteresis, [](const TfrmMaterialProp* f) -> TMaterialTab* { return f->Hysteresis(); },
+     "tsHysteresis", 27, "HysteresisChart"},
+    {TfrmMaterialProp::mtInitialPermeability,
+     [](const TfrmMaterialProp* f) -> TMaterialTab* { return f->InitialPermeability(); }, "tsuiT", 1, "UiTChart"},
+    {TfrmMaterialProp::mtPowerLoss, [](const TfrmMaterialProp* f) -> TMaterialTab* { return f->PowerLoss(); },
+     "tsPvvsFBT", 2, "PvChart"},
+    {TfrmMaterialProp::mtAmplitude,
+     [](const TfrmMaterialProp* f) -> TMaterialTab* { return f->AmplitudePermeability(); }, "tsUaB", 6, "UaBChart"},
+    {TfrmMaterialProp::mtComplex, [](const TfrmMaterialProp* f) -> TMaterialTab* { return f->ComplexPermeability(); },
+     "tsCmplPerm", 9, "CmplChart"},
+};
+
+TEST_F(TMaterialFormTest, EveryPageOfTheTabSetHasItsTabObject)
+{
+    ASSERT_EQ(FForm->Tabs().size(), FForm->pgMain->count());
+    ASSERT_EQ(int(std::size(TabObjects)), FForm->pgMain->count());
+    QSet<const TMaterialTab*> distinct;
+    for (const TTabObjectCase& c : TabObjects) {
+        SCOPED_TRACE(c.page);
+        TMaterialTab* tab = c.tab(FForm);
+        ASSERT_NE(tab, nullptr);
+        distinct.insert(tab);
+        EXPECT_EQ(FForm->Tabs().at(c.index), tab);
+        EXPECT_EQ(tab->parent(), FForm);
+        EXPECT_EQ(tab->Form(), FForm);
+        ASSERT_NE(tab->Page(), nullptr);
+        EXPECT_EQ(tab->Page(), FForm->pgMain->widget(c.index));
+        EXPECT_EQ(tab->Page()->objectName(), QString::fromLatin1(c.page));
+        EXPECT_EQ(tab->HelpTopic(), c.helpTopic);
+        // The chart a tab hands to the chart commands is one on its own page.
+        TCvnChart* chart = tab->ActiveChart();
+        EXPECT_EQ(chart ? chart->objectName() : QString(), QString::fromLatin1(c.chart));
+        if (chart) {
+            EXPECT_TRUE(tab->Page()->isAncestorOf(chart));
+        }
+        // The page asks the tab on view.
+        ClickTab(c.index);
+        EXPECT_EQ(FForm->ActiveTab(), tab);
+        EXPECT_EQ(FForm->ActiveChart(), chart);
+    }
+    EXPECT_EQ(distinct.size(), FForm->Tabs().size());
+}
+
+TEST_F(TMaterialFormTest, MessagesOfTheTabsBelongToThePage)
+{
+    // µi tab: the no-data warning; µa tab: a point beyond the curve; power-loss tab: nothing to interpolate.
+    ClickTab(TfrmMaterialProp::mtInitialPermeability);
+    ASSERT_TRUE(PickMaterial("QC9"));
+    ClickTab(TfrmMaterialProp::mtAmplitude);
+    ASSERT_TRUE(PickMaterial("QA1"));
+    FForm->AmplitudePermeability()->neMuaB->SetValue(500);
+    FForm->AmplitudePermeability()->btnCalcUaClick();
+    ClickTab(TfrmMaterialProp::mtPowerLoss);
+    ASSERT_TRUE(PickMaterial("QA2"));
+    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstFreq, "100"));
+    FForm->PowerLoss()->nePvf->SetValue(5000);
+    FForm->PowerLoss()->nePvT->SetValue(100);
+    FForm->PowerLoss()->nePvB->SetValue(200);
+    FForm->PowerLoss()->btnCalcPvClick();
+    ASSERT_EQ(FMessages.size(), 4);
+    for (const TMessageRequest& request : FMessages)
+        EXPECT_EQ(request.owner, FForm) << request.text.toStdString();
+    EXPECT_EQ(TakeMessages(), (QStringList{"Warning: No data for this selection!", "Warning: No valid value!",
+                                           "Warning: No data for this selection!", "Warning: No valid values!"}));
+    // The save dialog of the Steinmetz export belongs to the page as well.
+    QObject* dialogOwner = nullptr;
+    SetSaveFileDialog([&](TSaveFileRequest& request) {
+        dialogOwner = request.owner;
+        return QString();
+    });
+    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstB, "200"));
+    ASSERT_TRUE(FForm->PowerLoss()->acSteinmetzExcelExport->isEnabled());
+    FForm->PowerLoss()->acSteinmetzExcelExport->trigger();
+    EXPECT_EQ(dialogOwner, FForm);
 }
 
 } // namespace

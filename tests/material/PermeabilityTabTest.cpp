@@ -1,11 +1,13 @@
 // Amplitude permeability over B or H and the seven complex-permeability quantities: curves, conversions,
 // the widening logarithmic axis, interpolation at a typed frequency and the readers.
-#include "material/MaterialFixture.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "data/uDataModule.h"
 #include "forms/RadioGroup.h"
+#include "material/MaterialFixture.h"
 #include "material/fMaterialProperties.h"
+#include "material/tsAmplitudePermeability.h"
+#include "material/tsComplexPermeability.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -31,78 +33,78 @@ protected:
 TEST_F(TAmplitudeTest, CurvesPerTemperatureAccumulateUntilTheAxisChanges)
 {
     ASSERT_TRUE(PickMaterial("QA1"));
-    ASSERT_EQ(SeriesTitles(FForm->UaBChart), QStringList{"QA125"});
-    EXPECT_EQ(FForm->UaBChart->SeriesTag(0), 1);
-    EXPECT_EQ(FForm->UaBChart->SeriesPoints(0).first(), QPointF(0, 2300));
-    EXPECT_EQ(FForm->UaBChart->SeriesPointCount(0), 5);
-    EXPECT_EQ(FForm->UaBChart->AxisTitle(TChartAxis::caBottom), QString("B [mT]"));
+    ASSERT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), QStringList{"QA125"});
+    EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->SeriesTag(0), 1);
+    EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->SeriesPoints(0).first(), QPointF(0, 2300));
+    EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->SeriesPointCount(0), 5);
+    EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->AxisTitle(TChartAxis::caBottom), QString("B [mT]"));
     FForm->rgTemperature->Button(1)->click();
-    EXPECT_EQ(SeriesTitles(FForm->UaBChart), (QStringList{"QA125", "QA1100"}));
-    EXPECT_EQ(FForm->UaBChart->SeriesPoints(1).first(), QPointF(0, 3000));
+    EXPECT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), (QStringList{"QA125", "QA1100"}));
+    EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->SeriesPoints(1).first(), QPointF(0, 3000));
 
     // Over H: cleared and drawn afresh at the chosen temperature, with the captions swapped.
     FForm->rgTemperature->Button(0)->click();
-    FForm->rgUaXaxis->Button(1)->click();
-    EXPECT_EQ(SeriesTitles(FForm->UaBChart), QStringList{"QA125"});
-    EXPECT_EQ(FForm->UaBChart->SeriesPoints(0).at(1), QPointF(50, 3000));
-    EXPECT_EQ(FForm->UaBChart->AxisTitle(TChartAxis::caBottom), QString("H [A/m]"));
-    EXPECT_EQ(FForm->lblMuaB->text(), QString("H [A/m]"));
-    EXPECT_EQ(FForm->lbluaH->text(), QString("B [mT]"));
-    EXPECT_EQ(FForm->neMuaB->Value(), 0.0);
+    FForm->AmplitudePermeability()->rgUaXaxis->Button(1)->click();
+    EXPECT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), QStringList{"QA125"});
+    EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->SeriesPoints(0).at(1), QPointF(50, 3000));
+    EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->AxisTitle(TChartAxis::caBottom), QString("H [A/m]"));
+    EXPECT_EQ(FForm->AmplitudePermeability()->lblMuaB->text(), QString("H [A/m]"));
+    EXPECT_EQ(FForm->AmplitudePermeability()->lbluaH->text(), QString("B [mT]"));
+    EXPECT_EQ(FForm->AmplitudePermeability()->neMuaB->Value(), 0.0);
     // No curve over H at 100 °C: the warning.
     FForm->rgTemperature->Button(1)->click();
     EXPECT_EQ(TakeMessages(), QStringList{"Warning: No data for this selection!"});
-    EXPECT_EQ(FForm->UaBChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->SeriesCount(), 1);
 }
 
 TEST_F(TAmplitudeTest, CalculateOverBAndOverH)
 {
     ASSERT_TRUE(PickMaterial("QA1"));
     // B = 200 mT at 25 °C: µa = 3000 → H = 0.2 T / (µ0 · 3000) = 53.052 A/m.
-    FForm->neMuaB->SetValue(200);
-    QTest::mouseClick(FForm->btnCalcUa, Qt::LeftButton);
-    EXPECT_NEAR(FForm->neuaua->Value(), 3000, 1e-9);
-    EXPECT_NEAR(FForm->neuaH->Value(), 53.052, 1e-12);
+    FForm->AmplitudePermeability()->neMuaB->SetValue(200);
+    QTest::mouseClick(FForm->AmplitudePermeability()->btnCalcUa, Qt::LeftButton);
+    EXPECT_NEAR(FForm->AmplitudePermeability()->neuaua->Value(), 3000, 1e-9);
+    EXPECT_NEAR(FForm->AmplitudePermeability()->neuaH->Value(), 53.052, 1e-12);
     // Between the points 100 and 200 mT: µa = 2700 + 300 · 0.5 = 2850, H = 0.15 T / (µ0 · 2850) = 41.883 A/m.
-    FForm->neMuaB->SetValue(150);
-    FForm->btnCalcUaClick();
-    EXPECT_NEAR(FForm->neuaua->Value(), 2850, 1e-9);
-    EXPECT_NEAR(FForm->neuaH->Value(), std::round(0.15 / (Mu0 * 2850) * 1000) / 1000, 1e-12);
-    EXPECT_NEAR(FForm->neuaH->Value(), 41.883, 1e-12);
+    FForm->AmplitudePermeability()->neMuaB->SetValue(150);
+    FForm->AmplitudePermeability()->btnCalcUaClick();
+    EXPECT_NEAR(FForm->AmplitudePermeability()->neuaua->Value(), 2850, 1e-9);
+    EXPECT_NEAR(FForm->AmplitudePermeability()->neuaH->Value(), std::round(0.15 / (Mu0 * 2850) * 1000) / 1000, 1e-12);
+    EXPECT_NEAR(FForm->AmplitudePermeability()->neuaH->Value(), 41.883, 1e-12);
     // Beyond the curve µa is 0: the message, H unchanged.
-    FForm->neMuaB->SetValue(500);
-    FForm->btnCalcUaClick();
-    EXPECT_EQ(FForm->neuaua->Value(), 0.0);
-    EXPECT_NEAR(FForm->neuaH->Value(), 41.883, 1e-12);
+    FForm->AmplitudePermeability()->neMuaB->SetValue(500);
+    FForm->AmplitudePermeability()->btnCalcUaClick();
+    EXPECT_EQ(FForm->AmplitudePermeability()->neuaua->Value(), 0.0);
+    EXPECT_NEAR(FForm->AmplitudePermeability()->neuaH->Value(), 41.883, 1e-12);
     EXPECT_EQ(TakeMessages(), QStringList{"Warning: No valid value!"});
     // The interpolation curve opened for the lookup is closed again.
     EXPECT_FALSE(FDm->MuaBSetOpen());
 
-    FForm->rgUaXaxis->Button(1)->click();
+    FForm->AmplitudePermeability()->rgUaXaxis->Button(1)->click();
     // H = 50 A/m: µa = 3000, B = µ0 · 3000 · 50 A/m = 188.5 mT.
-    FForm->neMuaB->SetValue(50);
-    FForm->btnCalcUaClick();
-    EXPECT_NEAR(FForm->neuaua->Value(), 3000, 1e-9);
-    EXPECT_NEAR(FForm->neuaH->Value(), 188.5, 1e-12);
-    FForm->neMuaB->SetValue(250);
-    FForm->btnCalcUaClick();
+    FForm->AmplitudePermeability()->neMuaB->SetValue(50);
+    FForm->AmplitudePermeability()->btnCalcUaClick();
+    EXPECT_NEAR(FForm->AmplitudePermeability()->neuaua->Value(), 3000, 1e-9);
+    EXPECT_NEAR(FForm->AmplitudePermeability()->neuaH->Value(), 188.5, 1e-12);
+    FForm->AmplitudePermeability()->neMuaB->SetValue(250);
+    FForm->AmplitudePermeability()->btnCalcUaClick();
     EXPECT_EQ(TakeMessages(), QStringList{"Warning: No valid value!"});
 }
 
 TEST_F(TAmplitudeTest, ReaderConvertsThroughTheCurve)
 {
     ASSERT_TRUE(PickMaterial("QA1"));
-    TCvnChart* chart = FForm->UaBChart;
+    TCvnChart* chart = FForm->AmplitudePermeability()->UaBChart;
     SettleLayout();
     chart->replot();
     const QPoint at(int(std::lround(chart->xAxis->coordToPixel(250))), int(std::lround(chart->yAxis->coordToPixel(2500))));
     QTest::mouseMove(chart, at);
-    const double b = FForm->neMuaB->Value();
-    const double mua = FForm->neuaua->Value();
+    const double b = FForm->AmplitudePermeability()->neMuaB->Value();
+    const double mua = FForm->AmplitudePermeability()->neuaua->Value();
     EXPECT_NEAR(b, 250, 2.0);
     EXPECT_NEAR(mua, 2500, 20.0);
     // H from the reading, three decimals; the reading itself is rounded to two.
-    EXPECT_NEAR(FForm->neuaH->Value(), b / (Mu0 * 1000 * mua), 0.002);
+    EXPECT_NEAR(FForm->AmplitudePermeability()->neuaH->Value(), b / (Mu0 * 1000 * mua), 0.002);
     EXPECT_EQ(b, std::round(b * 100) / 100);
 }
 
@@ -135,20 +137,20 @@ TEST_P(TComplexCurveTest, FirstPointAgainstHandCalculation)
     ASSERT_TRUE(PickMaterial("QA1"));
     if (c.parameter != 0)
         FForm->rgParam->Button(c.parameter)->click();
-    const int last = FForm->CmplChart->SeriesCount() - 1;
+    const int last = FForm->ComplexPermeability()->CmplChart->SeriesCount() - 1;
     ASSERT_GE(last, 0);
-    EXPECT_EQ(FForm->CmplChart->SeriesTitle(last), "QA1" + QString::fromUtf8(c.suffix));
-    EXPECT_EQ(FForm->CmplChart->SeriesTag(last), 1);
-    const QPointF first = FForm->CmplChart->SeriesPoints(last).first();
+    EXPECT_EQ(FForm->ComplexPermeability()->CmplChart->SeriesTitle(last), "QA1" + QString::fromUtf8(c.suffix));
+    EXPECT_EQ(FForm->ComplexPermeability()->CmplChart->SeriesTag(last), 1);
+    const QPointF first = FForm->ComplexPermeability()->CmplChart->SeriesPoints(last).first();
     EXPECT_EQ(first.x(), 10.0);
     EXPECT_NEAR(first.y(), c.firstValue, c.firstValue * 1e-9);
-    EXPECT_EQ(FForm->lbluiRes->text(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(FForm->CmplChart->AxisTitle(TChartAxis::caLeft),
+    EXPECT_EQ(FForm->ComplexPermeability()->lbluiRes->text(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(FForm->ComplexPermeability()->CmplChart->AxisTitle(TChartAxis::caLeft),
               c.parameter == 0 ? QString::fromUtf8("µ' [-]") : QString::fromUtf8(c.caption));
     // Every curve lies inside the left axis.
-    for (const QPointF& p : FForm->CmplChart->SeriesPoints(last)) {
-        EXPECT_GE(p.y(), FForm->CmplChart->AxisMinimum(TChartAxis::caLeft));
-        EXPECT_LE(p.y(), FForm->CmplChart->AxisMaximum(TChartAxis::caLeft));
+    for (const QPointF& p : FForm->ComplexPermeability()->CmplChart->SeriesPoints(last)) {
+        EXPECT_GE(p.y(), FForm->ComplexPermeability()->CmplChart->AxisMinimum(TChartAxis::caLeft));
+        EXPECT_LE(p.y(), FForm->ComplexPermeability()->CmplChart->AxisMaximum(TChartAxis::caLeft));
     }
 }
 
@@ -162,30 +164,32 @@ TEST_F(TMaterialFormTest, ComplexAxisWidensOverCurvesAndResetsWithTheList)
     ClickTab(TfrmMaterialProp::mtComplex);
     ASSERT_TRUE(PickMaterial("QA1"));
     // µs' of QA1: 50 … 2300 → bounds 10⁰ · 0.95 and 10⁴ · 1.05.
-    EXPECT_DOUBLE_EQ(FForm->CmplChart->AxisMaximum(TChartAxis::caLeft), 10500.0);
-    EXPECT_DOUBLE_EQ(FForm->CmplChart->AxisMinimum(TChartAxis::caLeft), 0.95);
+    EXPECT_DOUBLE_EQ(FForm->ComplexPermeability()->CmplChart->AxisMaximum(TChartAxis::caLeft), 10500.0);
+    EXPECT_DOUBLE_EQ(FForm->ComplexPermeability()->CmplChart->AxisMinimum(TChartAxis::caLeft), 0.95);
     // µs'' of QA1 (5 … 900) adds a second curve inside that range: unchanged.
     FForm->rgParam->Button(1)->click();
-    EXPECT_EQ(FForm->CmplChart->SeriesCount(), 2);
-    EXPECT_DOUBLE_EQ(FForm->CmplChart->AxisMaximum(TChartAxis::caLeft), 10500.0);
-    EXPECT_DOUBLE_EQ(FForm->CmplChart->AxisMinimum(TChartAxis::caLeft), 0.95);
+    EXPECT_EQ(FForm->ComplexPermeability()->CmplChart->SeriesCount(), 2);
+    EXPECT_DOUBLE_EQ(FForm->ComplexPermeability()->CmplChart->AxisMaximum(TChartAxis::caLeft), 10500.0);
+    EXPECT_DOUBLE_EQ(FForm->ComplexPermeability()->CmplChart->AxisMinimum(TChartAxis::caLeft), 0.95);
     // µp'' reaches 1 058 005: the maximum grows to 10⁷ · 1.05.
     FForm->rgParam->Button(4)->click();
-    EXPECT_DOUBLE_EQ(FForm->CmplChart->AxisMaximum(TChartAxis::caLeft), 1.05e7);
+    EXPECT_DOUBLE_EQ(FForm->ComplexPermeability()->CmplChart->AxisMaximum(TChartAxis::caLeft), 1.05e7);
     // tan δ/µi of QA2 has a row with µs' = 0: not plotted, and its 0 leaves the lower bound alone.
     ASSERT_TRUE(PickMaterial("QA2"));
     FForm->rgParam->Button(2)->click();
-    EXPECT_EQ(FForm->CmplChart->SeriesPointCount(FForm->CmplChart->SeriesCount() - 1), 2);
-    EXPECT_DOUBLE_EQ(FForm->CmplChart->AxisMinimum(TChartAxis::caLeft), 0.95);
+    EXPECT_EQ(FForm->ComplexPermeability()->CmplChart->SeriesPointCount(
+                  FForm->ComplexPermeability()->CmplChart->SeriesCount() - 1),
+              2);
+    EXPECT_DOUBLE_EQ(FForm->ComplexPermeability()->CmplChart->AxisMinimum(TChartAxis::caLeft), 0.95);
 
     // A new list (tab entry) clears the chart; the next curve sets the range afresh.
     ClickTab(TfrmMaterialProp::mtHysteresis);
     ClickTab(TfrmMaterialProp::mtComplex);
-    ASSERT_EQ(FForm->CmplChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->CmplChart->SeriesTitle(0), QString::fromUtf8("QA2 tan δ/µi"));
+    ASSERT_EQ(FForm->ComplexPermeability()->CmplChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->ComplexPermeability()->CmplChart->SeriesTitle(0), QString::fromUtf8("QA2 tan δ/µi"));
     // tan δ/µi of QA2: 1.0 and 15.8 (and a 0 that gives no lower decade): 10² · 1.05 above, the data below.
-    EXPECT_DOUBLE_EQ(FForm->CmplChart->AxisMaximum(TChartAxis::caLeft), 105.0);
-    EXPECT_DOUBLE_EQ(FForm->CmplChart->AxisMinimum(TChartAxis::caLeft), 1.0);
+    EXPECT_DOUBLE_EQ(FForm->ComplexPermeability()->CmplChart->AxisMaximum(TChartAxis::caLeft), 105.0);
+    EXPECT_DOUBLE_EQ(FForm->ComplexPermeability()->CmplChart->AxisMinimum(TChartAxis::caLeft), 1.0);
 }
 
 TEST_F(TMaterialFormTest, ComplexValueAtTypedFrequency)
@@ -193,18 +197,18 @@ TEST_F(TMaterialFormTest, ComplexValueAtTypedFrequency)
     ClickTab(TfrmMaterialProp::mtComplex);
     ASSERT_TRUE(PickMaterial("QA1"));
     // µs' between 10 kHz (2300) and 100 kHz (2000): 2300 − 300 · 45/90 = 2150 at 55 kHz.
-    FForm->neuiFreq->SetValue(55);
-    QTest::mouseClick(FForm->btnCalcCmplx, Qt::LeftButton);
-    EXPECT_NEAR(FForm->neuiRes->Value(), 2150, 1e-9);
+    FForm->ComplexPermeability()->neuiFreq->SetValue(55);
+    QTest::mouseClick(FForm->ComplexPermeability()->btnCalcCmplx, Qt::LeftButton);
+    EXPECT_NEAR(FForm->ComplexPermeability()->neuiRes->Value(), 2150, 1e-9);
     // µp'' between 10 kHz (1 058 005) and 100 kHz (40 100), linear in f at 20 kHz: 1 058 005 − 1 017 905 / 9.
     FForm->rgParam->Button(4)->click();
-    FForm->neuiFreq->SetValue(20);
-    FForm->btnCalcCmplxClick();
-    EXPECT_NEAR(FForm->neuiRes->Value(), 1058005 - 1017905.0 / 9, 1e-6);
+    FForm->ComplexPermeability()->neuiFreq->SetValue(20);
+    FForm->ComplexPermeability()->btnCalcCmplxClick();
+    EXPECT_NEAR(FForm->ComplexPermeability()->neuiRes->Value(), 1058005 - 1017905.0 / 9, 1e-6);
     // Below the first measured frequency: unchanged, no message.
-    FForm->neuiFreq->SetValue(5);
-    FForm->btnCalcCmplxClick();
-    EXPECT_NEAR(FForm->neuiRes->Value(), 1058005 - 1017905.0 / 9, 1e-6);
+    FForm->ComplexPermeability()->neuiFreq->SetValue(5);
+    FForm->ComplexPermeability()->btnCalcCmplxClick();
+    EXPECT_NEAR(FForm->ComplexPermeability()->neuiRes->Value(), 1058005 - 1017905.0 / 9, 1e-6);
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
@@ -214,25 +218,28 @@ TEST_F(TMaterialFormTest, ComplexWithoutDataAndWithZeroValues)
     // QC9 has µi but no measurement: the warning and no curve.
     ASSERT_TRUE(PickMaterial("QC9"));
     EXPECT_EQ(TakeMessages(), QStringList{"Warning: No data for this selection!"});
-    EXPECT_EQ(FForm->CmplChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->ComplexPermeability()->CmplChart->SeriesCount(), 0);
     // QB1's µs'' is 0 at 100 kHz: that point is left out of the µs'' curve.
     ASSERT_TRUE(PickMaterial("QB1"));
     FForm->rgParam->Button(1)->click();
-    EXPECT_EQ(FForm->CmplChart->SeriesPoints(FForm->CmplChart->SeriesCount() - 1), (QVector<QPointF>{{1000, 500}}));
+    EXPECT_EQ(FForm->ComplexPermeability()->CmplChart->SeriesPoints(
+                  FForm->ComplexPermeability()->CmplChart->SeriesCount() - 1),
+              (QVector<QPointF>{{1000, 500}}));
 }
 
 TEST_F(TMaterialFormTest, ComplexReaderRoundsToThreeDecimals)
 {
     ClickTab(TfrmMaterialProp::mtComplex);
     ASSERT_TRUE(PickMaterial("QA1"));
-    TCvnChart* chart = FForm->CmplChart;
+    TCvnChart* chart = FForm->ComplexPermeability()->CmplChart;
     SettleLayout();
     chart->replot();
     const QPoint at(int(std::lround(chart->xAxis->coordToPixel(300))), int(std::lround(chart->yAxis->coordToPixel(1000))));
     QTest::mouseMove(chart, at);
-    EXPECT_NEAR(FForm->neuiFreq->Value(), 300, 300 * 0.02);
-    EXPECT_NEAR(FForm->neuiRes->Value(), 1000, 1000 * 0.05);
-    EXPECT_EQ(FForm->neuiRes->Value(), std::round(FForm->neuiRes->Value() * 1000) / 1000);
+    EXPECT_NEAR(FForm->ComplexPermeability()->neuiFreq->Value(), 300, 300 * 0.02);
+    EXPECT_NEAR(FForm->ComplexPermeability()->neuiRes->Value(), 1000, 1000 * 0.05);
+    EXPECT_EQ(FForm->ComplexPermeability()->neuiRes->Value(),
+              std::round(FForm->ComplexPermeability()->neuiRes->Value() * 1000) / 1000);
 }
 
 } // namespace

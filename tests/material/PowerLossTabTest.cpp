@@ -1,12 +1,13 @@
 // The power-loss tab: modes and captions, parameter lists, curves against the fixture's power law, the axis
 // maximum, the Steinmetz table and its export read back by openpyxl, "Calculate" with its fallbacks, the
 // data reader.
-#include "material/MaterialFixture.h"
 #include "controls/CvnChart.h"
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"
 #include "data/uDataModule.h"
+#include "material/MaterialFixture.h"
 #include "material/fMaterialProperties.h"
+#include "material/tsPowerLoss.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -43,12 +44,12 @@ protected:
         if (FForm->cbMaterial->currentText() != material) {
             ASSERT_TRUE(PickMaterial(material));
         }
-        ASSERT_TRUE(ClickListEntry(FForm->lstFreq, first)) << first.toStdString();
-        ASSERT_TRUE(ClickListEntry(FForm->lstB, second)) << second.toStdString();
+        ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstFreq, first)) << first.toStdString();
+        ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstB, second)) << second.toStdString();
     }
     QString HeaderText(int column) const
     {
-        return FForm->FSteinmetzModel->headerData(column, Qt::Horizontal).toString();
+        return FForm->PowerLoss()->FSteinmetzModel->headerData(column, Qt::Horizontal).toString();
     }
 };
 
@@ -90,25 +91,25 @@ TEST_P(TPowerLossModeTest, CaptionsScalesAndFirstList)
 {
     const TModeCase& c = GetParam();
     // Start from the mode "over f" so that every button is a real change.
-    FForm->rbf->click();
+    FForm->PowerLoss()->rbf->click();
     FForm->findChild<QRadioButton*>(c.button)->click();
-    EXPECT_EQ(FForm->PvTypX(), c.x);
-    EXPECT_EQ(FForm->PvTypY(), c.y);
-    EXPECT_EQ(FForm->lblFreq->text(), QString::fromUtf8(c.firstLabel));
-    EXPECT_EQ(FForm->lblB->text(), QString::fromUtf8(c.secondLabel));
-    EXPECT_EQ(FForm->PvChart->Title(), QString::fromUtf8(c.title));
-    EXPECT_EQ(FForm->PvChart->AxisTitle(TChartAxis::caBottom), QString::fromUtf8(c.bottomTitle));
-    EXPECT_EQ(FForm->PvChart->AxisTitle(TChartAxis::caLeft), QString::fromUtf8(c.leftTitle));
-    EXPECT_EQ(FForm->lblPvPv->text(), QString::fromUtf8(c.resultLabel));
-    EXPECT_EQ(FForm->lblPvB->text(), QString::fromUtf8(c.pointLabel));
-    EXPECT_EQ(FForm->PvChart->Logarithmic(TChartAxis::caBottom), c.bottomLog);
-    EXPECT_EQ(FForm->PvChart->Logarithmic(TChartAxis::caLeft), c.leftLog);
-    EXPECT_EQ(ListEntries(FForm->lstFreq), c.firstList);
-    EXPECT_EQ(FForm->lstB->count(), 0);
-    EXPECT_EQ(FForm->lstFreq->currentRow(), -1);
+    EXPECT_EQ(FForm->PowerLoss()->PvTypX(), c.x);
+    EXPECT_EQ(FForm->PowerLoss()->PvTypY(), c.y);
+    EXPECT_EQ(FForm->PowerLoss()->lblFreq->text(), QString::fromUtf8(c.firstLabel));
+    EXPECT_EQ(FForm->PowerLoss()->lblB->text(), QString::fromUtf8(c.secondLabel));
+    EXPECT_EQ(FForm->PowerLoss()->PvChart->Title(), QString::fromUtf8(c.title));
+    EXPECT_EQ(FForm->PowerLoss()->PvChart->AxisTitle(TChartAxis::caBottom), QString::fromUtf8(c.bottomTitle));
+    EXPECT_EQ(FForm->PowerLoss()->PvChart->AxisTitle(TChartAxis::caLeft), QString::fromUtf8(c.leftTitle));
+    EXPECT_EQ(FForm->PowerLoss()->lblPvPv->text(), QString::fromUtf8(c.resultLabel));
+    EXPECT_EQ(FForm->PowerLoss()->lblPvB->text(), QString::fromUtf8(c.pointLabel));
+    EXPECT_EQ(FForm->PowerLoss()->PvChart->Logarithmic(TChartAxis::caBottom), c.bottomLog);
+    EXPECT_EQ(FForm->PowerLoss()->PvChart->Logarithmic(TChartAxis::caLeft), c.leftLog);
+    EXPECT_EQ(ListEntries(FForm->PowerLoss()->lstFreq), c.firstList);
+    EXPECT_EQ(FForm->PowerLoss()->lstB->count(), 0);
+    EXPECT_EQ(FForm->PowerLoss()->lstFreq->currentRow(), -1);
     const bool performance = c.y == 4;
-    EXPECT_EQ(FForm->rbT->isEnabled(), !performance);
-    EXPECT_EQ(FForm->rbB->isEnabled(), !performance);
+    EXPECT_EQ(FForm->PowerLoss()->rbT->isEnabled(), !performance);
+    EXPECT_EQ(FForm->PowerLoss()->rbB->isEnabled(), !performance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TPowerLossModeTest, ::testing::ValuesIn(ModeCases),
@@ -149,10 +150,10 @@ TEST_P(TPowerLossCurveTest, FirstPointTitleAndTag)
     for (const QString& button : c.buttons)
         FForm->findChild<QRadioButton*>(button)->click();
     DrawCurve(c.material, c.first, c.second);
-    ASSERT_EQ(FForm->PvChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->PvChart->SeriesTitle(0), QString::fromUtf8(c.title));
-    EXPECT_EQ(FForm->PvChart->SeriesTag(0), FForm->cbMaterial->currentData().toInt());
-    const QVector<QPointF> points = FForm->PvChart->SeriesPoints(0);
+    ASSERT_EQ(FForm->PowerLoss()->PvChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->PowerLoss()->PvChart->SeriesTitle(0), QString::fromUtf8(c.title));
+    EXPECT_EQ(FForm->PowerLoss()->PvChart->SeriesTag(0), FForm->cbMaterial->currentData().toInt());
+    const QVector<QPointF> points = FForm->PowerLoss()->PvChart->SeriesPoints(0);
     ASSERT_EQ(points.size(), c.points);
     EXPECT_DOUBLE_EQ(points[0].x(), c.firstPoint.x());
     EXPECT_NEAR(points[0].y(), c.firstPoint.y(), c.firstPoint.y() * 1e-12);
@@ -165,73 +166,73 @@ INSTANTIATE_TEST_SUITE_P(Modes, TPowerLossCurveTest, ::testing::ValuesIn(CurveCa
 TEST_F(TPowerLossTest, CurveOverTSetsOperatingPointAndSteinmetzTable)
 {
     DrawCurve("QA2", "100", "200");
-    EXPECT_EQ(FForm->nePvf->Value(), 100.0);
-    EXPECT_EQ(FForm->nePvB->Value(), 200.0);
+    EXPECT_EQ(FForm->PowerLoss()->nePvf->Value(), 100.0);
+    EXPECT_EQ(FForm->PowerLoss()->nePvB->Value(), 200.0);
     // One coefficient row per temperature, in temperature order.
-    EXPECT_EQ(FForm->pnlSteinCoeff->text(), QString("Steinmetz coefficients for material QA2"));
+    EXPECT_EQ(FForm->PowerLoss()->pnlSteinCoeff->text(), QString("Steinmetz coefficients for material QA2"));
     EXPECT_EQ(HeaderText(0), QString::fromUtf8("T [°C]"));
     EXPECT_EQ(HeaderText(1), QString("Pvsin [kW/m3]"));
     EXPECT_EQ(HeaderText(2), QString::fromUtf8("α [-]"));
     EXPECT_EQ(HeaderText(3), QString::fromUtf8("β [-]"));
-    ASSERT_EQ(FForm->FSteinmetzModel->rowCount(), 3);
-    EXPECT_EQ(FForm->FSteinmetzModel->item(0, 0)->text(), QString("25"));
-    EXPECT_EQ(FForm->FSteinmetzModel->item(2, 0)->text(), QString("100"));
-    EXPECT_EQ(FForm->FSteinmetzModel->item(2, 2)->text(), QString("1.45"));
-    EXPECT_EQ(FForm->FSteinmetzModel->item(0, 1)->textAlignment(), Qt::AlignCenter);
-    EXPECT_TRUE(FForm->acSteinmetzExcelExport->isEnabled());
+    ASSERT_EQ(FForm->PowerLoss()->FSteinmetzModel->rowCount(), 3);
+    EXPECT_EQ(FForm->PowerLoss()->FSteinmetzModel->item(0, 0)->text(), QString("25"));
+    EXPECT_EQ(FForm->PowerLoss()->FSteinmetzModel->item(2, 0)->text(), QString("100"));
+    EXPECT_EQ(FForm->PowerLoss()->FSteinmetzModel->item(2, 2)->text(), QString("1.45"));
+    EXPECT_EQ(FForm->PowerLoss()->FSteinmetzModel->item(0, 1)->textAlignment(), Qt::AlignCenter);
+    EXPECT_TRUE(FForm->PowerLoss()->acSteinmetzExcelExport->isEnabled());
     // Picking the same pair again draws the curve a second time.
-    ASSERT_TRUE(ClickListEntry(FForm->lstB, "200"));
-    EXPECT_EQ(FForm->PvChart->SeriesCount(), 2);
+    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstB, "200"));
+    EXPECT_EQ(FForm->PowerLoss()->PvChart->SeriesCount(), 2);
 }
 
 TEST_F(TPowerLossTest, SecondListOverTHoldsFluxDensitiesMeasuredAt30Degrees)
 {
     ASSERT_TRUE(PickMaterial("QA1"));
-    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "100"));
+    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstFreq, "100"));
     // QA1 has 200 mT twice at 30 °C; 300 mT only at 100 °C.
-    EXPECT_EQ(ListEntries(FForm->lstB), (QStringList{"200", "200"}));
+    EXPECT_EQ(ListEntries(FForm->PowerLoss()->lstB), (QStringList{"200", "200"}));
     ASSERT_TRUE(PickMaterial("QA2"));
-    EXPECT_EQ(FForm->lstB->count(), 0);
-    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "50"));
-    EXPECT_EQ(FForm->lstB->count(), 0);
+    EXPECT_EQ(FForm->PowerLoss()->lstB->count(), 0);
+    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstFreq, "50"));
+    EXPECT_EQ(FForm->PowerLoss()->lstB->count(), 0);
 }
 
 TEST_F(TPowerLossTest, SecondListOverFAndBNeedsMeasurements)
 {
-    FForm->rbf->click();
+    FForm->PowerLoss()->rbf->click();
     ASSERT_TRUE(PickMaterial("QA2"));
-    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "13"));
-    EXPECT_EQ(FForm->lstB->count(), 0);
-    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "200"));
-    EXPECT_EQ(ListEntries(FForm->lstB), Temperatures);
-    FForm->rbB->click();
-    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "50"));
-    EXPECT_EQ(FForm->lstB->count(), 0);
-    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "25"));
-    EXPECT_EQ(ListEntries(FForm->lstB), Temperatures);
-    FForm->rbPerFact->click();
-    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "550"));
-    EXPECT_EQ(ListEntries(FForm->lstB), Temperatures);
+    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstFreq, "13"));
+    EXPECT_EQ(FForm->PowerLoss()->lstB->count(), 0);
+    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstFreq, "200"));
+    EXPECT_EQ(ListEntries(FForm->PowerLoss()->lstB), Temperatures);
+    FForm->PowerLoss()->rbB->click();
+    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstFreq, "50"));
+    EXPECT_EQ(FForm->PowerLoss()->lstB->count(), 0);
+    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstFreq, "25"));
+    EXPECT_EQ(ListEntries(FForm->PowerLoss()->lstB), Temperatures);
+    FForm->PowerLoss()->rbPerFact->click();
+    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstFreq, "550"));
+    EXPECT_EQ(ListEntries(FForm->PowerLoss()->lstB), Temperatures);
 }
 
 TEST_F(TPowerLossTest, NoRowsForACurveWarns)
 {
     ASSERT_TRUE(PickMaterial("QB1"));
-    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "100"));
-    EXPECT_EQ(FForm->lstB->count(), 0);
-    FForm->rbf->click();
+    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstFreq, "100"));
+    EXPECT_EQ(FForm->PowerLoss()->lstB->count(), 0);
+    FForm->PowerLoss()->rbf->click();
     ASSERT_TRUE(PickMaterial("QA2"));
-    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "100"));
+    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstFreq, "100"));
     // 40 °C was not measured.
-    ASSERT_TRUE(ClickListEntry(FForm->lstB, "40"));
+    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstB, "40"));
     EXPECT_EQ(TakeMessages(), QStringList{"Warning: No data for this selection!"});
-    EXPECT_EQ(FForm->PvChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->PowerLoss()->PvChart->SeriesCount(), 0);
 }
 
 TEST_F(TPowerLossTest, AxisMaximumOnlyGrows)
 {
-    FForm->rbf->click();
-    FForm->rbT->click();
+    FForm->PowerLoss()->rbf->click();
+    FForm->PowerLoss()->rbT->click();
     ASSERT_TRUE(PickMaterial("QA2"));
     const std::pair<const char*, double> steps[] = {
         // f = 25 kHz, 200 mT: largest 80 kW/m³ → 10² · 1.05
@@ -244,67 +245,67 @@ TEST_F(TPowerLossTest, AxisMaximumOnlyGrows)
     const char* fluxes[] = {"200", "200", "100"};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        ASSERT_TRUE(ClickListEntry(FForm->lstFreq, steps[i].first));
-        ASSERT_TRUE(ClickListEntry(FForm->lstB, fluxes[i]));
-        EXPECT_DOUBLE_EQ(FForm->PvChart->AxisMaximum(TChartAxis::caLeft), steps[i].second);
+        ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstFreq, steps[i].first));
+        ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstB, fluxes[i]));
+        EXPECT_DOUBLE_EQ(FForm->PowerLoss()->PvChart->AxisMaximum(TChartAxis::caLeft), steps[i].second);
     }
-    EXPECT_EQ(FForm->PvChart->SeriesCount(), 3);
+    EXPECT_EQ(FForm->PowerLoss()->PvChart->SeriesCount(), 3);
     // A mode change clears the chart and lets the next curve set the scale again: over B at 25 kHz, 100 °C
     // the largest loss is 50 kW/m³.
-    FForm->rbB->click();
-    EXPECT_EQ(FForm->PvChart->SeriesCount(), 0);
-    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "25"));
-    ASSERT_TRUE(ClickListEntry(FForm->lstB, "100"));
-    EXPECT_DOUBLE_EQ(FForm->PvChart->AxisMaximum(TChartAxis::caLeft), 105.0);
+    FForm->PowerLoss()->rbB->click();
+    EXPECT_EQ(FForm->PowerLoss()->PvChart->SeriesCount(), 0);
+    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstFreq, "25"));
+    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstB, "100"));
+    EXPECT_DOUBLE_EQ(FForm->PowerLoss()->PvChart->AxisMaximum(TChartAxis::caLeft), 105.0);
 }
 
 TEST_F(TPowerLossTest, ChangeOfYQuantityLetsTheNextCurveSetTheScale)
 {
-    FForm->rbPerFact->click();
+    FForm->PowerLoss()->rbPerFact->click();
     DrawCurve("QA2", "300", "100");
-    ASSERT_GT(FForm->PvChart->AxisMaximum(TChartAxis::caLeft), 20000.0);
+    ASSERT_GT(FForm->PowerLoss()->PvChart->AxisMaximum(TChartAxis::caLeft), 20000.0);
     // Loss per volume over f at 100 mT, 100 °C: largest 282.8 kW/m³ → 10³ · 1.05.
-    FForm->rbPlv->click();
-    FForm->rbf->click();
-    FForm->rbPlv->click();
+    FForm->PowerLoss()->rbPlv->click();
+    FForm->PowerLoss()->rbf->click();
+    FForm->PowerLoss()->rbPlv->click();
     DrawCurve("QA2", "100", "100");
-    EXPECT_DOUBLE_EQ(FForm->PvChart->AxisMaximum(TChartAxis::caLeft), 1050.0);
+    EXPECT_DOUBLE_EQ(FForm->PowerLoss()->PvChart->AxisMaximum(TChartAxis::caLeft), 1050.0);
     // Per mass: 282.8 kW/m³ / 4850 kg/m³ = 58.3 mW/g → 10² · 1.05.
-    FForm->rbPlm->click();
+    FForm->PowerLoss()->rbPlm->click();
     DrawCurve("QA2", "100", "100");
-    EXPECT_DOUBLE_EQ(FForm->PvChart->AxisMaximum(TChartAxis::caLeft), 105.0);
+    EXPECT_DOUBLE_EQ(FForm->PowerLoss()->PvChart->AxisMaximum(TChartAxis::caLeft), 105.0);
 }
 
 TEST_F(TPowerLossTest, PerformanceFactorAxisIsLinearWithFivePercentHeadroom)
 {
-    FForm->rbPerFact->click();
+    FForm->PowerLoss()->rbPerFact->click();
     DrawCurve("QA2", "300", "100");
     // Rows: 25 kHz → 12247.4, 50 kHz without fit (X = 0, no point), 100 kHz → 17320.5, 200 kHz → 20597.7.
-    const QVector<QPointF> points = FForm->PvChart->SeriesPoints(0);
+    const QVector<QPointF> points = FForm->PowerLoss()->PvChart->SeriesPoints(0);
     ASSERT_EQ(points.size(), 3);
     EXPECT_NEAR(points[2].y(), 20597.67143907118, 1e-6);
-    EXPECT_NEAR(FForm->PvChart->AxisMaximum(TChartAxis::caLeft), 20597.67143907118 * 1.05, 1e-6);
-    EXPECT_EQ(FForm->nePvT->Value(), 100.0);
-    EXPECT_EQ(FForm->nePvB->Value(), 300.0);
+    EXPECT_NEAR(FForm->PowerLoss()->PvChart->AxisMaximum(TChartAxis::caLeft), 20597.67143907118 * 1.05, 1e-6);
+    EXPECT_EQ(FForm->PowerLoss()->nePvT->Value(), 100.0);
+    EXPECT_EQ(FForm->PowerLoss()->nePvB->Value(), 300.0);
     // No Steinmetz coefficients for the performance factor.
-    EXPECT_EQ(FForm->FSteinmetzModel->rowCount(), 0);
-    EXPECT_FALSE(FForm->acSteinmetzExcelExport->isEnabled());
+    EXPECT_EQ(FForm->PowerLoss()->FSteinmetzModel->rowCount(), 0);
+    EXPECT_FALSE(FForm->PowerLoss()->acSteinmetzExcelExport->isEnabled());
 }
 
 TEST_F(TPowerLossTest, SteinmetzTableOverFAndMissingOperatingPoint)
 {
-    FForm->rbf->click();
+    FForm->PowerLoss()->rbf->click();
     DrawCurve("QA2", "200", "100");
     EXPECT_EQ(HeaderText(0), QString("f [kHz]"));
-    ASSERT_EQ(FForm->FSteinmetzModel->rowCount(), 3);
-    EXPECT_EQ(FForm->FSteinmetzModel->item(0, 0)->text(), QString("25"));
-    EXPECT_EQ(FForm->FSteinmetzModel->item(2, 1)->text(), QString("1131.37"));
+    ASSERT_EQ(FForm->PowerLoss()->FSteinmetzModel->rowCount(), 3);
+    EXPECT_EQ(FForm->PowerLoss()->FSteinmetzModel->item(0, 0)->text(), QString("25"));
+    EXPECT_EQ(FForm->PowerLoss()->FSteinmetzModel->item(2, 1)->text(), QString("1131.37"));
     // A load without the operating point's values: the caption tells, the export stays off.
-    FForm->LoadSteinmetzCoefficients(2, "QA2", QString(), QString(), QString());
-    EXPECT_EQ(FForm->pnlSteinCoeff->text(),
+    FForm->PowerLoss()->LoadSteinmetzCoefficients(2, "QA2", QString(), QString(), QString());
+    EXPECT_EQ(FForm->PowerLoss()->pnlSteinCoeff->text(),
               QString("Steinmetz coefficients for material QA2 - No data for this selection!"));
-    EXPECT_FALSE(FForm->acSteinmetzExcelExport->isEnabled());
-    EXPECT_EQ(FForm->FSteinmetzModel->rowCount(), 0);
+    EXPECT_FALSE(FForm->PowerLoss()->acSteinmetzExcelExport->isEnabled());
+    EXPECT_EQ(FForm->PowerLoss()->FSteinmetzModel->rowCount(), 0);
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
@@ -341,12 +342,12 @@ TEST_F(TPowerLossTest, SteinmetzExportReadBackByOpenpyxl)
         return true;
     });
     // Nothing loaded yet: no dialog.
-    FForm->acSteinmetzExcelExportExecute();
+    FForm->PowerLoss()->acSteinmetzExcelExportExecute();
     EXPECT_TRUE(filters.isEmpty());
 
     DrawCurve("QA2", "100", "200");
-    FForm->pgcPv->setCurrentIndex(1);
-    FForm->acSteinmetzExcelExport->trigger();
+    FForm->PowerLoss()->pgcPv->setCurrentIndex(1);
+    FForm->PowerLoss()->acSteinmetzExcelExport->trigger();
     EXPECT_EQ(filters, QStringList{"Microsoft Office Excel (*.xlsx)"});
     const QString path = dir.path() + "/coefficients.xlsx";
     EXPECT_EQ(opened, QStringList{path});
@@ -369,11 +370,11 @@ TEST_F(TPowerLossTest, SteinmetzExportReadBackByOpenpyxl)
     EXPECT_EQ(book["formats"].toArray()[1].toArray()[0].toString(), QString("#,###,##0.00"));
 
     // Over f the frequencies are whole numbers: integer format.
-    FForm->pgcPv->setCurrentIndex(0);
-    FForm->rbf->click();
+    FForm->PowerLoss()->pgcPv->setCurrentIndex(0);
+    FForm->PowerLoss()->rbf->click();
     DrawCurve("QA2", "200", "100");
     SetSaveFileDialog([&](TSaveFileRequest&) { return dir.path() + "/overf.xlsx"; });
-    FForm->acSteinmetzExcelExportExecute();
+    FForm->PowerLoss()->acSteinmetzExcelExportExecute();
     const QJsonObject overF = ReadXlsx(dir.path() + "/overf.xlsx");
     ASSERT_FALSE(overF.contains("error")) << overF.value("error").toString().toStdString();
     EXPECT_EQ(overF["rows"].toArray()[1].toArray()[0].toInt(), 25);
@@ -391,7 +392,7 @@ TEST_F(TPowerLossTest, ExportCancelledWritesNothing)
     bool opened = false;
     SetUrlOpener([&](const QString&) { return opened = true; });
     DrawCurve("QA2", "100", "200");
-    FForm->acSteinmetzExcelExportExecute();
+    FForm->PowerLoss()->acSteinmetzExcelExportExecute();
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(opened);
 }
@@ -430,20 +431,20 @@ TEST_P(TPowerLossCalcTest, CalculateWithFallbacks)
     FForm->findChild<QRadioButton*>(c.yButton)->click();
     // The lists as "Calculate" reads them: frequencies over T and the flux densities measured at 100 kHz.
     ASSERT_TRUE(PickMaterial("QA2"));
-    ASSERT_TRUE(ClickListEntry(FForm->lstFreq, "100"));
-    ASSERT_EQ(ListEntries(FForm->lstB), (QStringList{"100", "200"}));
-    FForm->nePvf->SetValue(c.f);
-    FForm->nePvT->SetValue(c.t);
-    FForm->nePvB->SetValue(c.b);
-    FForm->nePvPv->SetValue(-1);
-    QTest::mouseClick(FForm->btnCalcPv, Qt::LeftButton);
+    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstFreq, "100"));
+    ASSERT_EQ(ListEntries(FForm->PowerLoss()->lstB), (QStringList{"100", "200"}));
+    FForm->PowerLoss()->nePvf->SetValue(c.f);
+    FForm->PowerLoss()->nePvT->SetValue(c.t);
+    FForm->PowerLoss()->nePvB->SetValue(c.b);
+    FForm->PowerLoss()->nePvPv->SetValue(-1);
+    QTest::mouseClick(FForm->PowerLoss()->btnCalcPv, Qt::LeftButton);
     QStringList expected;
     for (int i = 0; i < c.noDataWarnings; ++i)
         expected << "Warning: No data for this selection!";
     if (c.noValidValues)
         expected << "Warning: No valid values!";
     EXPECT_EQ(TakeMessages(), expected);
-    EXPECT_NEAR(FForm->nePvPv->Value(), c.expected, 1e-9);
+    EXPECT_NEAR(FForm->PowerLoss()->nePvPv->Value(), c.expected, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, TPowerLossCalcTest, ::testing::ValuesIn(CalcCases),
@@ -451,59 +452,59 @@ INSTANTIATE_TEST_SUITE_P(Points, TPowerLossCalcTest, ::testing::ValuesIn(CalcCas
 
 TEST_F(TPowerLossTest, CalculatePerformanceFactor)
 {
-    FForm->rbPerFact->click();
+    FForm->PowerLoss()->rbPerFact->click();
     ASSERT_TRUE(PickMaterial("QA2"));
-    FForm->nePvf->SetValue(100);
-    FForm->nePvT->SetValue(100);
-    FForm->nePvB->SetValue(300); // the loss level
-    FForm->btnCalcPvClick();
+    FForm->PowerLoss()->nePvf->SetValue(100);
+    FForm->PowerLoss()->nePvT->SetValue(100);
+    FForm->PowerLoss()->nePvB->SetValue(300); // the loss level
+    FForm->PowerLoss()->btnCalcPvClick();
     // 100 kHz · √(300 / 0.01) mT
-    EXPECT_NEAR(FForm->nePvPv->Value(), 17320.51, 1e-9);
+    EXPECT_NEAR(FForm->PowerLoss()->nePvPv->Value(), 17320.51, 1e-9);
     EXPECT_TRUE(TakeMessages().isEmpty());
     // No fit at 300 kHz: the warning, and the result keeps its value.
-    FForm->nePvf->SetValue(300);
-    FForm->btnCalcPvClick();
+    FForm->PowerLoss()->nePvf->SetValue(300);
+    FForm->PowerLoss()->btnCalcPvClick();
     EXPECT_EQ(TakeMessages(), QStringList{"Warning: No data for this selection!"});
-    EXPECT_NEAR(FForm->nePvPv->Value(), 17320.51, 1e-9);
+    EXPECT_NEAR(FForm->PowerLoss()->nePvPv->Value(), 17320.51, 1e-9);
 }
 
 TEST_F(TPowerLossTest, DataReaderOnlyWhenChecked)
 {
-    FForm->rbf->click();
+    FForm->PowerLoss()->rbf->click();
     DrawCurve("QA2", "100", "100");
-    TCvnChart* chart = FForm->PvChart;
+    TCvnChart* chart = FForm->PowerLoss()->PvChart;
     SettleLayout();
     chart->replot();
     const double x = 50;
     const double y = 40;
     const QPoint at(int(std::lround(chart->xAxis->coordToPixel(x))), int(std::lround(chart->yAxis->coordToPixel(y))));
-    FForm->nePvf->SetValue(1);
-    FForm->cbPvReader->SetChecked(false);
+    FForm->PowerLoss()->nePvf->SetValue(1);
+    FForm->PowerLoss()->cbPvReader->SetChecked(false);
     QTest::mouseMove(chart, at);
-    EXPECT_EQ(FForm->nePvf->Value(), 1.0);
-    FForm->cbPvReader->SetChecked(true);
+    EXPECT_EQ(FForm->PowerLoss()->nePvf->Value(), 1.0);
+    FForm->PowerLoss()->cbPvReader->SetChecked(true);
     QTest::mouseMove(chart, at + QPoint(1, 0));
     QTest::mouseMove(chart, at);
     // One pixel of a logarithmic axis at 50 kHz is well under 1 kHz on this chart.
-    EXPECT_NEAR(FForm->nePvf->Value(), x, 1.0);
-    EXPECT_NEAR(FForm->nePvPv->Value(), y, 1.0);
-    EXPECT_EQ(FForm->nePvf->Value(), std::round(FForm->nePvf->Value() * 100) / 100);
+    EXPECT_NEAR(FForm->PowerLoss()->nePvf->Value(), x, 1.0);
+    EXPECT_NEAR(FForm->PowerLoss()->nePvPv->Value(), y, 1.0);
+    EXPECT_EQ(FForm->PowerLoss()->nePvf->Value(), std::round(FForm->PowerLoss()->nePvf->Value() * 100) / 100);
 }
 
 TEST_F(TPowerLossTest, MaterialChangeKeepsCurvesAndRebuildsLists)
 {
     DrawCurve("QA2", "100", "200");
     ASSERT_TRUE(PickMaterial("QA1"));
-    EXPECT_EQ(FForm->PvChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->lstB->count(), 0);
-    EXPECT_EQ(FForm->lstFreq->currentRow(), -1);
+    EXPECT_EQ(FForm->PowerLoss()->PvChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->PowerLoss()->lstB->count(), 0);
+    EXPECT_EQ(FForm->PowerLoss()->lstFreq->currentRow(), -1);
     DrawCurve("QA1", "100", "200");
-    EXPECT_EQ(SeriesTitles(FForm->PvChart), (QStringList{"QA2F100B200", "QA1F100B200"}));
+    EXPECT_EQ(SeriesTitles(FForm->PowerLoss()->PvChart), (QStringList{"QA2F100B200", "QA1F100B200"}));
     // Entering the tab again resets it.
     ClickTab(TfrmMaterialProp::mtHysteresis);
     ClickTab(TfrmMaterialProp::mtPowerLoss);
-    EXPECT_EQ(FForm->PvChart->SeriesCount(), 0);
-    EXPECT_EQ(FForm->pgcPv->currentIndex(), 0);
+    EXPECT_EQ(FForm->PowerLoss()->PvChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->PowerLoss()->pgcPv->currentIndex(), 0);
 }
 
 } // namespace

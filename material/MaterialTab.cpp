@@ -1,0 +1,49 @@
+#include "material/MaterialTab.h"
+#include "data/uDataModule.h"
+#include "forms/FormUtils.h"
+#include "forms/MessageDialogs.h"
+#include "material/fMaterialProperties.h"
+#include <QComboBox>
+#include <QTabWidget>
+
+TMaterialTab::TMaterialTab(TfrmMaterialProp* form, int helpTopic) : QObject(form), FForm(form), FHelpTopic(helpTopic) {}
+
+TMaterialTab::~TMaterialTab() = default;
+
+QWidget* TMaterialTab::CreatePage(const QString& name, const QString& caption)
+{
+    FPage = new QWidget(FForm->pgMain);
+    FPage->setObjectName(name);
+    FForm->pgMain->addTab(FPage, caption);
+    return FPage;
+}
+
+void TMaterialTab::FillMaterialList()
+{
+    FillComboFromQuery(FForm->cbMaterial, Dm()->fdqryMaterial, "MAT_NAME", "MAT_ID");
+}
+
+int TMaterialTab::MaterialId() const
+{
+    return FForm->SelectedMaterialId();
+}
+
+QString TMaterialTab::MaterialName() const
+{
+    return FForm->SelectedMaterialName();
+}
+
+QWidget* TMaterialTab::DialogOwner() const
+{
+    return FForm;
+}
+
+void TMaterialTab::ShowNoDataWarning() const
+{
+    FForm->ShowNoDataWarning();
+}
+
+void TMaterialTab::ShowWarning(const QString& text) const
+{
+    ShowMessageDialog(DialogOwner(), text, "Warning", MB_ICONWARNING);
+}
