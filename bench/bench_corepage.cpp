@@ -7,8 +7,10 @@
 // The page lives in a top-level window of the main window's size (1264 × 808) shown on the offscreen platform,
 // in the program's start-up look. Each timed action includes the events it queues (list resets, queued chart
 // replots) and the repaint of what it changed, as the window's event loop would run them. Target: ≤ 8 ms per
-// action on both catalogues. Counters: handler_ms (the call itself), settle_ms (queued events and painting),
-// paints (widgets painted per action), warnings (messages per action; 0 means the calculation ran through).
+// action on both catalogues. Counters: cpu_ms (CPU time of all the program's threads per action; the wall
+// time on a loaded machine also holds waits for a core), handler_ms (the call itself), settle_ms (queued events
+// and painting), paints (widgets painted per action), warnings (messages per action; 0 means the calculation
+// ran through).
 #include "compute/PlatformSeams.h"
 #include "controls/CvnChart.h"
 #include "core/fCoreForm.h"
@@ -23,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -68,9 +71,19 @@ void Settle(QWidget* window)
     QCoreApplication::sendEvent(window, &request);
 }
 
+// CPU time of the process (all its threads) [s]: on a loaded machine the wall time also holds the waits for
+// a core, this does not.
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
 struct TActionTime {
     double handler = 0; // seconds
     double total = 0;
+    double cpu = 0;
     int paints = 0;
     int warnings = 0;
 };
@@ -79,13 +92,14 @@ TActionTime TimeAction(TPageWindow& page, const std::function<void()>& action)
 {
     const int paints = Paints;
     const int warnings = Warnings;
+    const double cpuStart = ProcessCpuSeconds();
     const TClock::time_point start = TClock::now();
     action();
     const TClock::time_point handled = TClock::now();
     Settle(page.window.get());
     const TClock::time_point end = TClock::now();
     return {std::chrono::duration<double>(handled - start).count(), std::chrono::duration<double>(end - start).count(),
-            Paints - paints, Warnings - warnings};
+            ProcessCpuSeconds() - cpuStart, Paints - paints, Warnings - warnings};
 }
 
 void SwitchTab(TfrmCore* form, int tab)
@@ -192,9 +206,11 @@ TPageWindow* PageOf(benchmark::State& state, int catalogue)
     return page;
 }
 
-void SetCounters(benchmark::State& state, double handler, double total, int paints, int warnings, int actions)
+void SetCounters(benchmark::State& state, double handler, double total, double cpu, int paints, int warnings,
+                 int actions)
 {
     const double n = actions > 0 ? actions : 1;
+    state.counters["cpu_ms"] = 1e3 * cpu / n;
     state.counters["handler_ms"] = 1e3 * handler / n;
     state.counters["settle_ms"] = 1e3 * (total - handler) / n;
     state.counters["paints"] = paints / n;
@@ -211,7 +227,7 @@ void TabSwitch(benchmark::State& state, int catalogue, int step)
     TfrmCore* f = page->form;
     SwitchTab(f, TabCycle[0]);
     Settle(page->window.get());
-    double handler = 0, total = 0;
+    double handler = 0, total = 0, cpu = 0;
     int paints = 0, warnings = 0, actions = 0, rows = 0;
     for (auto _ : state) {
         for (int s = 0; s + 1 < int(TabCycle.size()); ++s) {
@@ -220,6 +236,7 @@ void TabSwitch(benchmark::State& state, int catalogue, int step)
                 continue;
             state.SetIterationTime(t.total);
             handler += t.handler;
+            cpu += t.cpu;
             total += t.total;
             paints += t.paints;
             warnings += t.warnings;
@@ -227,7 +244,7 @@ void TabSwitch(benchmark::State& state, int catalogue, int step)
             rows = f->dblkcbbCore->count();
         }
     }
-    SetCounters(state, handler, total, paints, warnings, actions);
+    SetCounters(state, handler, total, cpu, paints, warnings, actions);
     state.counters["core_rows"] = rows;
 }
 
@@ -252,7 +269,7 @@ void SelectionChange(benchmark::State& state, int catalogue, int tab, bool core)
         return;
     }
     Settle(page->window.get());
-    double handler = 0, total = 0;
+    double handler = 0, total = 0, cpu = 0;
     int paints = 0, warnings = 0, actions = 0;
     size_t next = 1;
     for (auto _ : state) {
@@ -261,13 +278,14 @@ void SelectionChange(benchmark::State& state, int catalogue, int tab, bool core)
         const TActionTime t = TimeAction(*page, [&] { choose(ids[next]); });
         state.SetIterationTime(t.total);
         handler += t.handler;
+        cpu += t.cpu;
         total += t.total;
         paints += t.paints;
         warnings += t.warnings;
         ++actions;
         next = 1 - next;
     }
-    SetCounters(state, handler, total, paints, warnings, actions);
+    SetCounters(state, handler, total, cpu, paints, warnings, actions);
     state.counters["list_rows"] = core ? f->dblkcbbCore->count() : f->dblkcbbMaterial->count();
 }
 
