@@ -7,6 +7,8 @@
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "core/fCoreForm.h"
+#include "core/tsDCBias.h"
+#include "core/tsWireCalc.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
 #include <QApplication>
@@ -68,16 +70,16 @@ void BM_DCBiasCalculation(benchmark::State& state)
     }
     int points = 0;
     for (auto _ : state) {
-        f->CalculateDCBias(true);
+        f->DCBias()->CalculateDCBias(true);
         if (repaint)
-            f->BiasChart->replot(QCustomPlot::rpImmediateRefresh);
+            f->DCBias()->BiasChart->replot(QCustomPlot::rpImmediateRefresh);
         state.PauseTiming();
-        points = f->BiasChart->SeriesPointCount(0);
-        ClearSeries(f->BiasChart);
+        points = f->DCBias()->BiasChart->SeriesPointCount(0);
+        ClearSeries(f->DCBias()->BiasChart);
         state.ResumeTiming();
     }
     state.counters["curve_points"] = points;
-    state.counters["turns"] = f->neBiasN->Value();
+    state.counters["turns"] = f->DCBias()->neBiasN->Value();
 }
 BENCHMARK(BM_DCBiasCalculation)->Arg(0)->Arg(1)->ArgNames({"repaint"})->Unit(benchmark::kMillisecond);
 
@@ -90,18 +92,18 @@ void BM_WireCalculation(benchmark::State& state)
         state.SkipWithError("no core with winding data");
         return;
     }
-    f->neNTotal->SetValue(20);
-    f->neLayer->SetValue(2);
-    f->neWireFreq->SetValue(100);
+    f->WireCalc()->neNTotal->SetValue(20);
+    f->WireCalc()->neLayer->SetValue(2);
+    f->WireCalc()->neWireFreq->SetValue(100);
     for (auto _ : state) {
-        f->CalculateWire(true);
+        f->WireCalc()->CalculateWire(true);
         if (repaint)
-            f->WireChart->replot(QCustomPlot::rpImmediateRefresh);
+            f->WireCalc()->WireChart->replot(QCustomPlot::rpImmediateRefresh);
         state.PauseTiming();
-        ClearSeries(f->WireChart);
+        ClearSeries(f->WireCalc()->WireChart);
         state.ResumeTiming();
     }
-    state.counters["fill_factor_pct"] = f->neFw->Value();
+    state.counters["fill_factor_pct"] = f->WireCalc()->neFw->Value();
 }
 BENCHMARK(BM_WireCalculation)->Arg(0)->Arg(1)->ArgNames({"repaint"})->Unit(benchmark::kMillisecond);
 } // namespace

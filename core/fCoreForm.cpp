@@ -5,6 +5,15 @@
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"
 #include "core/UserCoreModel.h"
+#include "core/tsAlValue.h"
+#include "core/tsDCBias.h"
+#include "core/tsDataOverview.h"
+#include "core/tsHarmDist.h"
+#include "core/tsImpedance.h"
+#include "core/tsPtrans.h"
+#include "core/tsSinPv.h"
+#include "core/tsUeT.h"
+#include "core/tsWireCalc.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
@@ -26,7 +35,7 @@ namespace {
 constexpr int WarningFlags = 0x30;
 const QString WarningCaption = QStringLiteral("Warning");
 
-// Help topics of the nine tabs, by index.
+// Help topics of the nine tabs, by index (what each tab's HelpTopic says; known before a tab is built).
 constexpr int TabHelpContexts[] = {10, 11, 12, 13, 14, 15, 16, 17, 28};
 
 TDm& DataModule()
@@ -102,13 +111,7 @@ TfrmCore::TfrmCore(QWidget* owner, bool buildHiddenTabsLater) : TInjectedCvnForm
             cbWithHoleClick();
     });
     // A click on the temperature already chosen changes nothing.
-    connect(rgTemperature, &TRadioGroup::Clicked, this, [this] {
-        const int item = rgTemperature->ItemIndex();
-        if (item == rgTemperature->property("handledItem").toInt())
-            return;
-        rgTemperature->setProperty("handledItem", item);
-        rgTemperatureClick();
-    });
+    connect(rgTemperature, &TRadioGroup::ItemChosen, this, &TfrmCore::rgTemperatureClick);
     connect(nmbrbxTurns, &QSpinBox::valueChanged, this, &TfrmCore::nmbrbxTurnsChange);
     connect(fdqryCoreHeadList, &TCatalogueListModel::DataChange, this, &TfrmCore::dsCoreHeadListDataChange);
     connect(fdqryMaterialList, &TCatalogueListModel::DataChange, this, &TfrmCore::dsMaterialListDataChange);
@@ -203,27 +206,42 @@ void TfrmCore::CreateSelectionStrip(QWidget* strip)
     grid->setColumnStretch(4, 1);
 }
 
-QWidget* TfrmCore::NewPage(const char* name, const QString& caption)
+template <typename TTab>
+TTab* TfrmCore::AddTab(TTab*& tab, QWidget*& page, const char* name, const QString& caption)
 {
-    auto* page = new QWidget(pgMain);
+    page = new QWidget(pgMain);
     page->setObjectName(QString::fromLatin1(name));
     pgMain->addTab(page, caption);
-    return page;
+    tab = new TTab(*this, page);
+    FTabs << tab;
+    FTabBuilt << false;
+    return tab;
 }
 
 void TfrmCore::CreatePages()
 {
     const QSignalBlocker blocker(pgMain);
-    tsDataOverview = NewPage("tsDataOverview", QStringLiteral("Input data used for calculations"));
-    tsAlValue = NewPage("tsAlValue", QStringLiteral("Al value"));
-    tsUeT = NewPage("tsUeT", QStringLiteral("µe vs. T"));
-    tsPTrans = NewPage("tsPTrans", QStringLiteral("Ptrans"));
-    tsBias = NewPage("tsBias", QStringLiteral("DC-BIAS"));
-    tsHarmDist = NewPage("tsHarmDist", QStringLiteral("Harm. distortion"));
-    tsWireCalc = NewPage("tsWireCalc", QStringLiteral("Wire calculation"));
-    tsNonsinus = NewPage("tsNonsinus", QStringLiteral("Non-sinusoidal core loss density"));
-    tsImpedance = NewPage("tsImpedance", QStringLiteral("Impedance Z"));
+    AddTab(FDataOverview, tsDataOverview, "tsDataOverview", QStringLiteral("Input data used for calculations"));
+    AddTab(FAlValue, tsAlValue, "tsAlValue", QStringLiteral("Al value"));
+    AddTab(FUeT, tsUeT, "tsUeT", QStringLiteral("µe vs. T"));
+    AddTab(FPtrans, tsPTrans, "tsPTrans", QStringLiteral("Ptrans"));
+    AddTab(FDCBias, tsBias, "tsBias", QStringLiteral("DC-BIAS"));
+    AddTab(FHarmDist, tsHarmDist, "tsHarmDist", QStringLiteral("Harm. distortion"));
+    AddTab(FWireCalc, tsWireCalc, "tsWireCalc", QStringLiteral("Wire calculation"));
+    AddTab(FSinPv, tsNonsinus, "tsNonsinus", QStringLiteral("Non-sinusoidal core loss density"));
+    AddTab(FImpedance, tsImpedance, "tsImpedance", QStringLiteral("Impedance Z"));
     BuildTab(ctDataOverview);
+}
+
+TCoreTab* TfrmCore::Tab(int index) const { return index >= 0 && index < FTabs.size() ? FTabs[index] : nullptr; }
+
+QList<TCoreTab*> TfrmCore::BuiltTabs() const
+{
+    QList<TCoreTab*> built;
+    for (int i = 0; i < FTabs.size(); ++i)
+        if (FTabBuilt[i])
+            built << FTabs[i];
+    return built;
 }
 
 void TfrmCore::BuildTab(int index)
@@ -231,73 +249,14 @@ void TfrmCore::BuildTab(int index)
     if (FTabBuilt[index])
         return;
     FTabBuilt[index] = true;
-    switch (index) {
-    case ctDataOverview:
-        CreateDataOverviewTab();
-        break;
-    case ctAlValue:
-        CreateAlValueTab();
-        break;
-    case ctUeT:
-        CreateUeTTab();
-        break;
-    case ctPtrans:
-        CreatePtransTab();
-        break;
-    case ctDCBias:
-        CreateDCBiasTab();
-        break;
-    case ctHarmDist:
-        CreateHarmDistTab();
-        break;
-    case ctWireCalc:
-        CreateWireCalcTab();
-        break;
-    case ctNonsinus:
-        CreateSinPvTab();
-        break;
-    case ctImpedance:
-        CreateImpedanceTab();
-        break;
-    default:
-        break;
-    }
+    FTabs[index]->Build();
     if (FListsOpen)
-        InitTab(index);
-}
-
-void TfrmCore::InitTab(int index)
-{
-    switch (index) {
-    case ctUeT:
-        UeTChart->SetTitle(QStringLiteral("Effective permeability µe"));
-        break;
-    case ctPtrans:
-        InitPtransTab();
-        break;
-    case ctDCBias:
-        InitDCBiasTab();
-        break;
-    case ctHarmDist:
-        InitHarmDistTab();
-        break;
-    case ctWireCalc:
-        InitWireCalcTab();
-        break;
-    case ctNonsinus:
-        InitSinPvTab();
-        break;
-    case ctImpedance:
-        InitImpedanceTab();
-        break;
-    default:
-        break;
-    }
+        FTabs[index]->Init();
 }
 
 bool TfrmCore::AllTabsBuilt() const
 {
-    return std::all_of(FTabBuilt.begin(), FTabBuilt.end(), [](bool built) { return built; });
+    return !FTabBuilt.contains(false);
 }
 
 void TfrmCore::BuildHiddenTabs()
@@ -343,17 +302,14 @@ void TfrmCore::FormCreate()
     pgMain->update();
     // 3. - 8. The temperature choice; the µe(T) chart's title, lists and start values of the tabs built.
     FillTemperatureRadioGroup(rgTemperature);
-    rgTemperature->setProperty("handledItem", rgTemperature->ItemIndex());
     FListsOpen = true;
-    for (int tab = 0; tab < pgMain->count(); ++tab)
-        if (FTabBuilt[tab])
-            InitTab(tab);
-    FWireLength = 0.0;
+    for (TCoreTab* tab : BuiltTabs())
+        tab->Init();
     // 9. Variants and calculation row of the chosen core.
     UpdateCoreVariantOptions();
     ApplyCoreVariantFilter();
     // 10. User cores.
-    acRefreshUserDataExecute();
+    FDataOverview->acRefreshUserDataExecute();
 }
 
 void TfrmCore::TabChangeRequested()
@@ -394,28 +350,8 @@ void TfrmCore::SetHelpContext()
 
 TCvnChart* TfrmCore::ActiveChart() const
 {
-    switch (pgMain->currentIndex()) {
-    case ctUeT:
-        return findChild<TCvnChart*>(QStringLiteral("UeTChart"));
-    case ctDCBias:
-        return findChild<TCvnChart*>(QStringLiteral("BiasChart"));
-    case ctWireCalc:
-        return findChild<TCvnChart*>(QStringLiteral("WireChart"));
-    case ctNonsinus: {
-        const auto* inner = findChild<QTabWidget*>(QStringLiteral("pgSinus"));
-        if (!inner)
-            return nullptr;
-        if (inner->currentIndex() == 0)
-            return findChild<TCvnChart*>(QStringLiteral("SinPvChart"));
-        if (inner->currentIndex() == 1)
-            return findChild<TCvnChart*>(QStringLiteral("SinDutyCycleChart"));
-        return nullptr;
-    }
-    case ctImpedance:
-        return findChild<TCvnChart*>(QStringLiteral("chtZ"));
-    default:
-        return nullptr;
-    }
+    const int index = pgMain->currentIndex();
+    return index >= 0 && index < FTabs.size() && FTabBuilt[index] ? FTabs[index]->ActiveChart() : nullptr;
 }
 
 void TfrmCore::SetControlsVisibility()
@@ -424,69 +360,27 @@ void TfrmCore::SetControlsVisibility()
     try {
         const bool hadCore = HeadCore() != nullptr;
         const qint64 coreId = fdqryCoreHeadList->CurrentId();
+        const int index = pgMain->currentIndex();
+        TCoreTab* tab = index >= 0 && index < FTabs.size() && FTabBuilt[index] ? FTabs[index] : nullptr;
+        const TStripSetup strip = tab ? tab->Strip() : TStripSetup{};
 
-        auto showCoreSelector = [this](bool visible) {
-            lblCore->setVisible(visible);
-            dblkcbbCore->setVisible(visible);
-            cbLowProfile->setVisible(visible);
-            cbWithHole->setVisible(visible);
-        };
-        auto showMaterialSelector = [this](bool visible) {
-            lblMaterial->setVisible(visible);
-            dblkcbbMaterial->setVisible(visible);
-        };
-        showCoreSelector(true);
-        lblTurns->hide();
-        nmbrbxTurns->hide();
-        lblZDesc->hide();
+        lblCore->setVisible(strip.coreSelector);
+        dblkcbbCore->setVisible(strip.coreSelector);
+        cbLowProfile->setVisible(strip.coreSelector);
+        cbWithHole->setVisible(strip.coreSelector);
+        lblMaterial->setVisible(strip.materialSelector);
+        dblkcbbMaterial->setVisible(strip.materialSelector);
+        rgTemperature->setVisible(strip.temperature);
+        lblTurns->setVisible(strip.turns);
+        nmbrbxTurns->setVisible(strip.turns);
+        lblZDesc->setVisible(strip.turns);
 
-        const int tab = pgMain->currentIndex();
-        rgTemperature->setVisible(tab == ctDCBias);
-        switch (tab) {
-        case ctDataOverview:
-        case ctAlValue:
-        case ctHarmDist:
-            showMaterialSelector(true);
-            SetCoreHeadFilter(TCoreListKind::clValid);
-            SetMaterialFilter(TMaterialListKind::mlValid);
-            break;
-        case ctUeT:
-            showMaterialSelector(true);
-            PlotMueVsTemperature();
-            SetCoreHeadFilter(TCoreListKind::clValid);
-            SetMaterialFilter(TMaterialListKind::mlValid);
-            break;
-        case ctPtrans:
-            showMaterialSelector(true);
-            SetCoreHeadFilter(TCoreListKind::clWithThermalResistance);
-            SetMaterialFilter(TMaterialListKind::mlWithTemperatureRise);
-            break;
-        case ctDCBias:
-            showMaterialSelector(true);
-            SetCoreHeadFilter(TCoreListKind::clValid);
-            SetMaterialFilter(TMaterialListKind::mlWithAmplitudePermeability);
-            break;
-        case ctWireCalc:
-            showMaterialSelector(false);
-            CalculateWire(false);
-            SetCoreHeadFilter(TCoreListKind::clValid);
-            break;
-        case ctNonsinus:
-            showCoreSelector(false);
-            showMaterialSelector(true);
-            SetMaterialFilter(TMaterialListKind::mlNonSinusoidal);
-            break;
-        case ctImpedance:
-            showMaterialSelector(true);
-            SetCoreHeadFilter(TCoreListKind::clRing);
-            SetMaterialFilter(TMaterialListKind::mlValid);
-            lblTurns->show();
-            nmbrbxTurns->show();
-            lblZDesc->show();
-            break;
-        default:
-            break;
-        }
+        if (tab)
+            tab->Entering();
+        if (strip.cores)
+            SetCoreHeadFilter(*strip.cores);
+        if (strip.materials)
+            SetMaterialFilter(*strip.materials);
 
         // The filters kept the remembered core and material where they admit them. A core that the new filter
         // does not admit is replaced by the first one listed: the calculation row follows, so that what the
@@ -495,11 +389,11 @@ void TfrmCore::SetControlsVisibility()
         if (coreReplaced) {
             UpdateCoreVariantOptions();
             ApplyCoreVariantFilter();
-        } else if (tab == ctImpedance) {
+        } else if (strip.reapplyVariant) {
             ApplyCoreVariantFilter();
         }
-        if (tab == ctNonsinus)
-            cbSinConverterChange();
+        if (tab)
+            tab->Entered();
         RestoreSelection();
     } catch (const std::exception&) {
         throw ECvnError(QStringLiteral("Invalid operation!"));
@@ -612,27 +506,27 @@ void TfrmCore::ApplyCoreVariantFilter()
                                        : std::vector<const TCoreData*>{});
 }
 
+void TfrmCore::UserCoresChanged()
+{
+    // The core lists read again with their filters; a new user core shows at once where the filter admits it.
+    const bool hadCore = HeadCore() != nullptr;
+    const qint64 coreId = hadCore ? HeadCore()->id : 0;
+    const QString coreName = hadCore ? HeadCore()->name : QString();
+    FDm->ReloadCores();
+    FilterCoreHeadList();
+    ApplyCoreVariantFilter();
+    // A chosen core that was renamed or deleted: its calculation row follows the core now shown.
+    if (HeadCore() && (!hadCore || HeadCore()->id != coreId || HeadCore()->name != coreName)) {
+        UpdateCoreVariantOptions();
+        ApplyCoreVariantFilter();
+    }
+    RestoreSelection();
+}
+
 void TfrmCore::RecalculateActivePage()
 {
-    switch (pgMain->currentIndex()) {
-    case ctUeT:
-        PlotMueVsTemperature();
-        break;
-    case ctPtrans:
-        CalculatePtrans();
-        break;
-    case ctDCBias:
-        CalculateDCBias(true);
-        break;
-    case ctHarmDist:
-        CalculateHarmonicDistortion();
-        break;
-    case ctImpedance:
-        CalculateImpedance(true);
-        break;
-    default:
-        break;
-    }
+    if (TCoreTab* tab = Tab(pgMain->currentIndex()); tab && FTabBuilt[pgMain->currentIndex()])
+        tab->Recalculate();
 }
 
 void TfrmCore::CoreChanged()
@@ -652,17 +546,14 @@ void TfrmCore::cbWithHoleClick() { ApplyCoreVariantFilter(); }
 
 void TfrmCore::dsCoreHeadListDataChange()
 {
-    ShowCoreDefaultData();
-    if (auto* rth = findChild<TQelNumEdit*>(QStringLiteral("nePRth")))
-        rth->SetValue(RowValue(HeadCore(), &TCoreData::rth));
+    for (TCoreTab* tab : BuiltTabs())
+        tab->CoreHeadChanged();
 }
 
 void TfrmCore::dsMaterialListDataChange()
 {
-    const double halfRise = MaterialHalfRise();
-    for (const char* name : {"nePTCu", "nePTFe"})
-        if (auto* field = findChild<TQelNumEdit*>(QString::fromLatin1(name)))
-            field->SetValue(halfRise);
+    for (TCoreTab* tab : BuiltTabs())
+        tab->MaterialChanged();
 }
 
 void TfrmCore::dsCoreListDataChange()
@@ -674,14 +565,16 @@ void TfrmCore::dsCoreListDataChange()
 
 void TfrmCore::rgTemperatureClick()
 {
-    if (pgMain->currentIndex() == ctDCBias)
-        CalculateDCBias(true);
+    for (TCoreTab* tab : BuiltTabs())
+        tab->TemperatureChanged();
 }
 
 void TfrmCore::nmbrbxTurnsChange()
 {
-    if (nmbrbxTurns->value() > 0)
-        CalculateImpedance(true);
+    if (nmbrbxTurns->value() <= 0)
+        return;
+    for (TCoreTab* tab : BuiltTabs())
+        tab->TurnsChanged();
 }
 
 void TfrmCore::ShowInvalidCoreDataWarning()

@@ -3,6 +3,7 @@
 #include "compute/ComputingUnit.h"
 #include "controls/QelNumEdit.h"
 #include "core/CoreTabLayout.h"
+#include "core/tsAlValue.h"
 #include "core/fCoreForm.h"
 #include "data/CvnQuery.h"
 #include "design/AlValueDesign.h"
@@ -87,9 +88,9 @@ void SetNoteColor(QPlainTextEdit* note, const QColor& color)
 }
 } // namespace
 
-void TfrmCore::CreateAlValueTab()
+void TAlValueTab::Build()
 {
-    QWidget* page = tsAlValue;
+    QWidget* page = Page();
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(8, 8, 8, 8);
     outer->setSpacing(10);
@@ -173,7 +174,7 @@ void TfrmCore::CreateAlValueTab()
     groups->addStretch(1);
 
     acCalculateAl = NewAction("acCalculateAl", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
-    connect(acCalculateAl, &QAction::triggered, this, &TfrmCore::acCalculateAlExecute);
+    connect(acCalculateAl, &QAction::triggered, this, &TAlValueTab::acCalculateAlExecute);
     btnCalculateAl = NewActionButton(acCalculateAl, page, "btnCalculateAl");
     btnCalculateAl->setMinimumWidth(120);
     SetTabDefaultAction(page, acCalculateAl, btnCalculateAl);
@@ -183,12 +184,12 @@ void TfrmCore::CreateAlValueTab()
     outer->addLayout(buttons);
     outer->addStretch(1);
 
-    connect(rgAlInput1, &TRadioGroup::Clicked, this, &TfrmCore::rgAlInput1Click);
-    connect(rgAlInput2, &TRadioGroup::Clicked, this, &TfrmCore::rgAlInput2Click);
-    connect(rgAlInput3, &TRadioGroup::Clicked, this, &TfrmCore::rgAlInput3Click);
+    connect(rgAlInput1, &TRadioGroup::Clicked, this, &TAlValueTab::rgAlInput1Click);
+    connect(rgAlInput2, &TRadioGroup::Clicked, this, &TAlValueTab::rgAlInput2Click);
+    connect(rgAlInput3, &TRadioGroup::Clicked, this, &TAlValueTab::rgAlInput3Click);
 }
 
-void TfrmCore::acCalculateAlExecute()
+void TAlValueTab::acCalculateAlExecute()
 {
     TBusyCursor busy;
     CalculateAirGap();
@@ -196,7 +197,7 @@ void TfrmCore::acCalculateAlExecute()
     CalculateFringeFluxAirGap();
 }
 
-void TfrmCore::CalculateAirGap()
+void TAlValueTab::CalculateAirGap()
 {
     TAlAirGapInput in;
     in.item = rgAlInput1->ItemIndex();
@@ -215,7 +216,7 @@ void TfrmCore::CalculateAirGap()
     nemueAl->SetValue(RoundHalfEven(result.mue, MueShownDecimals));
 }
 
-void TfrmCore::CalculateInductance()
+void TAlValueTab::CalculateInductance()
 {
     TAlInductanceInput in;
     in.item = rgAlInput3->ItemIndex();
@@ -234,7 +235,7 @@ void TfrmCore::CalculateInductance()
     nemueL->SetValue(RoundHalfEven(result.mue, MueShownDecimals));
 }
 
-void TfrmCore::CalculateFringeFluxAirGap()
+void TAlValueTab::CalculateFringeFluxAirGap()
 {
     TAlFringeFluxInput in;
     in.item = rgAlInput2->ItemIndex();
@@ -249,17 +250,17 @@ void TfrmCore::CalculateFringeFluxAirGap()
         return;
     // The note turns red while the core or material lies outside what the K-factors cover.
     FFringeFluxNoteWarning = !KFactorsApply(result.status);
-    SetNoteColor(mmoNote, FFringeFluxNoteWarning ? QColor(Qt::red) : palette().color(QPalette::Base));
+    SetNoteColor(mmoNote, FFringeFluxNoteWarning ? QColor(Qt::red) : Form().palette().color(QPalette::Base));
     switch (result.status) {
     case TAlValueStatus::NoKFactors:
-        ShowMessageDialog(this, QStringLiteral("No k-factors available for this core!"), WarningCaption, WarningFlags);
+        ShowMessageDialog(Owner(), QStringLiteral("No k-factors available for this core!"), WarningCaption, WarningFlags);
         return;
     case TAlValueStatus::NotKFactorMaterial:
-        ShowMessageDialog(this, QStringLiteral("K-factor calculation is only valid for materials QA1 and QA2!"),
+        ShowMessageDialog(Owner(), QStringLiteral("K-factor calculation is only valid for materials QA1 and QA2!"),
                           WarningCaption, WarningFlags);
         return;
     case TAlValueStatus::GapOutOfRange:
-        ShowMessageDialog(this, QStringLiteral("The value must be in range 0.1 and 3.5!"), WarningCaption,
+        ShowMessageDialog(Owner(), QStringLiteral("The value must be in range 0.1 and 3.5!"), WarningCaption,
                           WarningFlags);
         neAlFringeFlux->setFocus();
         return;
@@ -274,9 +275,9 @@ void TfrmCore::CalculateFringeFluxAirGap()
     neMueFringeFlux->SetValue(RoundHalfEven(result.mue, MueShownDecimals));
 }
 
-bool TfrmCore::FringeFluxNoteWarning() const { return FFringeFluxNoteWarning; }
+bool TAlValueTab::FringeFluxNoteWarning() const { return FFringeFluxNoteWarning; }
 
-void TfrmCore::rgAlInput1Click()
+void TAlValueTab::rgAlInput1Click()
 {
     if (!TakeInputChange(rgAlInput1))
         return;
@@ -286,7 +287,7 @@ void TfrmCore::rgAlInput1Click()
     lblsAl1->setText(AirGapCaptions.output[item]);
 }
 
-void TfrmCore::rgAlInput2Click()
+void TAlValueTab::rgAlInput2Click()
 {
     if (!TakeInputChange(rgAlInput2))
         return;
@@ -296,7 +297,7 @@ void TfrmCore::rgAlInput2Click()
     lblAlNoS->setText(AirGapCaptions.output[item]);
 }
 
-void TfrmCore::rgAlInput3Click()
+void TAlValueTab::rgAlInput3Click()
 {
     if (!TakeInputChange(rgAlInput3))
         return;

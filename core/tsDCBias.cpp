@@ -7,6 +7,7 @@
 #include "controls/QelNumEdit.h"
 #include "design/DCBiasDesign.h"
 #include "design/ReadoutDesign.h"
+#include "core/tsDCBias.h"
 #include "core/fCoreForm.h"
 #include "core/CoreTabLayout.h"
 #include "data/uDataModule.h"
@@ -70,9 +71,9 @@ QLabel* NewReaderLabel(QWidget* parent, const char* name)
 }
 } // namespace
 
-void TfrmCore::CreateDCBiasTab()
+void TDCBiasTab::Build()
 {
-    QWidget* page = tsBias;
+    QWidget* page = Page();
     auto* columns = NewTabColumns(page);
 
     // Inputs, results and the calculate button.
@@ -109,7 +110,7 @@ void TfrmCore::CreateDCBiasTab()
     left->addWidget(gbOutput);
 
     acDCBias = NewAction("acDCBias", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
-    connect(acDCBias, &QAction::triggered, this, &TfrmCore::acDCBiasExecute);
+    connect(acDCBias, &QAction::triggered, this, &TDCBiasTab::acDCBiasExecute);
     btnDCBias = NewActionButton(acDCBias, page, "btnDCBias");
     SetTabDefaultAction(page, acDCBias, btnDCBias);
     left->addWidget(btnDCBias);
@@ -139,7 +140,7 @@ void TfrmCore::CreateDCBiasTab()
     AddFieldRow(plotGrid, 1, QStringLiteral("N "), neBiasPlotN, false);
     AddFieldRow(plotGrid, 2, QStringLiteral("L [mH]"), neBiasPlotL, false);
     acPlotDCBias = NewAction("acPlotDCBias", QStringLiteral("Plot"), QString::fromLatin1(CalculateCategory));
-    connect(acPlotDCBias, &QAction::triggered, this, &TfrmCore::acPlotDCBiasExecute);
+    connect(acPlotDCBias, &QAction::triggered, this, &TDCBiasTab::acPlotDCBiasExecute);
     btnPlotDCBias = NewActionButton(acPlotDCBias, gbPlot, "btnPlotDCBias");
     plotGrid->addWidget(btnPlotDCBias, 3, 0, 1, 2);
     middle->addWidget(gbPlot);
@@ -173,46 +174,29 @@ void TfrmCore::CreateDCBiasTab()
     columns->addWidget(BiasChart, 1);
 
     neBiasPlotAl->installEventFilter(new TEnterKeyFilter(neBiasPlotAl, [this] { PlotDCBias(); }));
-    ConnectItemChoice(rgBiasXAxis, &TfrmCore::rgBiasXAxisClick);
-    ConnectItemChoice(rgBiasYAxis, &TfrmCore::rgBiasYAxisClick);
+    connect(rgBiasXAxis, &TRadioGroup::ItemChosen, this, &TDCBiasTab::rgBiasXAxisClick);
+    connect(rgBiasYAxis, &TRadioGroup::ItemChosen, this, &TDCBiasTab::rgBiasYAxisClick);
     connect(BiasChart, &QCustomPlot::mouseMove, this,
             [this](QMouseEvent* event) { BiasChartMouseMove(event->position().toPoint()); });
 }
 
-void TfrmCore::ConnectItemChoice(TRadioGroup* group, void (TfrmCore::*handler)())
-{
-    // A user's click on another item changes the selection first and then reports the click; a click on the
-    // checked item only reports the click. A change the program makes is forgotten once its event is over.
-    connect(group, &TRadioGroup::ItemIndexChanged, this, [group] {
-        group->setProperty("itemChanged", true);
-        QMetaObject::invokeMethod(
-            group, [group] { group->setProperty("itemChanged", false); }, Qt::QueuedConnection);
-    });
-    connect(group, &TRadioGroup::Clicked, this, [this, group, handler] {
-        if (!group->property("itemChanged").toBool())
-            return;
-        group->setProperty("itemChanged", false);
-        (this->*handler)();
-    });
-}
-
-void TfrmCore::InitDCBiasTab()
+void TDCBiasTab::Init()
 {
     lblBiasReaderX->clear();
     lblBiasReaderY->clear();
 }
 
-void TfrmCore::acDCBiasExecute() { CalculateDCBias(true); }
+void TDCBiasTab::acDCBiasExecute() { CalculateDCBias(true); }
 
-void TfrmCore::acPlotDCBiasExecute() { PlotDCBias(); }
+void TDCBiasTab::acPlotDCBiasExecute() { PlotDCBias(); }
 
-void TfrmCore::PlotDCBias()
+void TDCBiasTab::PlotDCBias()
 {
     neBiasPlotL->SetValue(RoundHalfEven(InductanceFromAl(neBiasPlotAl->Value(), neBiasPlotN->Value()), 4));
     CalculateDCBias(false);
 }
 
-void TfrmCore::CalculateDCBias(bool copyToPlotData)
+void TDCBiasTab::CalculateDCBias(bool copyToPlotData)
 {
     TBusyCursor busy;
     TDm* dm = Dm();
@@ -277,7 +261,7 @@ void TfrmCore::CalculateDCBias(bool copyToPlotData)
         BiasChart->AddXY(series, point.x(), point.y());
 }
 
-void TfrmCore::ShowDCBiasDesign(const TDCBiasDesign& design, bool copyToPlotData)
+void TDCBiasTab::ShowDCBiasDesign(const TDCBiasDesign& design, bool copyToPlotData)
 {
     if (!design.valid)
         return; // no slope at the operating point: the fields keep what they show
@@ -293,11 +277,11 @@ void TfrmCore::ShowDCBiasDesign(const TDCBiasDesign& design, bool copyToPlotData
     }
     FindDCBiasWire();
     if (design.s < 0)
-        ShowMessageDialog(this, QStringLiteral("Value s is negativ, make another selection!"),
+        ShowMessageDialog(Owner(), QStringLiteral("Value s is negativ, make another selection!"),
                           QStringLiteral("Warning"), MB_ICONWARNING);
 }
 
-void TfrmCore::FindDCBiasWire()
+void TDCBiasTab::FindDCBiasWire()
 {
     TCvnQuery* q = Dm()->fdqryWireList;
     q->Close();
@@ -330,7 +314,7 @@ void TfrmCore::FindDCBiasWire()
         edtBiasD->setText(texts[wire]);
 }
 
-void TfrmCore::rgBiasXAxisClick()
+void TDCBiasTab::rgBiasXAxisClick()
 {
     const int item = rgBiasXAxis->ItemIndex();
     if (item >= 0)
@@ -339,7 +323,7 @@ void TfrmCore::rgBiasXAxisClick()
     CalculateDCBias(true);
 }
 
-void TfrmCore::rgBiasYAxisClick()
+void TDCBiasTab::rgBiasYAxisClick()
 {
     const int item = rgBiasYAxis->ItemIndex();
     if (item >= 0) {
@@ -350,7 +334,7 @@ void TfrmCore::rgBiasYAxisClick()
     CalculateDCBias(true);
 }
 
-void TfrmCore::BiasChartMouseMove(const QPoint& position)
+void TDCBiasTab::BiasChartMouseMove(const QPoint& position)
 {
     if (BiasChart->SeriesCount() < 1)
         return;

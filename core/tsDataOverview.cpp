@@ -7,6 +7,7 @@
 #include "core/UserCoreGrid.h"
 #include "core/UserCoreModel.h"
 #include "data/UserCores.h"
+#include "core/tsDataOverview.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include "forms/MessageDialogs.h"
@@ -123,9 +124,9 @@ QLabel* NewRichLabel(const QString& html, QWidget* parent, QWidget* buddy)
 }
 } // namespace
 
-void TfrmCore::CreateDataOverviewTab()
+void TDataOverviewTab::Build()
 {
-    auto* page = tsDataOverview;
+    auto* page = Page();
     auto* columns = NewTabColumns(page);
     auto* left = AddColumn(columns, 10);
 
@@ -165,9 +166,9 @@ void TfrmCore::CreateDataOverviewTab()
                                   QString::fromLatin1(CoreDataCategory), QStringLiteral("Refresh data"));
     acExportUserCoreData = NewAction("acExportUserCoreData", QStringLiteral("Export data into Excel"),
                                      QString::fromLatin1(CoreDataCategory));
-    connect(acCopyCoreData, &QAction::triggered, this, &TfrmCore::acCopyCoreDataExecute);
-    connect(acRefreshUserData, &QAction::triggered, this, &TfrmCore::acRefreshUserDataExecute);
-    connect(acExportUserCoreData, &QAction::triggered, this, &TfrmCore::acExportUserCoreDataExecute);
+    connect(acCopyCoreData, &QAction::triggered, this, &TDataOverviewTab::acCopyCoreDataExecute);
+    connect(acRefreshUserData, &QAction::triggered, this, &TDataOverviewTab::acRefreshUserDataExecute);
+    connect(acExportUserCoreData, &QAction::triggered, this, &TDataOverviewTab::acExportUserCoreDataExecute);
 
     auto* gbAssembling = new QGroupBox(QStringLiteral("Core's assembling"), page);
     gbAssembling->setObjectName(QStringLiteral("gbCoreAssembling"));
@@ -233,12 +234,12 @@ void TfrmCore::CreateDataOverviewTab()
     acNavDelete = navAction("acNavDelete", 'D', QStringLiteral("Delete record"));
     acNavPost = navAction("acNavPost", 'P', QStringLiteral("Post edit"));
     acNavCancel = navAction("acNavCancel", 'C', QStringLiteral("Cancel edit"));
-    connect(acNavFirst, &QAction::triggered, this, &TfrmCore::UserDataFirst);
-    connect(acNavLast, &QAction::triggered, this, &TfrmCore::UserDataLast);
-    connect(acNavInsert, &QAction::triggered, this, &TfrmCore::UserDataInsert);
-    connect(acNavDelete, &QAction::triggered, this, &TfrmCore::UserDataDelete);
-    connect(acNavPost, &QAction::triggered, this, &TfrmCore::UserDataPost);
-    connect(acNavCancel, &QAction::triggered, this, &TfrmCore::UserDataCancel);
+    connect(acNavFirst, &QAction::triggered, this, &TDataOverviewTab::UserDataFirst);
+    connect(acNavLast, &QAction::triggered, this, &TDataOverviewTab::UserDataLast);
+    connect(acNavInsert, &QAction::triggered, this, &TDataOverviewTab::UserDataInsert);
+    connect(acNavDelete, &QAction::triggered, this, &TDataOverviewTab::UserDataDelete);
+    connect(acNavPost, &QAction::triggered, this, &TDataOverviewTab::UserDataPost);
+    connect(acNavCancel, &QAction::triggered, this, &TDataOverviewTab::UserDataCancel);
     bar->addWidget(navUserData);
     bar->addStretch(1);
     bar->addWidget(NewActionButton(acRefreshUserData, gbUser, "btnRefreshUserData"));
@@ -263,7 +264,7 @@ void TfrmCore::CreateDataOverviewTab()
     columns->addWidget(gbUser, 1);
 
     connect(FUserCoreModel, &TUserCoreModel::InvalidValue, this,
-            [this](const QString& message) { ShowMessageDialog(this, message, QStringLiteral("Warning"), 0x30); });
+            [this](const QString& message) { ShowMessageDialog(Owner(), message, QStringLiteral("Warning"), 0x30); });
     // Leaving a row with unwritten changes writes them, as a record set does; when that fails the row stays
     // current and the error is reported once the click that caused it has been handled.
     connect(grdUserData->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -288,14 +289,14 @@ void TfrmCore::CreateDataOverviewTab()
                     },
                     Qt::QueuedConnection);
             });
-    connect(FUserCoreModel, &QAbstractItemModel::headerDataChanged, this, &TfrmCore::UpdateUserDataNavigator);
-    connect(FUserCoreModel, &QAbstractItemModel::modelReset, this, &TfrmCore::UpdateUserDataNavigator);
-    connect(FUserCoreModel, &QAbstractItemModel::rowsInserted, this, &TfrmCore::UpdateUserDataNavigator);
-    connect(FUserCoreModel, &QAbstractItemModel::rowsRemoved, this, &TfrmCore::UpdateUserDataNavigator);
+    connect(FUserCoreModel, &QAbstractItemModel::headerDataChanged, this, &TDataOverviewTab::UpdateUserDataNavigator);
+    connect(FUserCoreModel, &QAbstractItemModel::modelReset, this, &TDataOverviewTab::UpdateUserDataNavigator);
+    connect(FUserCoreModel, &QAbstractItemModel::rowsInserted, this, &TDataOverviewTab::UpdateUserDataNavigator);
+    connect(FUserCoreModel, &QAbstractItemModel::rowsRemoved, this, &TDataOverviewTab::UpdateUserDataNavigator);
     UpdateUserDataNavigator();
 }
 
-void TfrmCore::ShowCoreDefaultData()
+void TDataOverviewTab::ShowCoreDefaultData()
 {
     if (!dbedtCoreAe)
         return;
@@ -313,18 +314,18 @@ void TfrmCore::ShowCoreDefaultData()
     }
 }
 
-bool TfrmCore::CheckCoreCount()
+bool TDataOverviewTab::CheckCoreCount()
 {
     const int n = seCoreCnt->value();
     if (n < CoreCountMinimum || n > CoreCountMaximum) {
-        ShowMessageDialog(this, QStringLiteral("Invalid value!"), QStringLiteral("Warning"), 0x30);
+        ShowMessageDialog(Owner(), QStringLiteral("Invalid value!"), QStringLiteral("Warning"), 0x30);
         seCoreCnt->setFocus();
         return false;
     }
     return true;
 }
 
-void TfrmCore::acCopyCoreDataExecute()
+void TDataOverviewTab::acCopyCoreDataExecute()
 {
     if (!CheckCoreCount())
         return;
@@ -348,7 +349,7 @@ void TfrmCore::acCopyCoreDataExecute()
     acRefreshUserDataExecute();
 }
 
-void TfrmCore::acRefreshUserDataExecute()
+void TDataOverviewTab::acRefreshUserDataExecute()
 {
     TBusyCursor busy;
     // Changes typed into the grid are written before the grid is read again.
@@ -365,23 +366,11 @@ void TfrmCore::acRefreshUserDataExecute()
     if (gridRow >= 0)
         grdUserData->setCurrentIndex(FUserCoreModel->index(gridRow, gridColumn));
 
-    // The core lists read again with their filters; a new user core shows at once where the filter admits it.
-    const bool hadCore = HeadCore() != nullptr;
-    const qint64 coreId = hadCore ? HeadCore()->id : 0;
-    const QString coreName = hadCore ? HeadCore()->name : QString();
-    Dm()->ReloadCores();
-    FilterCoreHeadList();
-    ApplyCoreVariantFilter();
-    // A chosen core that was renamed or deleted: its calculation row follows the core now shown.
-    if (HeadCore() && (!hadCore || HeadCore()->id != coreId || HeadCore()->name != coreName)) {
-        UpdateCoreVariantOptions();
-        ApplyCoreVariantFilter();
-    }
-    RestoreSelection();
+    Form().UserCoresChanged();
     UpdateUserDataNavigator();
 }
 
-void TfrmCore::acExportUserCoreDataExecute()
+void TDataOverviewTab::acExportUserCoreDataExecute()
 {
     grdUserData->FinishEditing();
     if (!fdqryUserData->Active() || FUserCoreModel->rowCount() == 0)
@@ -403,14 +392,14 @@ void TfrmCore::acExportUserCoreDataExecute()
     OpenUrlOrDocument(path);
 }
 
-void TfrmCore::UserDataFirst()
+void TDataOverviewTab::UserDataFirst()
 {
     grdUserData->FinishEditing();
     if (FUserCoreModel->rowCount() > 0)
         grdUserData->setCurrentIndex(FUserCoreModel->index(0, std::max(0, grdUserData->currentIndex().column())));
 }
 
-void TfrmCore::UserDataLast()
+void TDataOverviewTab::UserDataLast()
 {
     grdUserData->FinishEditing();
     const int last = FUserCoreModel->rowCount() - 1;
@@ -418,7 +407,7 @@ void TfrmCore::UserDataLast()
         grdUserData->setCurrentIndex(FUserCoreModel->index(last, std::max(0, grdUserData->currentIndex().column())));
 }
 
-void TfrmCore::UserDataInsert()
+void TDataOverviewTab::UserDataInsert()
 {
     grdUserData->FinishEditing();
     // A row with unwritten changes is written first (and the table read again); when that fails nothing is
@@ -431,7 +420,7 @@ void TfrmCore::UserDataInsert()
     grdUserData->setFocus();
 }
 
-void TfrmCore::UserDataDelete()
+void TDataOverviewTab::UserDataDelete()
 {
     grdUserData->FinishEditing();
     const int row = grdUserData->currentIndex().row();
@@ -441,7 +430,7 @@ void TfrmCore::UserDataDelete()
         FUserCoreModel->Cancel();
         return;
     }
-    if (ShowMessageDialog(this, QStringLiteral("Delete record?"), QStringLiteral("Confirm"), 0x24) != mrYes)
+    if (ShowMessageDialog(Owner(), QStringLiteral("Delete record?"), QStringLiteral("Confirm"), 0x24) != mrYes)
         return;
     {
         TBusyCursor busy;
@@ -453,7 +442,7 @@ void TfrmCore::UserDataDelete()
     fdqryUserDataAfterDelete();
 }
 
-void TfrmCore::UserDataPost()
+void TDataOverviewTab::UserDataPost()
 {
     grdUserData->FinishEditing();
     if (FUserCoreModel->PendingRow() < 0)
@@ -468,17 +457,17 @@ void TfrmCore::UserDataPost()
         grdUserData->setCurrentIndex(FUserCoreModel->index(row, 0));
 }
 
-void TfrmCore::UserDataCancel()
+void TDataOverviewTab::UserDataCancel()
 {
     grdUserData->FinishEditing();
     FUserCoreModel->Cancel();
 }
 
-void TfrmCore::fdqryUserDataAfterPost() { acRefreshUserDataExecute(); }
+void TDataOverviewTab::fdqryUserDataAfterPost() { acRefreshUserDataExecute(); }
 
-void TfrmCore::fdqryUserDataAfterDelete() { acRefreshUserDataExecute(); }
+void TDataOverviewTab::fdqryUserDataAfterDelete() { acRefreshUserDataExecute(); }
 
-void TfrmCore::UpdateUserDataNavigator()
+void TDataOverviewTab::UpdateUserDataNavigator()
 {
     if (!FUserCoreModel || !acNavPost)
         return;

@@ -9,6 +9,7 @@
 #include "controls/QelNumEdit.h"
 #include "core/CoreTabLayout.h"
 #include "design/HarmonicDesign.h"
+#include "core/tsHarmDist.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
@@ -107,9 +108,9 @@ bool RefuseDesign(TfrmCore* form, THarmDesignStatus status,
 }
 } // namespace
 
-void TfrmCore::CreateHarmDistTab()
+void THarmDistTab::Build()
 {
-    QWidget* page = tsHarmDist;
+    QWidget* page = Page();
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(8, 8, 8, 8);
     outer->setSpacing(10);
@@ -222,7 +223,7 @@ void TfrmCore::CreateHarmDistTab()
     columns->addStretch(1);
 
     acHarmDist = NewAction("acHarmDist", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
-    connect(acHarmDist, &QAction::triggered, this, &TfrmCore::acHarmDistExecute);
+    connect(acHarmDist, &QAction::triggered, this, &THarmDistTab::acHarmDistExecute);
     btnHarmDist = NewActionButton(acHarmDist, page, "btnHarmDist");
     btnHarmDist->setMinimumWidth(120);
     SetTabDefaultAction(page, acHarmDist, btnHarmDist);
@@ -232,11 +233,11 @@ void TfrmCore::CreateHarmDistTab()
     outer->addLayout(buttons);
     outer->addStretch(1);
 
-    connect(cbInput1, &TQelCheckBox::CheckChange, this, &TfrmCore::cbInput1Click);
-    connect(cbInput2, &TQelCheckBox::CheckChange, this, &TfrmCore::cbInput2Click);
+    connect(cbInput1, &TQelCheckBox::CheckChange, this, &THarmDistTab::cbInput1Click);
+    connect(cbInput2, &TQelCheckBox::CheckChange, this, &THarmDistTab::cbInput2Click);
 }
 
-void TfrmCore::InitHarmDistTab()
+void THarmDistTab::Init()
 {
     TDm& dm = *Dm();
     // Temperatures at which initial permeability is stored.
@@ -272,23 +273,23 @@ void TfrmCore::InitHarmDistTab()
     cbccTemp->setEditText(QString::number(CvnConstants.DefaultTemperature));
 }
 
-void TfrmCore::acHarmDistExecute() { CalculateHarmonicDistortion(); }
+void THarmDistTab::acHarmDistExecute() { CalculateHarmonicDistortion(); }
 
-void TfrmCore::cbInput1Click()
+void THarmDistTab::cbInput1Click()
 {
     cbInput2->SetChecked(!cbInput1->Checked());
     SetGroupEnabled(gbInput1, cbInput1->Checked());
     SetGroupEnabled(gbInput2, cbInput2->Checked());
 }
 
-void TfrmCore::cbInput2Click()
+void THarmDistTab::cbInput2Click()
 {
     cbInput1->SetChecked(!cbInput2->Checked());
     SetGroupEnabled(gbInput1, cbInput1->Checked());
     SetGroupEnabled(gbInput2, cbInput2->Checked());
 }
 
-void TfrmCore::CalculateHarmonicDistortion()
+void THarmDistTab::CalculateHarmonicDistortion()
 {
     TBusyCursor busy;
     if (cbInput1->Checked())
@@ -299,7 +300,7 @@ void TfrmCore::CalculateHarmonicDistortion()
     CalculateThirdHarmonic();
 }
 
-void TfrmCore::DesignFromWindingData()
+void THarmDistTab::DesignFromWindingData()
 {
     THarmWindingInputs in;
     in.r1 = neInput1R1->Value();
@@ -311,7 +312,7 @@ void TfrmCore::DesignFromWindingData()
     in.an = CoreAn();
     in.ln = CoreLn();
     const THarmWindingDesign design = ComputeWindingDesign(in);
-    if (RefuseDesign(this, design.status,
+    if (RefuseDesign(&Form(), design.status,
                      {{THarmDesignStatus::hdsN2NotPositive, neInput1N2},
                       {THarmDesignStatus::hdsN1NotPositive, neInput1N1},
                       {THarmDesignStatus::hdsR1NotPositive, neInput1R1},
@@ -325,23 +326,23 @@ void TfrmCore::DesignFromWindingData()
     cbInput2D2->setEditText(FixedText(design.d2, 2) + WireGaugeText(design.d2));
 }
 
-QString TfrmCore::WireGaugeText(double d)
+QString THarmDistTab::WireGaugeText(double d)
 {
     if (d <= 0)
         return QString();
     return FirstRowField(Dm()->fdqryWireAwg, {{"Size", FloatToDotStr(d)}}, QStringLiteral("AWG1")).AsString();
 }
 
-bool TfrmCore::ValidateWireInputs()
+bool THarmDistTab::ValidateWireInputs()
 {
     if (CoreAn() == 0 || CoreLn() == 0) {
-        ShowMessageDialog(this, NoBobbinWarning, WarningCaption, WarningFlags);
+        ShowMessageDialog(Owner(), NoBobbinWarning, WarningCaption, WarningFlags);
         return false;
     }
     return CheckFieldFilled(cbInput2D1) && CheckFieldFilled(cbInput2D2);
 }
 
-void TfrmCore::DesignFromTurnsAndWires()
+void THarmDistTab::DesignFromTurnsAndWires()
 {
     if (!ValidateWireInputs())
         return;
@@ -354,7 +355,7 @@ void TfrmCore::DesignFromTurnsAndWires()
     in.an = CoreAn();
     in.ln = CoreLn();
     const THarmTurnsDesign design = ComputeTurnsDesign(in);
-    if (RefuseDesign(this, design.status,
+    if (RefuseDesign(&Form(), design.status,
                      {{THarmDesignStatus::hdsN1NotPositive, neInput2N1},
                       {THarmDesignStatus::hdsN2NotPositive, neInput2N2},
                       {THarmDesignStatus::hdsD1NotPositive, cbInput2D1},
@@ -368,7 +369,7 @@ void TfrmCore::DesignFromTurnsAndWires()
     neInput1L1->SetValue(RoundToShow(design.l1, 1, 4));
 }
 
-double TfrmCore::GetHysteresisConstant(qint64 materialId, double temperature)
+double THarmDistTab::GetHysteresisConstant(qint64 materialId, double temperature)
 {
     TDm& dm = *Dm();
     auto open = [&](TCvnQuery* q) {
@@ -398,7 +399,7 @@ double TfrmCore::GetHysteresisConstant(qint64 materialId, double temperature)
     return InterpolateLinear(low, high, temperature);
 }
 
-void TfrmCore::CalculateThirdHarmonic()
+void THarmDistTab::CalculateThirdHarmonic()
 {
     TThirdHarmonicInputs in;
     const double temperature = ParseDecimal(cbccTemp->currentText());
@@ -420,7 +421,7 @@ void TfrmCore::CalculateThirdHarmonic()
         return;
     }
     if (in.cdf == 0) {
-        ShowMessageDialog(this, QStringLiteral("No core distortion factor defined for this core shape!"),
+        ShowMessageDialog(Owner(), QStringLiteral("No core distortion factor defined for this core shape!"),
                           WarningCaption, WarningFlags);
         return;
     }

@@ -7,6 +7,7 @@
 #include "controls/QelNumEdit.h"
 #include "core/CoreTabLayout.h"
 #include "design/ImpedanceCurve.h"
+#include "core/tsImpedance.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
@@ -47,9 +48,9 @@ std::vector<TComplexPermeabilityRow> ComplexPermeabilityRows(qint64 materialId)
 }
 } // namespace
 
-void TfrmCore::CreateImpedanceTab()
+void TImpedanceTab::Build()
 {
-    QWidget* page = tsImpedance;
+    QWidget* page = Page();
     auto* columns = NewTabColumns(page);
 
     chtZ = new TCvnChart(page);
@@ -86,7 +87,7 @@ void TfrmCore::CreateImpedanceTab()
     grid->addWidget(lblZ, 1, 0);
     grid->addWidget(edtZ, 1, 1);
     acImpedance = NewAction("acImpedance", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
-    connect(acImpedance, &QAction::triggered, this, &TfrmCore::acImpedanceExecute);
+    connect(acImpedance, &QAction::triggered, this, &TImpedanceTab::acImpedanceExecute);
     btnImpedance = NewActionButton(acImpedance, gbReader, "btnImpedance");
     SetTabDefaultAction(page, acImpedance, btnImpedance);
     grid->addWidget(btnImpedance, 2, 0, 1, 2);
@@ -98,11 +99,11 @@ void TfrmCore::CreateImpedanceTab()
 }
 
 // The tab needs nothing from the catalogue before its first curve.
-void TfrmCore::InitImpedanceTab() {}
+void TImpedanceTab::Init() {}
 
-void TfrmCore::acImpedanceExecute() { CalculateImpedance(false); }
+void TImpedanceTab::acImpedanceExecute() { CalculateImpedance(false); }
 
-void TfrmCore::CalculateImpedance(bool plot)
+void TImpedanceTab::CalculateImpedance(bool plot)
 {
     const QString materialName = MaterialName();
     if (materialName.isEmpty())
@@ -114,15 +115,15 @@ void TfrmCore::CalculateImpedance(bool plot)
     TImpedanceWinding winding;
     winding.ae = CoreAe();
     winding.le = CoreLe();
-    if (winding.ae == 0 || winding.le == 0 || nmbrbxTurns->isHidden()) {
+    if (winding.ae == 0 || winding.le == 0 || Form().nmbrbxTurns->isHidden()) {
         ShowInvalidCoreDataWarning();
         return;
     }
-    winding.turns = nmbrbxTurns->value();
+    winding.turns = Form().nmbrbxTurns->value();
     QCPAbstractPlottable* series = nullptr;
     if (plot)
         series = AddLineSeries(chtZ, CSeriesKindLine,
-                               materialName + "_" + CoreName() + "_N=" + QString::number(nmbrbxTurns->value()),
+                               materialName + "_" + CoreName() + "_N=" + QString::number(Form().nmbrbxTurns->value()),
                                int(materialId));
     const std::vector<TComplexPermeabilityRow> rows = ComplexPermeabilityRows(materialId);
 
@@ -144,7 +145,7 @@ void TfrmCore::CalculateImpedance(bool plot)
         edtZ->SetValue(z);
 }
 
-void TfrmCore::chtZMouseMove(const QPoint& position)
+void TImpedanceTab::chtZMouseMove(const QPoint& position)
 {
     if (chtZ->SeriesCount() < 1)
         return;

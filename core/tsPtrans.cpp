@@ -9,6 +9,8 @@
 #include "design/PtransDesign.h"
 #include "design/ReadoutDesign.h"
 #include "design/WireDesign.h"
+#include "core/tsPtrans.h"
+#include "core/tsWireCalc.h"
 #include "core/fCoreForm.h"
 #include "data/CvnQuery.h"
 #include "forms/FormUtils.h"
@@ -59,9 +61,9 @@ QFrame* NewSeparator(QWidget* parent, const char* name)
 }
 } // namespace
 
-void TfrmCore::CreatePtransTab()
+void TPtransTab::Build()
 {
-    QWidget* page = tsPTrans;
+    QWidget* page = Page();
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(8, 8, 8, 8);
     auto* outer = new QHBoxLayout;
@@ -139,7 +141,7 @@ void TfrmCore::CreatePtransTab()
     right->addWidget(gbPtransResult);
 
     acPtrans = NewAction("acPtrans", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
-    connect(acPtrans, &QAction::triggered, this, &TfrmCore::acPtransExecute);
+    connect(acPtrans, &QAction::triggered, this, &TPtransTab::acPtransExecute);
     btnPtrans = NewActionButton(acPtrans, page, "btnPtrans");
     btnPtrans->setMinimumWidth(120);
     SetTabDefaultAction(page, acPtrans, btnPtrans);
@@ -163,43 +165,43 @@ void TfrmCore::CreatePtransTab()
     outer->addStretch(1);
 
     for (TQelNumEdit* input : {nePRth, nePFreq, nePTCu, nePTfCu, nePTFe, neRacRdc})
-        connect(input, &QLineEdit::textChanged, this, &TfrmCore::ClearPtransResults);
-    ConnectItemChoice(rgPConverterType, &TfrmCore::ClearPtransResults);
-    connect(btnRacRdc, &QPushButton::clicked, this, &TfrmCore::btnRacRdcClick);
-    connect(pgMain, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == ctPtrans)
+        connect(input, &QLineEdit::textChanged, this, &TPtransTab::ClearPtransResults);
+    connect(rgPConverterType, &TRadioGroup::ItemChosen, this, &TPtransTab::ClearPtransResults);
+    connect(btnRacRdc, &QPushButton::clicked, this, &TPtransTab::btnRacRdcClick);
+    connect(Form().pgMain, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == TfrmCore::ctPtrans)
             tsPTransShow();
     });
     // The dTmax field shows the material row's MAT_DT as a data-bound field does.
-    connect(fdqryMaterialList, &TCatalogueListModel::DataChange, this, [this] { ShowMaximumTemperatureRise(dbedtTmax, this); });
+    connect(Form().fdqryMaterialList, &TCatalogueListModel::DataChange, this, [this] { ShowMaximumTemperatureRise(dbedtTmax, &Form()); });
 }
 
-void TfrmCore::InitPtransTab()
+void TPtransTab::Init()
 {
     nePRth->SetValue(CoreRth());
     const double halfRise = MaterialHalfRise();
     nePTCu->SetValue(halfRise);
     nePTFe->SetValue(halfRise);
-    ShowMaximumTemperatureRise(dbedtTmax, this);
+    ShowMaximumTemperatureRise(dbedtTmax, &Form());
     LockEdit(dbedtTmax);
     ClearPtransResults();
 }
 
-void TfrmCore::tsPTransShow() { LockEdit(dbedtTmax); }
+void TPtransTab::tsPTransShow() { LockEdit(dbedtTmax); }
 
-void TfrmCore::ClearPtransResults()
+void TPtransTab::ClearPtransResults()
 {
     for (TQelNumEdit* result : {nePdB, nePS, nePTrans})
         result->SetValue(0);
 }
 
-bool TfrmCore::PtransInputsValid() { return ValidateControls({nePRth, nePFreq, nePTfCu}); }
+bool TPtransTab::PtransInputsValid() { return ValidateControls({nePRth, nePFreq, nePTfCu}); }
 
-void TfrmCore::acPtransExecute() { CalculatePtrans(); }
+void TPtransTab::acPtransExecute() { CalculatePtrans(); }
 
-void TfrmCore::btnRacRdcClick()
+void TPtransTab::btnRacRdcClick()
 {
-    const std::optional<double> racRdc = AcResistanceFactor(neRac->Value(), neRdc->Value());
+    const std::optional<double> racRdc = AcResistanceFactor(Form().WireCalc()->neRac->Value(), Form().WireCalc()->neRdc->Value());
     if (!racRdc) {
         ShowInvalidCoreDataWarning();
         return;
@@ -207,7 +209,7 @@ void TfrmCore::btnRacRdcClick()
     neRacRdc->SetValue(RoundHalfEven(*racRdc, 2));
 }
 
-void TfrmCore::CalculatePtrans()
+void TPtransTab::CalculatePtrans()
 {
     TBusyCursor busy;
     const int converter = rgPConverterType->ItemIndex();
@@ -241,4 +243,12 @@ void TfrmCore::CalculatePtrans()
     nePdB->SetValue(RoundHalfEven(result.dB, 2));
     nePS->SetValue(RoundHalfEven(result.j, 1));
     nePTrans->SetValue(RoundHalfEven(result.p, 1));
+}
+
+void TPtransTab::CoreHeadChanged() { nePRth->SetValue(CoreRth()); }
+
+void TPtransTab::MaterialChanged()
+{
+    nePTCu->SetValue(MaterialHalfRise());
+    nePTFe->SetValue(MaterialHalfRise());
 }

@@ -10,6 +10,7 @@
 #include "controls/QelNumEdit.h"
 #include "core/CoreTabLayout.h"
 #include "design/NonSinusoidalLoss.h"
+#include "core/tsSinPv.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
@@ -112,9 +113,9 @@ TCvnChart* NewLossChart(QWidget* parent, const char* name, const QString& title,
 }
 } // namespace
 
-void TfrmCore::CreateSinPvTab()
+void TSinPvTab::Build()
 {
-    QWidget* page = tsNonsinus;
+    QWidget* page = Page();
     auto* columns = NewTabColumns(page);
     auto* left = AddColumn(columns, 10);
 
@@ -175,7 +176,7 @@ void TfrmCore::CreateSinPvTab()
     left->addWidget(gbResult);
 
     acSinusoidal = NewAction("acSinusoidal", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
-    connect(acSinusoidal, &QAction::triggered, this, &TfrmCore::acSinusoidalExecute);
+    connect(acSinusoidal, &QAction::triggered, this, &TSinPvTab::acSinusoidalExecute);
     btnSinusoidal = NewActionButton(acSinusoidal, page, "btnSinusoidal");
     btnSinusoidal->setMinimumWidth(120);
     SetTabDefaultAction(page, acSinusoidal, btnSinusoidal);
@@ -232,16 +233,16 @@ void TfrmCore::CreateSinPvTab()
     pgSinus->addTab(tsSinDuty, QStringLiteral("Duty cycle"));
     columns->addWidget(pgSinus, 1);
 
-    connect(cbSinConverter, &QComboBox::currentIndexChanged, this, &TfrmCore::cbSinConverterChange);
-    connect(rgSinParameter, &TRadioGroup::Clicked, this, &TfrmCore::rgSinParameterClick);
-    connect(pgSinus, &QTabWidget::currentChanged, this, &TfrmCore::pgSinusChange);
+    connect(cbSinConverter, &QComboBox::currentIndexChanged, this, &TSinPvTab::cbSinConverterChange);
+    connect(rgSinParameter, &TRadioGroup::Clicked, this, &TSinPvTab::rgSinParameterClick);
+    connect(pgSinus, &QTabWidget::currentChanged, this, &TSinPvTab::pgSinusChange);
     connect(SinPvChart, &QCustomPlot::mouseMove, this,
             [this](QMouseEvent* event) { SinPvChartMouseMove(event->position().toPoint()); });
     connect(SinDutyCycleChart, &QCustomPlot::mouseMove, this,
             [this](QMouseEvent* event) { SinDutyCycleChartMouseMove(event->position().toPoint()); });
 }
 
-void TfrmCore::InitSinPvTab()
+void TSinPvTab::Init()
 {
     {
         const QSignalBlocker blocker(cbSinConverter);
@@ -257,23 +258,23 @@ void TfrmCore::InitSinPvTab()
     pgSinus->setCurrentIndex(0);
 }
 
-void TfrmCore::cbSinConverterChange()
+void TSinPvTab::cbSinConverterChange()
 {
     const bool discontinuous = GetSelectedItemId(cbSinConverter) == cnvDiscontinuousFlyback;
     neSinCicle->setVisible(discontinuous);
     lblExtinCycle->setVisible(discontinuous);
 }
 
-void TfrmCore::acSinusoidalExecute() { CalculateNonSinusoidalLoss(); }
+void TSinPvTab::acSinusoidalExecute() { CalculateNonSinusoidalLoss(); }
 
-void TfrmCore::rgSinParameterClick()
+void TSinPvTab::rgSinParameterClick()
 {
     ClearSeries(SinPvChart);
     SinPvChart->SetAxisTitle(TChartAxis::caBottom, rgSinParameter->ItemText(rgSinParameter->ItemIndex()));
     CalculateNonSinusoidalLoss();
 }
 
-void TfrmCore::pgSinusChange()
+void TSinPvTab::pgSinusChange()
 {
     // The chart that comes into view shows the current curve alone; the hidden one keeps collecting.
     if (pgSinus->currentIndex() == 0)
@@ -285,7 +286,7 @@ void TfrmCore::pgSinusChange()
     CalculateNonSinusoidalLoss();
 }
 
-bool TfrmCore::ValidateDutyCycleInputs()
+bool TSinPvTab::ValidateDutyCycleInputs()
 {
     const int converter = GetSelectedItemId(cbSinConverter);
     const bool extinctionShown = !neSinCicle->isHidden();
@@ -295,15 +296,15 @@ bool TfrmCore::ValidateDutyCycleInputs()
     case TDutyCycleCheck::dccOk:
         return true;
     case TDutyCycleCheck::dccNotPositive:
-        ShowMessageDialog(this, QStringLiteral("Value must be greater than zero!"), WarningCaption, WarningFlags);
+        ShowMessageDialog(Owner(), QStringLiteral("Value must be greater than zero!"), WarningCaption, WarningFlags);
         neSinDelta->setFocus();
         return false;
     case TDutyCycleCheck::dccInvalidDuty:
-        ShowMessageDialog(this, QStringLiteral("Invalid duty cycle!"), WarningCaption, WarningFlags);
+        ShowMessageDialog(Owner(), QStringLiteral("Invalid duty cycle!"), WarningCaption, WarningFlags);
         neSinDelta->setFocus();
         return false;
     case TDutyCycleCheck::dccInvalidExtinction:
-        ShowMessageDialog(this, QStringLiteral("Invalid extinction cycle! It must be less than 1."), WarningCaption,
+        ShowMessageDialog(Owner(), QStringLiteral("Invalid extinction cycle! It must be less than 1."), WarningCaption,
                           WarningFlags);
         neSinCicle->setFocus();
         return false;
@@ -311,7 +312,7 @@ bool TfrmCore::ValidateDutyCycleInputs()
     return false;
 }
 
-void TfrmCore::CalculateEquivalentFrequencyRatio()
+void TSinPvTab::CalculateEquivalentFrequencyRatio()
 {
     try {
         bool defined = false;
@@ -325,14 +326,14 @@ void TfrmCore::CalculateEquivalentFrequencyRatio()
     }
 }
 
-double TfrmCore::GetLossExponent(qint64 materialId, const QString& fluxDensity, const QString& temperature)
+double TSinPvTab::GetLossExponent(qint64 materialId, const QString& fluxDensity, const QString& temperature)
 {
     return FirstRowField(Dm()->fdqryPvdData, {{"MatId", materialId}, {"BVal", fluxDensity}, {"Temp", temperature}},
                          QStringLiteral("PVD_PV"))
         .AsFloat();
 }
 
-double TfrmCore::GetSineLossDensity(qint64 materialId, const QString& fluxDensity, const QString& frequency,
+double TSinPvTab::GetSineLossDensity(qint64 materialId, const QString& fluxDensity, const QString& frequency,
                                     const QString& temperature)
 {
     return FirstRowField(Dm()->fdqryPvT_BTf,
@@ -341,7 +342,7 @@ double TfrmCore::GetSineLossDensity(qint64 materialId, const QString& fluxDensit
         .AsFloat();
 }
 
-void TfrmCore::CalculateNonSinusoidalLoss()
+void TSinPvTab::CalculateNonSinusoidalLoss()
 {
     if (!ValidateDutyCycleInputs())
         return;
@@ -422,7 +423,7 @@ void TfrmCore::CalculateNonSinusoidalLoss()
     FitAxesToPoints(SinDutyCycleChart);
 }
 
-void TfrmCore::SinPvChartMouseMove(const QPoint& position)
+void TSinPvTab::SinPvChartMouseMove(const QPoint& position)
 {
     if (SinPvChart->SeriesCount() < 1)
         return;
@@ -435,11 +436,23 @@ void TfrmCore::SinPvChartMouseMove(const QPoint& position)
         lblSinPvY->setText(y);
 }
 
-void TfrmCore::SinDutyCycleChartMouseMove(const QPoint& position)
+void TSinPvTab::SinDutyCycleChartMouseMove(const QPoint& position)
 {
     if (SinDutyCycleChart->SeriesCount() < 1)
         return;
     const QPointF value = SinDutyCycleChart->MouseToAxisValues(position);
     lblSinPvX->setText("d = " + FixedText(value.x()));
     lblSinPvY->setText("r^x-1 = " + FixedText(value.y()));
+}
+
+TCvnChart* TSinPvTab::ActiveChart() const
+{
+    switch (pgSinus->currentIndex()) {
+    case 0:
+        return SinPvChart;
+    case 1:
+        return SinDutyCycleChart;
+    default:
+        return nullptr;
+    }
 }

@@ -4,6 +4,7 @@
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "core/CoreTabLayout.h"
+#include "core/tsUeT.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include "design/MueTemperatureCurve.h"
@@ -41,9 +42,9 @@ QLineEdit* NewReader(QWidget* parent, const char* name)
 }
 } // namespace
 
-void TfrmCore::CreateUeTTab()
+void TUeTTab::Build()
 {
-    QWidget* page = tsUeT;
+    QWidget* page = Page();
     auto* columns = NewTabColumns(page);
     auto* left = AddColumn(columns, 10);
 
@@ -95,7 +96,7 @@ void TfrmCore::CreateUeTTab()
     left->addWidget(gbReader);
 
     acUevsT = NewAction("acUevsT", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
-    connect(acUevsT, &QAction::triggered, this, &TfrmCore::acUevsTExecute);
+    connect(acUevsT, &QAction::triggered, this, &TUeTTab::acUevsTExecute);
     btnUevsT = NewActionButton(acUevsT, page, "btnUevsT");
     SetTabDefaultAction(page, acUevsT, btnUevsT);
     left->addWidget(btnUevsT);
@@ -125,19 +126,21 @@ void TfrmCore::CreateUeTTab()
             [this](QMouseEvent* event) { UeTChartMouseMove(event->position().toPoint()); });
 }
 
-void TfrmCore::acUevsTExecute()
+void TUeTTab::Init() { UeTChart->SetTitle(QStringLiteral("Effective permeability µe")); }
+
+void TUeTTab::acUevsTExecute()
 {
     PlotMueVsTemperature();
     CalculateMue25();
 }
 
-QString TfrmCore::UeTSeriesTitle() const
+QString TUeTTab::UeTSeriesTitle() const
 {
     const QString label = CoreName() + " " + MaterialName() + " s=" + neUes->text() + "[mm]";
     return rbUeTT->isChecked() ? QStringLiteral("dµe[%]") + label : QStringLiteral("µe ") + label;
 }
 
-void TfrmCore::PlotMueVsTemperature()
+void TUeTTab::PlotMueVsTemperature()
 {
     TMueTemperatureInput in;
     in.le = CoreLe();
@@ -175,7 +178,7 @@ void TfrmCore::PlotMueVsTemperature()
         UeTChart->AddXY(series, point.x(), point.y());
 }
 
-void TfrmCore::CalculateMue25()
+void TUeTTab::CalculateMue25()
 {
     const qint64 materialId = MaterialId();
     TDm* dm = Dm();
@@ -188,7 +191,7 @@ void TfrmCore::CalculateMue25()
     neMue25->SetValue(RoundHalfEven(mue25.mue, 1));
 }
 
-void TfrmCore::rbUeTClick()
+void TUeTTab::rbUeTClick()
 {
     UeTChart->SetTitle(AbsoluteTitle);
     lblUeReaderY->setText(QStringLiteral("µe"));
@@ -196,7 +199,7 @@ void TfrmCore::rbUeTClick()
     PlotMueVsTemperature();
 }
 
-void TfrmCore::rbUeTTClick()
+void TUeTTab::rbUeTTClick()
 {
     UeTChart->SetTitle(RelativeTitle);
     lblUeReaderY->setText(QStringLiteral("dµe/µe[%]"));
@@ -204,7 +207,7 @@ void TfrmCore::rbUeTTClick()
     PlotMueVsTemperature();
 }
 
-void TfrmCore::UeTChartMouseMove(const QPoint& position)
+void TUeTTab::UeTChartMouseMove(const QPoint& position)
 {
     if (UeTChart->SeriesCount() < 1)
         return;

@@ -7,6 +7,7 @@
 #include "controls/QelNumEdit.h"
 #include "design/ReadoutDesign.h"
 #include "design/WireDesign.h"
+#include "core/tsWireCalc.h"
 #include "core/fCoreForm.h"
 #include "core/CoreTabLayout.h"
 #include "data/uDataModule.h"
@@ -31,9 +32,9 @@ TQelNumEdit* NewWireEdit(QWidget* parent, const char* name, double value, bool r
 
 } // namespace
 
-void TfrmCore::CreateWireCalcTab()
+void TWireCalcTab::Build()
 {
-    QWidget* page = tsWireCalc;
+    QWidget* page = Page();
     auto* columns = NewTabColumns(page);
 
     WireChart = new TCvnChart(page);
@@ -78,7 +79,7 @@ void TfrmCore::CreateWireCalcTab()
     right->addWidget(gbWinding);
 
     acWireCalc = NewAction("acWireCalc", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
-    connect(acWireCalc, &QAction::triggered, this, &TfrmCore::acWireCalcExecute);
+    connect(acWireCalc, &QAction::triggered, this, &TWireCalcTab::acWireCalcExecute);
     btnWireCalc = NewActionButton(acWireCalc, page, "btnWireCalc");
     SetTabDefaultAction(page, acWireCalc, btnWireCalc);
     right->addWidget(btnWireCalc);
@@ -102,15 +103,16 @@ void TfrmCore::CreateWireCalcTab()
             [this](QMouseEvent* event) { WireChartMouseMove(event->position().toPoint()); });
 }
 
-void TfrmCore::InitWireCalcTab()
+void TWireCalcTab::Init()
 {
+    FWireLength = 0.0;
     lblRacRdc->clear();
     lblRacFreq->clear();
 }
 
-void TfrmCore::acWireCalcExecute() { CalculateWire(true); }
+void TWireCalcTab::acWireCalcExecute() { CalculateWire(true); }
 
-void TfrmCore::CalculateWire(bool interactive)
+void TWireCalcTab::CalculateWire(bool interactive)
 {
     if (!SelectWindingWire(interactive))
         return;
@@ -121,7 +123,7 @@ void TfrmCore::CalculateWire(bool interactive)
         CalculateRac();
 }
 
-bool TfrmCore::SelectWindingWire(bool interactive)
+bool TWireCalcTab::SelectWindingWire(bool interactive)
 {
     FWireLength = 0.0;
     const double an = CoreAn();
@@ -132,7 +134,7 @@ bool TfrmCore::SelectWindingWire(bool interactive)
     }
     const double turns = neNTotal->Value();
     if (interactive && turns == 0) {
-        ShowMessageDialog(this, QStringLiteral("Please insert value in field N!"), QStringLiteral("Warning"),
+        ShowMessageDialog(Owner(), QStringLiteral("Please insert value in field N!"), QStringLiteral("Warning"),
                           MB_ICONWARNING);
         neNTotal->setFocus();
         return false;
@@ -171,7 +173,7 @@ bool TfrmCore::SelectWindingWire(bool interactive)
     return true;
 }
 
-void TfrmCore::CalculateRdc()
+void TWireCalcTab::CalculateRdc()
 {
     if (!(FWireLength > 0))
         return;
@@ -184,7 +186,7 @@ void TfrmCore::CalculateRdc()
     neRdc->SetValue(RoundHalfEven(WireDcResistance(turns, ln, FWireLength), 3));
 }
 
-void TfrmCore::PlotRacRdc()
+void TWireCalcTab::PlotRacRdc()
 {
     if (edtWireD->text().isEmpty())
         return;
@@ -194,7 +196,7 @@ void TfrmCore::PlotRacRdc()
         WireChart->AddXY(series, point.x(), point.y());
 }
 
-void TfrmCore::CalculateRac()
+void TWireCalcTab::CalculateRac()
 {
     const double f = neWireFreq->Value();
     if (f == 0)
@@ -203,7 +205,7 @@ void TfrmCore::CalculateRac()
     neRac->SetValue(RoundHalfEven(WireAcResistance(neRdc->Value(), FWireLength, f, neLayer->Value()), 2));
 }
 
-void TfrmCore::WireChartMouseMove(const QPoint& position)
+void TWireCalcTab::WireChartMouseMove(const QPoint& position)
 {
     if (WireChart->SeriesCount() < 1)
         return;

@@ -11,7 +11,13 @@ TRadioGroup::TRadioGroup(const QString& caption, QWidget* parent)
 {
     FGroup->setExclusive(true);
     connect(FGroup, &QButtonGroup::idToggled, this, &TRadioGroup::ButtonToggled);
-    connect(FGroup, &QButtonGroup::idClicked, this, [this](int) { emit Clicked(); });
+    connect(FGroup, &QButtonGroup::idClicked, this, [this](int index) {
+        const bool chosen = FChangedSinceClick;
+        FChangedSinceClick = false;
+        emit Clicked();
+        if (chosen)
+            emit ItemChosen(index);
+    });
 }
 
 void TRadioGroup::Clear()
@@ -93,6 +99,12 @@ void TRadioGroup::SetItemIndex(int index)
 
 void TRadioGroup::ButtonToggled(int index, bool checked)
 {
+    // A user's click on another item changes the selection first and then reports the click, in one event; a
+    // change the program makes is forgotten once its event is over.
+    if (!FChangedSinceClick) {
+        FChangedSinceClick = true;
+        QMetaObject::invokeMethod(this, [this] { FChangedSinceClick = false; }, Qt::QueuedConnection);
+    }
     if (checked) {
         FItemIndex = index;
         emit ItemIndexChanged(index);

@@ -41,6 +41,9 @@ signals:
     void Clicked();
     // The selection changed, by the user or by SetItemIndex.
     void ItemIndexChanged(int index);
+    // The user picked another item (mouse or keyboard): a click on the item already chosen and a change made
+    // by SetItemIndex report nothing. Handlers that recalculate on a new choice listen to this one.
+    void ItemChosen(int index);
 
 private:
     void Arrange();
@@ -52,4 +55,6 @@ private:
     QVector<QVariant> FValues;
     int FColumns = 1;
     int FItemIndex = -1;
+    // The selection changed since the last click: the next click is a new choice.
+    bool FChangedSinceClick = false;
 };

@@ -8,6 +8,7 @@
 #include "CoreFixture.h"
 #include "controls/QelNumEdit.h"
 #include "core/fCoreForm.h"
+#include "core/tsAlValue.h"
 #include "forms/RadioGroup.h"
 #include <QAction>
 #include <QLabel>
@@ -36,7 +37,7 @@ protected:
         ASSERT_TRUE(FForm->ChooseMaterial(FixtureMaterial::QA1));
         FMessages.Clear();
     }
-    void Calculate() { FForm->acCalculateAl->trigger(); }
+    void Calculate() { FForm->AlValue()->acCalculateAl->trigger(); }
 };
 
 // Group "Al - Air gap without fringe flux".
@@ -56,11 +57,11 @@ TEST_P(AirGapWithoutFringeFlux, MatchesTheHandCalculation)
 {
     const TAirGapCase& c = GetParam();
     if (c.item == 1)
-        ClickItem(FForm->rgAlInput1, 1);
-    FForm->neAl1->SetValue(c.input);
+        ClickItem(FForm->AlValue()->rgAlInput1, 1);
+    FForm->AlValue()->neAl1->SetValue(c.input);
     Calculate();
-    EXPECT_NEAR(FForm->nesAl1->Value(), c.output, 1e-9);
-    EXPECT_NEAR(FForm->nemueAl->Value(), c.mue, 1e-9);
+    EXPECT_NEAR(FForm->AlValue()->nesAl1->Value(), c.output, 1e-9);
+    EXPECT_NEAR(FForm->AlValue()->nemueAl->Value(), c.mue, 1e-9);
     EXPECT_TRUE(FMessages.requests.isEmpty());
 }
 
@@ -84,79 +85,79 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AlValueTab, InductanceFromAlAndAlFromInductance)
 {
     // L = AL·N²/10⁶ = 2500·100/10⁶ mH; µe = AL·le/(µ0·Ae) = 994.72 → 995
-    FForm->neAlL->SetValue(2500);
-    FForm->neLN->SetValue(10);
+    FForm->AlValue()->neAlL->SetValue(2500);
+    FForm->AlValue()->neLN->SetValue(10);
     Calculate();
-    EXPECT_NEAR(FForm->neLL->Value(), 0.25, 1e-12);
-    EXPECT_NEAR(FForm->nemueL->Value(), 995, 1e-9);
-    ClickItem(FForm->rgAlInput3, 1); // "L, N": the 0.25 mH becomes the input
-    EXPECT_NEAR(FForm->neAlL->Value(), 0.25, 1e-12);
-    FForm->nemueL->SetValue(0);
+    EXPECT_NEAR(FForm->AlValue()->neLL->Value(), 0.25, 1e-12);
+    EXPECT_NEAR(FForm->AlValue()->nemueL->Value(), 995, 1e-9);
+    ClickItem(FForm->AlValue()->rgAlInput3, 1); // "L, N": the 0.25 mH becomes the input
+    EXPECT_NEAR(FForm->AlValue()->neAlL->Value(), 0.25, 1e-12);
+    FForm->AlValue()->nemueL->SetValue(0);
     Calculate();
-    EXPECT_NEAR(FForm->neLL->Value(), 2500, 1e-9);
-    EXPECT_NEAR(FForm->nemueL->Value(), 995, 1e-9);
+    EXPECT_NEAR(FForm->AlValue()->neLL->Value(), 2500, 1e-9);
+    EXPECT_NEAR(FForm->AlValue()->nemueL->Value(), 995, 1e-9);
 }
 
 TEST_F(AlValueTab, NoTurnsSkipsTheInductanceGroupSilently)
 {
-    FForm->neAlL->SetValue(2500);
-    FForm->neLL->SetValue(7);
-    FForm->neLN->SetValue(0);
+    FForm->AlValue()->neAlL->SetValue(2500);
+    FForm->AlValue()->neLL->SetValue(7);
+    FForm->AlValue()->neLN->SetValue(0);
     Calculate();
-    EXPECT_EQ(FForm->neLL->Value(), 7.0);
+    EXPECT_EQ(FForm->AlValue()->neLL->Value(), 7.0);
     EXPECT_TRUE(FMessages.requests.isEmpty());
 }
 
 TEST_F(AlValueTab, TogglingAnInputGroupSwapsValuesAndCaptionsAndTwiceRestores)
 {
-    FForm->neAl1->SetValue(250);
+    FForm->AlValue()->neAl1->SetValue(250);
     Calculate();
-    ASSERT_NEAR(FForm->nesAl1->Value(), 0.48, 1e-12);
-    const double mue = FForm->nemueAl->Value();
-    ClickItem(FForm->rgAlInput1, 1);
-    EXPECT_NEAR(FForm->neAl1->Value(), 0.48, 1e-12);
-    EXPECT_EQ(FForm->nesAl1->Value(), 250.0);
-    EXPECT_EQ(FForm->lblAlInput1->text(), "s [mm]");
-    EXPECT_EQ(FForm->lblsAl1->text(), "Al [nH]");
-    EXPECT_EQ(FForm->nemueAl->Value(), mue); // left as it is, nothing recalculated
+    ASSERT_NEAR(FForm->AlValue()->nesAl1->Value(), 0.48, 1e-12);
+    const double mue = FForm->AlValue()->nemueAl->Value();
+    ClickItem(FForm->AlValue()->rgAlInput1, 1);
+    EXPECT_NEAR(FForm->AlValue()->neAl1->Value(), 0.48, 1e-12);
+    EXPECT_EQ(FForm->AlValue()->nesAl1->Value(), 250.0);
+    EXPECT_EQ(FForm->AlValue()->lblAlInput1->text(), "s [mm]");
+    EXPECT_EQ(FForm->AlValue()->lblsAl1->text(), "Al [nH]");
+    EXPECT_EQ(FForm->AlValue()->nemueAl->Value(), mue); // left as it is, nothing recalculated
     // A click on the item already chosen changes nothing.
-    ClickItem(FForm->rgAlInput1, 1);
-    EXPECT_NEAR(FForm->neAl1->Value(), 0.48, 1e-12);
-    ClickItem(FForm->rgAlInput1, 0);
-    EXPECT_EQ(FForm->neAl1->Value(), 250.0);
-    EXPECT_EQ(FForm->lblAlInput1->text(), "Al [nH]");
-    EXPECT_EQ(FForm->lblsAl1->text(), "s [mm]");
+    ClickItem(FForm->AlValue()->rgAlInput1, 1);
+    EXPECT_NEAR(FForm->AlValue()->neAl1->Value(), 0.48, 1e-12);
+    ClickItem(FForm->AlValue()->rgAlInput1, 0);
+    EXPECT_EQ(FForm->AlValue()->neAl1->Value(), 250.0);
+    EXPECT_EQ(FForm->AlValue()->lblAlInput1->text(), "Al [nH]");
+    EXPECT_EQ(FForm->AlValue()->lblsAl1->text(), "s [mm]");
 
-    ClickItem(FForm->rgAlInput3, 1);
-    EXPECT_EQ(FForm->lblAlL->text(), "L [mH]");
-    EXPECT_EQ(FForm->lblLL->text(), "Al [nH]");
-    ClickItem(FForm->rgAlInput2, 1);
-    EXPECT_EQ(FForm->lblAlNoAl->text(), "s [mm]");
-    EXPECT_EQ(FForm->lblAlNoS->text(), "Al [nH]");
+    ClickItem(FForm->AlValue()->rgAlInput3, 1);
+    EXPECT_EQ(FForm->AlValue()->lblAlL->text(), "L [mH]");
+    EXPECT_EQ(FForm->AlValue()->lblLL->text(), "Al [nH]");
+    ClickItem(FForm->AlValue()->rgAlInput2, 1);
+    EXPECT_EQ(FForm->AlValue()->lblAlNoAl->text(), "s [mm]");
+    EXPECT_EQ(FForm->AlValue()->lblAlNoS->text(), "Al [nH]");
 }
 
 TEST_F(AlValueTab, StartValuesAndCaptions)
 {
-    EXPECT_EQ(FForm->neAl1->Value(), 1.0);
-    for (TQelNumEdit* e : {FForm->nesAl1, FForm->nemueAl, FForm->neAlL, FForm->neLN, FForm->neLL, FForm->nemueL,
-                           FForm->neAlFringeFlux, FForm->nesFringeFlux, FForm->neMueFringeFlux})
+    EXPECT_EQ(FForm->AlValue()->neAl1->Value(), 1.0);
+    for (TQelNumEdit* e : {FForm->AlValue()->nesAl1, FForm->AlValue()->nemueAl, FForm->AlValue()->neAlL, FForm->AlValue()->neLN, FForm->AlValue()->neLL, FForm->AlValue()->nemueL,
+                           FForm->AlValue()->neAlFringeFlux, FForm->AlValue()->nesFringeFlux, FForm->AlValue()->neMueFringeFlux})
         EXPECT_EQ(e->Value(), 0.0) << e->objectName().toStdString();
-    for (TQelNumEdit* e : {FForm->nesAl1, FForm->nemueAl, FForm->neLL, FForm->nemueL, FForm->nesFringeFlux,
-                           FForm->neMueFringeFlux})
+    for (TQelNumEdit* e : {FForm->AlValue()->nesAl1, FForm->AlValue()->nemueAl, FForm->AlValue()->neLL, FForm->AlValue()->nemueL, FForm->AlValue()->nesFringeFlux,
+                           FForm->AlValue()->neMueFringeFlux})
         EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
-    EXPECT_EQ(FForm->rgAlInput1->Items(), QStringList({"Al", "s"}));
-    EXPECT_EQ(FForm->rgAlInput2->Items(), QStringList({"Al", "s"}));
-    EXPECT_EQ(FForm->rgAlInput3->Items(), QStringList({"Al, N", "L, N"}));
-    EXPECT_EQ(FForm->mmoNote->toPlainText(),
+    EXPECT_EQ(FForm->AlValue()->rgAlInput1->Items(), QStringList({"Al", "s"}));
+    EXPECT_EQ(FForm->AlValue()->rgAlInput2->Items(), QStringList({"Al", "s"}));
+    EXPECT_EQ(FForm->AlValue()->rgAlInput3->Items(), QStringList({"Al, N", "L, N"}));
+    EXPECT_EQ(FForm->AlValue()->mmoNote->toPlainText(),
               "Note: \nAssociated K-factors for \nE-cores in QA1, QA2 only.\nValid air gaps:\n0.1 mm < s < 3.5 mm");
 }
 
 TEST_F(AlValueTab, EnterInAFieldRunsTheTabsCalculation)
 {
-    FForm->neAl1->SetValue(250);
-    FForm->neAl1->setFocus();
-    QTest::keyClick(FForm->neAl1, Qt::Key_Return);
-    EXPECT_NEAR(FForm->nesAl1->Value(), 0.48, 1e-12);
+    FForm->AlValue()->neAl1->SetValue(250);
+    FForm->AlValue()->neAl1->setFocus();
+    QTest::keyClick(FForm->AlValue()->neAl1, Qt::Key_Return);
+    EXPECT_NEAR(FForm->AlValue()->nesAl1->Value(), 0.48, 1e-12);
 }
 
 // Group "Al - Air gap with fringe flux (E-cores)".
@@ -183,29 +184,29 @@ TEST_P(AirGapWithFringeFlux, AcceptsOrRefusesAsTheKFactorsAllow)
     ASSERT_TRUE(FForm->ChooseCore(FixtureCore::E20));
     ASSERT_TRUE(FForm->ChooseMaterial(c.material));
     if (c.item == 1)
-        ClickItem(FForm->rgAlInput2, 1);
-    FForm->nesFringeFlux->SetValue(-1); // marks "unchanged"
-    FForm->neMueFringeFlux->SetValue(-1);
-    FForm->neAlFringeFlux->SetValue(c.input);
+        ClickItem(FForm->AlValue()->rgAlInput2, 1);
+    FForm->AlValue()->nesFringeFlux->SetValue(-1); // marks "unchanged"
+    FForm->AlValue()->neMueFringeFlux->SetValue(-1);
+    FForm->AlValue()->neAlFringeFlux->SetValue(c.input);
     FMessages.Clear();
     Calculate();
     if (c.message.isEmpty()) {
         EXPECT_TRUE(FMessages.requests.isEmpty()) << FMessages.Texts().join("; ").toStdString();
-        EXPECT_NEAR(FForm->nesFringeFlux->Value(), c.output, 1e-9);
-        EXPECT_NEAR(FForm->neMueFringeFlux->Value(), c.mue, 1e-9);
-        EXPECT_FALSE(FForm->FringeFluxNoteWarning());
+        EXPECT_NEAR(FForm->AlValue()->nesFringeFlux->Value(), c.output, 1e-9);
+        EXPECT_NEAR(FForm->AlValue()->neMueFringeFlux->Value(), c.mue, 1e-9);
+        EXPECT_FALSE(FForm->AlValue()->FringeFluxNoteWarning());
     } else {
         ASSERT_EQ(FMessages.requests.size(), 1);
         EXPECT_EQ(FMessages.requests[0].text, c.message);
         EXPECT_EQ(FMessages.requests[0].caption, "Warning");
         EXPECT_EQ(FMessages.requests[0].flags, 0x30);
-        EXPECT_EQ(FForm->nesFringeFlux->Value(), -1.0);
-        EXPECT_EQ(FForm->neMueFringeFlux->Value(), -1.0);
+        EXPECT_EQ(FForm->AlValue()->nesFringeFlux->Value(), -1.0);
+        EXPECT_EQ(FForm->AlValue()->neMueFringeFlux->Value(), -1.0);
         // The note turns red for a core or material the K-factors do not cover; a gap out of range is the
         // input's fault, found after the note was cleared.
         const bool noteRed = c.message != RangeMessage;
-        EXPECT_EQ(FForm->FringeFluxNoteWarning(), noteRed);
-        EXPECT_EQ(FForm->mmoNote->palette().color(QPalette::Base) == QColor(Qt::red), noteRed);
+        EXPECT_EQ(FForm->AlValue()->FringeFluxNoteWarning(), noteRed);
+        EXPECT_EQ(FForm->AlValue()->mmoNote->palette().color(QPalette::Base) == QColor(Qt::red), noteRed);
     }
 }
 
@@ -231,30 +232,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AlValueTab, RefusedGapFocusesTheInput)
 {
     ASSERT_TRUE(FForm->ChooseCore(FixtureCore::E20));
-    ClickItem(FForm->rgAlInput2, 1);
-    FForm->neAlFringeFlux->SetValue(5);
-    FForm->btnCalculateAl->setFocus();
+    ClickItem(FForm->AlValue()->rgAlInput2, 1);
+    FForm->AlValue()->neAlFringeFlux->SetValue(5);
+    FForm->AlValue()->btnCalculateAl->setFocus();
     Calculate();
     EXPECT_EQ(FMessages.Count(RangeMessage), 1);
-    EXPECT_EQ(FForm->window()->focusWidget(), FForm->neAlFringeFlux);
+    EXPECT_EQ(FForm->window()->focusWidget(), FForm->AlValue()->neAlFringeFlux);
 }
 
 TEST_F(AlValueTab, CoreWithoutKFactorsIsReported)
 {
-    FForm->neAlFringeFlux->SetValue(250); // ASM 100 has no K-factors
+    FForm->AlValue()->neAlFringeFlux->SetValue(250); // ASM 100 has no K-factors
     Calculate();
     EXPECT_EQ(FMessages.Texts(), QStringList({"No k-factors available for this core!"}));
-    EXPECT_TRUE(FForm->FringeFluxNoteWarning());
+    EXPECT_TRUE(FForm->AlValue()->FringeFluxNoteWarning());
 }
 
 TEST_F(AlValueTab, MissingCoreDimensionsAreReportedOncePerGroupThatNeedsThem)
 {
     ASSERT_TRUE(FForm->ChooseCore(FixtureCore::NoLe));
-    FForm->neLN->SetValue(10);
-    FForm->neAlL->SetValue(100);
-    const double before = FForm->nesAl1->Value();
-    FForm->acCalculateAlExecute(); // the action itself is disabled for this core
+    FForm->AlValue()->neLN->SetValue(10);
+    FForm->AlValue()->neAlL->SetValue(100);
+    const double before = FForm->AlValue()->nesAl1->Value();
+    FForm->AlValue()->acCalculateAlExecute(); // the action itself is disabled for this core
     EXPECT_EQ(FMessages.Count("Invalid core input data!"), 2);
-    EXPECT_EQ(FForm->nesAl1->Value(), before);
-    EXPECT_FALSE(FForm->acCalculateAl->isEnabled());
+    EXPECT_EQ(FForm->AlValue()->nesAl1->Value(), before);
+    EXPECT_FALSE(FForm->AlValue()->acCalculateAl->isEnabled());
 }

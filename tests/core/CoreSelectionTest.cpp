@@ -5,6 +5,11 @@
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"
 #include "core/fCoreForm.h"
+#include "core/tsPtrans.h"
+#include "core/tsAlValue.h"
+#include "core/tsDataOverview.h"
+#include "core/tsUeT.h"
+#include "core/tsWireCalc.h"
 #include "data/uDataModule.h"
 #include "forms/RadioGroup.h"
 #include <QAction>
@@ -48,8 +53,8 @@ TEST_F(CoreFormCreation, StartsOnTheOverviewWithTheFirstCoreAndMaterialAndNoMess
     EXPECT_EQ(FForm->dblkcbbMaterial->currentText(), "AB1");
     EXPECT_EQ(HeadCoreId(), FixtureCore::Asm100);
     EXPECT_EQ(CalculationCoreId(), FixtureCore::Asm100);
-    EXPECT_EQ(FForm->FWireLength, 0.0);
-    EXPECT_EQ(FForm->UeTChart->Title(), QString("Effective permeability µe"));
+    EXPECT_EQ(FForm->WireCalc()->FWireLength, 0.0);
+    EXPECT_EQ(FForm->UeT()->UeTChart->Title(), QString("Effective permeability µe"));
     // Temperature choice: two items carrying their temperature, the first chosen; shown on the DC-bias tab only.
     ASSERT_EQ(FForm->rgTemperature->Count(), 2);
     EXPECT_EQ(FForm->rgTemperature->ItemText(0), QString("T=25°C"));
@@ -61,7 +66,7 @@ TEST_F(CoreFormCreation, StartsOnTheOverviewWithTheFirstCoreAndMaterialAndNoMess
     EXPECT_EQ(FForm->nmbrbxTurns->minimum(), 1);
     EXPECT_EQ(FForm->nmbrbxTurns->maximum(), 100000);
     // The user cores were read: the grid holds the catalogue's user core.
-    EXPECT_EQ(FForm->fdqryUserData->RecordCount(), 1);
+    EXPECT_EQ(FForm->DataOverview()->fdqryUserData->RecordCount(), 1);
 }
 
 TEST_F(CoreFormCreation, HasNineCaptionedTabs)
@@ -82,17 +87,17 @@ TEST_F(CoreFormCreation, HasNineCaptionedTabs)
 TEST_F(CoreFormCreation, OverviewShowsTheChosenCoresDefaultDataWithRichLabels)
 {
     ASSERT_TRUE(FForm->ChooseCore(FixtureCore::E20));
-    EXPECT_EQ(FForm->dbedtCoreAe->text(), "32");
-    EXPECT_EQ(FForm->dbedtCoreAn->text(), "30");
-    EXPECT_EQ(FForm->dbedtCoreLe->text(), "46");
-    EXPECT_EQ(FForm->dbedtCoreLn->text(), "38");
-    EXPECT_EQ(FForm->dbedtCoreVe->text(), "1490");
-    EXPECT_EQ(FForm->dbedtCoreAmin->text(), "31");
-    EXPECT_TRUE(FForm->dbedtCoreAe->isReadOnly());
+    EXPECT_EQ(FForm->DataOverview()->dbedtCoreAe->text(), "32");
+    EXPECT_EQ(FForm->DataOverview()->dbedtCoreAn->text(), "30");
+    EXPECT_EQ(FForm->DataOverview()->dbedtCoreLe->text(), "46");
+    EXPECT_EQ(FForm->DataOverview()->dbedtCoreLn->text(), "38");
+    EXPECT_EQ(FForm->DataOverview()->dbedtCoreVe->text(), "1490");
+    EXPECT_EQ(FForm->DataOverview()->dbedtCoreAmin->text(), "31");
+    EXPECT_TRUE(FForm->DataOverview()->dbedtCoreAe->isReadOnly());
     // The default row, not the variant: checking "Low profile" leaves the overview alone.
     ClickBox(FForm->cbLowProfile);
     EXPECT_EQ(CalculationCoreId(), FixtureCore::E20LowProfile);
-    EXPECT_EQ(FForm->dbedtCoreAe->text(), "32");
+    EXPECT_EQ(FForm->DataOverview()->dbedtCoreAe->text(), "32");
 
     QStringList labels;
     for (const QLabel* l : FForm->tsDataOverview->findChildren<QLabel*>())
@@ -322,7 +327,7 @@ TEST_F(CoreSelection, CalculateActionsNeedAeAndLeOfTheCalculationRow)
     ASSERT_TRUE(FForm->ChooseCore(FixtureCore::NoLe));
     for (QAction* a : calculateActions())
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    for (QAction* a : {FForm->acCopyCoreData, FForm->acRefreshUserData, FForm->acExportUserCoreData})
+    for (QAction* a : {FForm->DataOverview()->acCopyCoreData, FForm->DataOverview()->acRefreshUserData, FForm->DataOverview()->acExportUserCoreData})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_FALSE(FForm->findChild<QPushButton*>("btnCalculateAl")->isEnabled());
     ASSERT_TRUE(FForm->ChooseCore(FixtureCore::Asm100));
@@ -346,7 +351,7 @@ TEST_F(CoreSelection, HelpTopicReachesTheOwner)
 TEST_F(CoreSelection, ActiveChartFollowsTheTabAndTheNonSinusoidalInnerTab)
 {
     SelectTab(TfrmCore::ctUeT);
-    EXPECT_EQ(FForm->ActiveChart(), FForm->UeTChart);
+    EXPECT_EQ(FForm->ActiveChart(), FForm->UeT()->UeTChart);
     for (int tab : {0, 1, 3, 5}) {
         FForm->pgMain->setCurrentIndex(tab);
         EXPECT_EQ(FForm->ActiveChart(), nullptr) << tab;
@@ -390,7 +395,7 @@ TEST_F(CoreSelection, ATabChangeIsHandledOnceWhetherTheUserOrTheProgramMakesIt)
     // The main window's way: current index, then the handler. Entering the µe(T) tab draws one curve.
     SelectTab(TfrmCore::ctUeT);
     QCoreApplication::processEvents();
-    EXPECT_EQ(FForm->UeTChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 1);
     // The user's way: a click on the tab bar.
     QTabBar* bar = FForm->pgMain->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(TfrmCore::ctAlValue).center());
@@ -399,47 +404,43 @@ TEST_F(CoreSelection, ATabChangeIsHandledOnceWhetherTheUserOrTheProgramMakesIt)
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(TfrmCore::ctUeT).center());
     QCoreApplication::processEvents();
     EXPECT_EQ(FForm->OwnerHelpContext(), 12);
-    EXPECT_EQ(FForm->UeTChart->SeriesCount(), 2);
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 2);
 }
 
 TEST_F(CoreSelection, ChoicesOnTheUeTTabAddACurveAndOnTheAlTabComputeNothing)
 {
     ASSERT_TRUE(FForm->ChooseMaterial(FixtureMaterial::QA1));
     SelectTab(TfrmCore::ctUeT);
-    ASSERT_EQ(FForm->UeTChart->SeriesCount(), 1);
+    ASSERT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 1);
     ASSERT_TRUE(FForm->ChooseMaterial(FixtureMaterial::QA2));
-    EXPECT_EQ(FForm->UeTChart->SeriesCount(), 2);
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 2);
     ASSERT_TRUE(FForm->ChooseCore(FixtureCore::E20));
-    EXPECT_EQ(FForm->UeTChart->SeriesCount(), 3);
-    EXPECT_EQ(FForm->UeTChart->SeriesTitle(2), "µe E 20/10/6 QA2 s=0[mm]");
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 3);
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTitle(2), "µe E 20/10/6 QA2 s=0[mm]");
 
     SelectTab(TfrmCore::ctAlValue);
-    const QString before = FForm->nesAl1->text();
+    const QString before = FForm->AlValue()->nesAl1->text();
     ASSERT_TRUE(FForm->ChooseMaterial(FixtureMaterial::QA1));
     ASSERT_TRUE(FForm->ChooseCore(FixtureCore::Asm100));
-    EXPECT_EQ(FForm->nesAl1->text(), before);
+    EXPECT_EQ(FForm->AlValue()->nesAl1->text(), before);
     EXPECT_TRUE(FMessages.requests.isEmpty());
 }
 
 TEST_F(CoreSelection, HeadRowAndMaterialRowFillTheTransmissiblePowerInputs)
 {
-    // The transmissible-power tab's inputs are found by name; stand-ins play their part here.
-    auto* rth = new TQelNumEdit(FForm->tsPTrans);
-    rth->setObjectName("nePRth");
-    auto* cu = new TQelNumEdit(FForm->tsPTrans);
-    cu->setObjectName("nePTCu");
-    auto* fe = new TQelNumEdit(FForm->tsPTrans);
-    fe->setObjectName("nePTFe");
+    // The transmissible-power tab follows the selection whichever tab is active.
+    FForm->BuildHiddenTabs();
+    TPtransTab* ptrans = FForm->Ptrans();
     ASSERT_TRUE(FForm->ChooseCore(FixtureCore::E20));
-    EXPECT_EQ(rth->Value(), 46.0);
+    EXPECT_EQ(ptrans->nePRth->Value(), 46.0);
     ASSERT_TRUE(FForm->ChooseMaterial(FixtureMaterial::QA1)); // dT 40 K
-    EXPECT_EQ(cu->Value(), 20.0);
-    EXPECT_EQ(fe->Value(), 20.0);
+    EXPECT_EQ(ptrans->nePTCu->Value(), 20.0);
+    EXPECT_EQ(ptrans->nePTFe->Value(), 20.0);
     ASSERT_TRUE(FForm->ChooseMaterial(FixtureMaterial::QB9)); // dT 25 K
-    EXPECT_EQ(cu->Value(), 12.5);
-    EXPECT_EQ(fe->Value(), 12.5);
+    EXPECT_EQ(ptrans->nePTCu->Value(), 12.5);
+    EXPECT_EQ(ptrans->nePTFe->Value(), 12.5);
     ASSERT_TRUE(FForm->ChooseCore(FixtureCore::Asm100)); // no Rth
-    EXPECT_EQ(rth->Value(), 0.0);
+    EXPECT_EQ(ptrans->nePRth->Value(), 0.0);
 }
 
 TEST_F(CoreSelection, WarningsCarryTheirTextCaptionAndFlags)
@@ -495,17 +496,17 @@ TEST_F(CoreFormOnEmptyCatalogue, OpensWithEmptyListsAndEveryTabCanBeEntered)
     EXPECT_TRUE(CoreComboTexts().isEmpty());
     EXPECT_TRUE(MaterialComboTexts().isEmpty());
     EXPECT_FALSE(FForm->cbLowProfile->isEnabled());
-    EXPECT_FALSE(FForm->acUevsT->isEnabled());
-    EXPECT_EQ(FForm->fdqryUserData->RecordCount(), 0);
+    EXPECT_FALSE(FForm->UeT()->acUevsT->isEnabled());
+    EXPECT_EQ(FForm->DataOverview()->fdqryUserData->RecordCount(), 0);
     for (int tab = 0; tab < FForm->pgMain->count(); ++tab)
         EXPECT_NO_THROW(SelectTab(tab)) << tab;
     // Without a core every calculation that needs one says so.
-    FForm->acCalculateAlExecute();
+    FForm->AlValue()->acCalculateAlExecute();
     EXPECT_GE(FMessages.Count("Invalid core input data!"), 1);
     // Nothing to copy: the warning, and nothing is written.
     SelectTab(TfrmCore::ctDataOverview);
     FMessages.Clear();
-    FForm->acCopyCoreDataExecute();
+    FForm->DataOverview()->acCopyCoreDataExecute();
     EXPECT_EQ(FMessages.Texts(), QStringList({"No data for this selection!"}));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CORE"), "0");
 }

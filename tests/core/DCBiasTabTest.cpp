@@ -6,6 +6,7 @@
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "core/fCoreForm.h"
+#include "core/tsDCBias.h"
 #include "data/uDataModule.h"
 #include "forms/RadioGroup.h"
 #include <QLabel>
@@ -41,8 +42,8 @@ protected:
         ASSERT_EQ(SelectedMaterialId(), DesignMaterial::BA1);
         FMessages.Clear();
     }
-    TCvnChart* Chart() const { return FForm->BiasChart; }
-    void Calculate() { FForm->acDCBias->trigger(); }
+    TCvnChart* Chart() const { return FForm->DCBias()->BiasChart; }
+    void Calculate() { FForm->DCBias()->acDCBias->trigger(); }
     void ExpectPoint(int series, double x, double y)
     {
         const QVector<QPointF> points = Chart()->SeriesPoints(series);
@@ -55,18 +56,18 @@ protected:
 
 TEST_F(DCBiasTab, StartsWithTheDefaultsAndTheTemperatureChoice)
 {
-    EXPECT_EQ(FForm->neBiasL->Value(), 1);
-    EXPECT_EQ(FForm->neBiasIdc->Value(), 1);
-    EXPECT_EQ(FForm->neBiasDmurev->Value(), 10);
-    EXPECT_TRUE(FForm->neBiasPlotAl->text().isEmpty());
+    EXPECT_EQ(FForm->DCBias()->neBiasL->Value(), 1);
+    EXPECT_EQ(FForm->DCBias()->neBiasIdc->Value(), 1);
+    EXPECT_EQ(FForm->DCBias()->neBiasDmurev->Value(), 10);
+    EXPECT_TRUE(FForm->DCBias()->neBiasPlotAl->text().isEmpty());
     EXPECT_TRUE(FForm->rgTemperature->isVisible());
-    EXPECT_EQ(FForm->rgBiasXAxis->ItemIndex(), 1);
-    EXPECT_EQ(FForm->rgBiasYAxis->ItemIndex(), 1);
+    EXPECT_EQ(FForm->DCBias()->rgBiasXAxis->ItemIndex(), 1);
+    EXPECT_EQ(FForm->DCBias()->rgBiasYAxis->ItemIndex(), 1);
     EXPECT_EQ(Chart()->Title(), "Reversible permeability");
     EXPECT_EQ(Chart()->AxisTitle(TChartAxis::caBottom), "Idc [A]");
     EXPECT_EQ(Chart()->AxisTitle(TChartAxis::caLeft), "Lrev [mH]");
     EXPECT_TRUE(Chart()->Logarithmic(TChartAxis::caBottom));
-    EXPECT_TRUE(FForm->lblBiasReaderX->text().isEmpty());
+    EXPECT_TRUE(FForm->DCBias()->lblBiasReaderX->text().isEmpty());
     EXPECT_EQ(Chart()->SeriesCount(), 0);
 }
 
@@ -75,15 +76,15 @@ TEST_F(DCBiasTab, CalculateShowsTheDesignTheWireAndOneCurve)
     Calculate();
     EXPECT_TRUE(FMessages.requests.isEmpty()) << FMessages.Texts().join("; ").toStdString();
     // Operating point r = 2.166: µe 203.10, s 0.2212 mm, AL 510.45 nH, N 44.26.
-    EXPECT_EQ(FForm->neBiasMue->Value(), 203);
-    EXPECT_EQ(FForm->neBiasS->Value(), 0.22);
-    EXPECT_EQ(FForm->neBiasAl->Value(), 510);
-    EXPECT_EQ(FForm->neBiasN->Value(), 44);
+    EXPECT_EQ(FForm->DCBias()->neBiasMue->Value(), 203);
+    EXPECT_EQ(FForm->DCBias()->neBiasS->Value(), 0.22);
+    EXPECT_EQ(FForm->DCBias()->neBiasAl->Value(), 510);
+    EXPECT_EQ(FForm->DCBias()->neBiasN->Value(), 44);
     // 44 turns need 49.6 mm² of AWG 18 and 39.5 mm² of AWG 19 (An 40 mm²).
-    EXPECT_EQ(FForm->edtBiasD->text(), "0.9116 (AWG 19)");
-    EXPECT_EQ(FForm->neBiasPlotAl->Value(), 510);
-    EXPECT_EQ(FForm->neBiasPlotN->Value(), 44);
-    EXPECT_EQ(FForm->neBiasPlotL->Value(), 1); // the input L, not AL·N²
+    EXPECT_EQ(FForm->DCBias()->edtBiasD->text(), "0.9116 (AWG 19)");
+    EXPECT_EQ(FForm->DCBias()->neBiasPlotAl->Value(), 510);
+    EXPECT_EQ(FForm->DCBias()->neBiasPlotN->Value(), 44);
+    EXPECT_EQ(FForm->DCBias()->neBiasPlotL->Value(), 1); // the input L, not AL·N²
     ASSERT_EQ(Chart()->SeriesCount(), 1);
     EXPECT_EQ(Chart()->SeriesTitle(0), QString::fromUtf8("µrev BA1 Al=510[nH]"));
     EXPECT_EQ(Chart()->SeriesTag(0), int(DesignMaterial::BA1));
@@ -118,8 +119,8 @@ TEST_F(DCBiasTab, AxisChoicesRetitleAndRedrawOneCurve)
     ASSERT_EQ(Chart()->SeriesCount(), 2);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.title);
-        FForm->rgBiasXAxis->Button(c.xItem)->click();
-        FForm->rgBiasYAxis->Button(c.yItem)->click();
+        FForm->DCBias()->rgBiasXAxis->Button(c.xItem)->click();
+        FForm->DCBias()->rgBiasYAxis->Button(c.yItem)->click();
         EXPECT_EQ(Chart()->AxisTitle(TChartAxis::caBottom), QString::fromUtf8(c.bottom));
         EXPECT_EQ(Chart()->AxisTitle(TChartAxis::caLeft), QString::fromUtf8(c.left));
         EXPECT_EQ(Chart()->Title(), QString::fromUtf8(c.title));
@@ -128,24 +129,24 @@ TEST_F(DCBiasTab, AxisChoicesRetitleAndRedrawOneCurve)
     }
     // A click on the items already chosen neither clears nor draws.
     Calculate();
-    FForm->rgBiasXAxis->Button(1)->click();
-    FForm->rgBiasYAxis->Button(1)->click();
+    FForm->DCBias()->rgBiasXAxis->Button(1)->click();
+    FForm->DCBias()->rgBiasYAxis->Button(1)->click();
     EXPECT_EQ(Chart()->SeriesCount(), 2);
 }
 
 TEST_F(DCBiasTab, PlotWithEditedPlotDataAddsACurveAndKeepsThePlotFields)
 {
     Calculate();
-    FForm->neBiasPlotAl->SetValue(300);
-    FForm->neBiasPlotN->SetValue(60);
-    FForm->acPlotDCBias->trigger();
-    EXPECT_EQ(FForm->neBiasPlotL->Value(), 1.08); // 300 nH · 60² = 1.08 mH
-    EXPECT_EQ(FForm->neBiasPlotAl->Value(), 300);
-    EXPECT_EQ(FForm->neBiasPlotN->Value(), 60);
-    EXPECT_EQ(FForm->neBiasAl->Value(), 510); // recomputed from the inputs
-    EXPECT_EQ(FForm->neBiasN->Value(), 44);
+    FForm->DCBias()->neBiasPlotAl->SetValue(300);
+    FForm->DCBias()->neBiasPlotN->SetValue(60);
+    FForm->DCBias()->acPlotDCBias->trigger();
+    EXPECT_EQ(FForm->DCBias()->neBiasPlotL->Value(), 1.08); // 300 nH · 60² = 1.08 mH
+    EXPECT_EQ(FForm->DCBias()->neBiasPlotAl->Value(), 300);
+    EXPECT_EQ(FForm->DCBias()->neBiasPlotN->Value(), 60);
+    EXPECT_EQ(FForm->DCBias()->neBiasAl->Value(), 510); // recomputed from the inputs
+    EXPECT_EQ(FForm->DCBias()->neBiasN->Value(), 44);
     // The wire now follows the plot's 60 turns: 53.9 mm² of AWG 19, 42.9 of AWG 20, 34.2 of AWG 21.
-    EXPECT_EQ(FForm->edtBiasD->text(), "0.7229 (AWG 21)");
+    EXPECT_EQ(FForm->DCBias()->edtBiasD->text(), "0.7229 (AWG 21)");
     ASSERT_EQ(Chart()->SeriesCount(), 2);
     EXPECT_EQ(Chart()->SeriesTitle(1), QString::fromUtf8("µrev BA1 Al=300[nH]"));
     // x = 1 on the 300 nH core with 60 turns: Idc 0.680679 A, Lrev 1.066757 mH.
@@ -155,13 +156,13 @@ TEST_F(DCBiasTab, PlotWithEditedPlotDataAddsACurveAndKeepsThePlotFields)
 TEST_F(DCBiasTab, EnterInThePlotAlFieldPlotsInsteadOfCalculating)
 {
     Calculate();
-    FForm->neBiasPlotN->SetValue(60);
-    TypeValue(FForm->neBiasPlotAl, "300");
-    QTest::keyClick(FForm->neBiasPlotAl, Qt::Key_Return);
+    FForm->DCBias()->neBiasPlotN->SetValue(60);
+    TypeValue(FForm->DCBias()->neBiasPlotAl, "300");
+    QTest::keyClick(FForm->DCBias()->neBiasPlotAl, Qt::Key_Return);
     ASSERT_EQ(Chart()->SeriesCount(), 2);
     EXPECT_EQ(Chart()->SeriesTitle(1), QString::fromUtf8("µrev BA1 Al=300[nH]"));
-    EXPECT_EQ(FForm->neBiasPlotN->Value(), 60); // a calculation would have copied N = 44
-    EXPECT_EQ(FForm->neBiasPlotL->Value(), 1.08);
+    EXPECT_EQ(FForm->DCBias()->neBiasPlotN->Value(), 60); // a calculation would have copied N = 44
+    EXPECT_EQ(FForm->DCBias()->neBiasPlotL->Value(), 1.08);
 }
 
 TEST_F(DCBiasTab, TemperatureChangeAddsTheCurveAt100Degrees)
@@ -170,11 +171,11 @@ TEST_F(DCBiasTab, TemperatureChangeAddsTheCurveAt100Degrees)
     FForm->rgTemperature->Button(1)->click();
     ASSERT_EQ(FForm->SelectedTemperature(), 100);
     // Bs 300 mT, µa(0) 2600: r = 2.590, µe 136.05, s 0.3425 mm, AL 341.94 nH, N 54.08.
-    EXPECT_EQ(FForm->neBiasMue->Value(), 136);
-    EXPECT_EQ(FForm->neBiasS->Value(), 0.34);
-    EXPECT_EQ(FForm->neBiasAl->Value(), 341);
-    EXPECT_EQ(FForm->neBiasN->Value(), 54);
-    EXPECT_EQ(FForm->edtBiasD->text(), "0.8118 (AWG 20)");
+    EXPECT_EQ(FForm->DCBias()->neBiasMue->Value(), 136);
+    EXPECT_EQ(FForm->DCBias()->neBiasS->Value(), 0.34);
+    EXPECT_EQ(FForm->DCBias()->neBiasAl->Value(), 341);
+    EXPECT_EQ(FForm->DCBias()->neBiasN->Value(), 54);
+    EXPECT_EQ(FForm->DCBias()->edtBiasD->text(), "0.8118 (AWG 20)");
     ASSERT_EQ(Chart()->SeriesCount(), 2);
     // The 100 °C table reaches 280 mT, above 300·L(10) = 270 mT: all 100 points.
     EXPECT_EQ(Chart()->SeriesPointCount(1), 100);
@@ -187,7 +188,7 @@ TEST_F(DCBiasTab, TemperatureChangeOnAnotherTabDoesNothing)
     FForm->rgTemperature->SetItemIndex(1);
     FForm->rgTemperatureClick();
     EXPECT_EQ(Chart()->SeriesCount(), 0);
-    EXPECT_EQ(FForm->neBiasAl->Value(), 0);
+    EXPECT_EQ(FForm->DCBias()->neBiasAl->Value(), 0);
 }
 
 TEST_F(DCBiasTab, MaterialChoiceOnTheTabAddsACurve)
@@ -210,17 +211,17 @@ TEST_F(DCBiasTab, NoMeasuredPermeabilityAtZeroFluxDensityStopsWithAWarning)
     EXPECT_EQ(FMessages.requests.value(0).caption, "Warning");
     EXPECT_EQ(FMessages.requests.value(0).flags, 0x30);
     EXPECT_EQ(Chart()->SeriesCount(), 1);
-    EXPECT_EQ(FForm->neBiasAl->Value(), 510);
+    EXPECT_EQ(FForm->DCBias()->neBiasAl->Value(), 510);
     EXPECT_FALSE(FDm->MuaBSetOpen());
 }
 
 TEST_F(DCBiasTab, NegativeGapIsShownThenWarned)
 {
-    FForm->neBiasIdc->SetValue(0.01);
+    FForm->DCBias()->neBiasIdc->SetValue(0.01);
     Calculate();
     // r = 0.199: µe 28012 above µi 2000, s −0.0232 mm, AL 70402 nH, N 3.77.
-    EXPECT_EQ(FForm->neBiasS->Value(), -0.02);
-    EXPECT_EQ(FForm->neBiasN->Value(), 4);
+    EXPECT_EQ(FForm->DCBias()->neBiasS->Value(), -0.02);
+    EXPECT_EQ(FForm->DCBias()->neBiasN->Value(), 4);
     ASSERT_EQ(FMessages.requests.size(), 1);
     EXPECT_EQ(FMessages.requests[0].text, NegativeGap);
     EXPECT_EQ(FMessages.requests[0].caption, "Warning");
@@ -230,12 +231,12 @@ TEST_F(DCBiasTab, NegativeGapIsShownThenWarned)
 TEST_F(DCBiasTab, NoPermeabilityDropKeepsTheOutputsAndStillDraws)
 {
     Calculate();
-    FForm->neBiasDmurev->SetValue(0);
-    FForm->neBiasPlotAl->SetValue(400);
+    FForm->DCBias()->neBiasDmurev->SetValue(0);
+    FForm->DCBias()->neBiasPlotAl->SetValue(400);
     Calculate();
     EXPECT_TRUE(FMessages.requests.isEmpty());
-    EXPECT_EQ(FForm->neBiasAl->Value(), 510);
-    EXPECT_EQ(FForm->neBiasPlotAl->Value(), 400); // not copied: the design step ended early
+    EXPECT_EQ(FForm->DCBias()->neBiasAl->Value(), 510);
+    EXPECT_EQ(FForm->DCBias()->neBiasPlotAl->Value(), 400); // not copied: the design step ended early
     ASSERT_EQ(Chart()->SeriesCount(), 2);
     EXPECT_EQ(Chart()->SeriesTitle(1), QString::fromUtf8("µrev BA1 Al=400[nH]"));
 }
@@ -255,14 +256,14 @@ TEST_F(DCBiasTab, DegeneratePlotDataEndNormally)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         const int before = Chart()->SeriesCount();
-        FForm->neBiasPlotAl->SetValue(c.al);
-        FForm->neBiasPlotN->SetValue(c.n);
-        FForm->PlotDCBias();
+        FForm->DCBias()->neBiasPlotAl->SetValue(c.al);
+        FForm->DCBias()->neBiasPlotN->SetValue(c.n);
+        FForm->DCBias()->PlotDCBias();
         ASSERT_EQ(Chart()->SeriesCount(), before + c.series);
         if (c.series) {
             EXPECT_EQ(Chart()->SeriesPointCount(before), c.points);
         }
-        EXPECT_EQ(FForm->neBiasPlotL->Value(), 0);
+        EXPECT_EQ(FForm->DCBias()->neBiasPlotL->Value(), 0);
     }
     EXPECT_TRUE(FMessages.requests.isEmpty());
 }
@@ -270,46 +271,46 @@ TEST_F(DCBiasTab, DegeneratePlotDataEndNormally)
 TEST_F(DCBiasTab, WireSizeNeedsAWindingCrossSection)
 {
     Calculate();
-    ASSERT_EQ(FForm->edtBiasD->text(), "0.9116 (AWG 19)");
+    ASSERT_EQ(FForm->DCBias()->edtBiasD->text(), "0.9116 (AWG 19)");
     ASSERT_TRUE(FForm->ChooseCore(DesignCore::N5)); // no An
-    EXPECT_TRUE(FForm->edtBiasD->text().isEmpty());
-    EXPECT_GT(FForm->neBiasAl->Value(), 0);
+    EXPECT_TRUE(FForm->DCBias()->edtBiasD->text().isEmpty());
+    EXPECT_GT(FForm->DCBias()->neBiasAl->Value(), 0);
     EXPECT_FALSE(FDm->fdqryWireList->Active());
     // A winding too small for the thinnest wire leaves the field empty as well: 5000 turns of AWG 40 need
     // 40.6 mm² of the 40 mm².
     ASSERT_TRUE(FForm->ChooseCore(DesignCore::E30));
-    FForm->neBiasPlotN->SetValue(5000);
-    FForm->PlotDCBias();
-    EXPECT_TRUE(FForm->edtBiasD->text().isEmpty());
-    FForm->neBiasPlotN->SetValue(4900); // 39.7 mm²
-    FForm->PlotDCBias();
-    EXPECT_EQ(FForm->edtBiasD->text(), "0.07987 (AWG 40)");
+    FForm->DCBias()->neBiasPlotN->SetValue(5000);
+    FForm->DCBias()->PlotDCBias();
+    EXPECT_TRUE(FForm->DCBias()->edtBiasD->text().isEmpty());
+    FForm->DCBias()->neBiasPlotN->SetValue(4900); // 39.7 mm²
+    FForm->DCBias()->PlotDCBias();
+    EXPECT_EQ(FForm->DCBias()->edtBiasD->text(), "0.07987 (AWG 40)");
 }
 
 TEST_F(DCBiasTab, MissingCoreDimensionsWarn)
 {
     Calculate();
     ASSERT_TRUE(FForm->ChooseCore(DesignCore::Z0));
-    EXPECT_FALSE(FForm->acDCBias->isEnabled());
-    EXPECT_FALSE(FForm->acPlotDCBias->isEnabled());
+    EXPECT_FALSE(FForm->DCBias()->acDCBias->isEnabled());
+    EXPECT_FALSE(FForm->DCBias()->acPlotDCBias->isEnabled());
     FMessages.Clear();
-    FForm->CalculateDCBias(true);
+    FForm->DCBias()->CalculateDCBias(true);
     EXPECT_EQ(FMessages.Texts(), QStringList{"Invalid core input data!"});
     EXPECT_EQ(Chart()->SeriesCount(), 1); // the first calculation only
-    EXPECT_EQ(FForm->neBiasAl->Value(), 510);
+    EXPECT_EQ(FForm->DCBias()->neBiasAl->Value(), 510);
 }
 
 TEST_F(DCBiasTab, DataPointReaderShowsTheAxisValuesUnderTheMouse)
 {
-    FForm->lblBiasReaderX->setText("untouched");
-    FForm->BiasChartMouseMove(QPoint(300, 200));
-    EXPECT_EQ(FForm->lblBiasReaderX->text(), "untouched"); // no series yet
+    FForm->DCBias()->lblBiasReaderX->setText("untouched");
+    FForm->DCBias()->BiasChartMouseMove(QPoint(300, 200));
+    EXPECT_EQ(FForm->DCBias()->lblBiasReaderX->text(), "untouched"); // no series yet
     Calculate();
     Chart()->replot();
     const QPoint at(Chart()->width() / 2, Chart()->height() / 2);
-    FForm->BiasChartMouseMove(at);
+    FForm->DCBias()->BiasChartMouseMove(at);
     const double x = Chart()->xAxis->pixelToCoord(at.x());
     const double y = Chart()->yAxis->pixelToCoord(at.y());
-    EXPECT_EQ(FForm->lblBiasReaderX->text(), QStringLiteral("Idc=%1[A]").arg(x, 0, 'f', 3));
-    EXPECT_EQ(FForm->lblBiasReaderY->text(), QStringLiteral("Lrev =%1[mH]").arg(y, 0, 'f', 6));
+    EXPECT_EQ(FForm->DCBias()->lblBiasReaderX->text(), QStringLiteral("Idc=%1[A]").arg(x, 0, 'f', 3));
+    EXPECT_EQ(FForm->DCBias()->lblBiasReaderY->text(), QStringLiteral("Lrev =%1[mH]").arg(y, 0, 'f', 6));
 }

@@ -7,6 +7,7 @@
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"
 #include "core/fCoreForm.h"
+#include "core/tsHarmDist.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
 #include "forms/RadioGroup.h"
@@ -92,73 +93,73 @@ protected:
         ASSERT_TRUE(FForm->ChooseCore(CoreHD));
         FMessages.Clear();
     }
-    void Calculate() { FForm->acHarmDist->trigger(); }
-    void UseMode2() { ClickBox(FForm->cbInput1); }
+    void Calculate() { FForm->HarmDist()->acHarmDist->trigger(); }
+    void UseMode2() { ClickBox(FForm->HarmDist()->cbInput1); }
     void SetWires(const QString& d1, const QString& d2)
     {
-        FForm->cbInput2D1->setEditText(d1);
-        FForm->cbInput2D2->setEditText(d2);
+        FForm->HarmDist()->cbInput2D1->setEditText(d1);
+        FForm->HarmDist()->cbInput2D2->setEditText(d2);
     }
     void SetMode1(double n1, double n2, double l1, double r1, double r2, double fCu)
     {
-        FForm->neInput1N1->SetValue(n1);
-        FForm->neInput1N2->SetValue(n2);
-        FForm->neInput1L1->SetValue(l1);
-        FForm->neInput1R1->SetValue(r1);
-        FForm->neInput1R2->SetValue(r2);
-        FForm->neInput1fCu->SetValue(fCu);
+        FForm->HarmDist()->neInput1N1->SetValue(n1);
+        FForm->HarmDist()->neInput1N2->SetValue(n2);
+        FForm->HarmDist()->neInput1L1->SetValue(l1);
+        FForm->HarmDist()->neInput1R1->SetValue(r1);
+        FForm->HarmDist()->neInput1R2->SetValue(r2);
+        FForm->HarmDist()->neInput1fCu->SetValue(fCu);
     }
     std::vector<double> Mode1Values() const
     {
-        return {FForm->neInput1N1->Value(), FForm->neInput1N2->Value(), FForm->neInput1L1->Value(),
-                FForm->neInput1R1->Value(), FForm->neInput1R2->Value(), FForm->neInput1fCu->Value()};
+        return {FForm->HarmDist()->neInput1N1->Value(), FForm->HarmDist()->neInput1N2->Value(), FForm->HarmDist()->neInput1L1->Value(),
+                FForm->HarmDist()->neInput1R1->Value(), FForm->HarmDist()->neInput1R2->Value(), FForm->HarmDist()->neInput1fCu->Value()};
     }
 };
 
 TEST_F(HarmDistTab, StartsInModeOneWithTheCatalogueLists)
 {
-    EXPECT_TRUE(FForm->cbInput1->Checked());
-    EXPECT_FALSE(FForm->cbInput2->Checked());
-    for (const QString& s : EnabledStates(FForm->gbInput1))
+    EXPECT_TRUE(FForm->HarmDist()->cbInput1->Checked());
+    EXPECT_FALSE(FForm->HarmDist()->cbInput2->Checked());
+    for (const QString& s : EnabledStates(FForm->HarmDist()->gbInput1))
         EXPECT_TRUE(s.endsWith("=on")) << s.toStdString();
-    for (const QString& s : EnabledStates(FForm->gbInput2))
+    for (const QString& s : EnabledStates(FForm->HarmDist()->gbInput2))
         EXPECT_TRUE(s.endsWith("=off")) << s.toStdString();
     // The temperature list: distinct valid µi temperatures in rising order; 25 shown.
     QStringList temps;
-    for (int i = 0; i < FForm->cbccTemp->count(); ++i)
-        temps << FForm->cbccTemp->itemText(i);
+    for (int i = 0; i < FForm->HarmDist()->cbccTemp->count(); ++i)
+        temps << FForm->HarmDist()->cbccTemp->itemText(i);
     EXPECT_EQ(temps, (QStringList{"-40", "25", "60", "100"}));
-    EXPECT_EQ(FForm->cbccTemp->currentText(), "25");
+    EXPECT_EQ(FForm->HarmDist()->cbccTemp->currentText(), "25");
     EXPECT_FALSE(FForm->rgTemperature->isVisibleTo(FForm));
     // Each wire item reads as its catalogue diameter in mm, gauge in brackets.
     const QStringList expected = {"0.812 (20)", "0.644 (22)", "0.511 (24)", "0.405 (26)",
                                   "0.321 (28)", "0.255 (30)", "0.202 (32)", "0.16 (34)"};
-    for (QComboBox* combo : {FForm->cbInput2D1, FForm->cbInput2D2}) {
+    for (QComboBox* combo : {FForm->HarmDist()->cbInput2D1, FForm->HarmDist()->cbInput2D2}) {
         ASSERT_EQ(combo->count(), expected.size());
         for (int i = 0; i < combo->count(); ++i) {
             EXPECT_EQ(combo->itemText(i), expected[i]);
             EXPECT_EQ(combo->itemData(i).toInt(), expected[i].section('(', 1).chopped(1).toInt());
         }
     }
-    EXPECT_EQ(FForm->neccK3C->property("readOnly").toBool(), true);
-    EXPECT_EQ(FForm->acHarmDist->property("category").toString(), "Calculate");
+    EXPECT_EQ(FForm->HarmDist()->neccK3C->property("readOnly").toBool(), true);
+    EXPECT_EQ(FForm->HarmDist()->acHarmDist->property("category").toString(), "Calculate");
 }
 
 TEST_F(HarmDistTab, CheckBoxesSwitchWhichGroupIsEditable)
 {
     UseMode2();
-    EXPECT_FALSE(FForm->cbInput1->Checked());
-    EXPECT_TRUE(FForm->cbInput2->Checked());
-    for (const QString& s : EnabledStates(FForm->gbInput1))
+    EXPECT_FALSE(FForm->HarmDist()->cbInput1->Checked());
+    EXPECT_TRUE(FForm->HarmDist()->cbInput2->Checked());
+    for (const QString& s : EnabledStates(FForm->HarmDist()->gbInput1))
         EXPECT_TRUE(s.endsWith("=off")) << s.toStdString();
-    for (const QString& s : EnabledStates(FForm->gbInput2))
+    for (const QString& s : EnabledStates(FForm->HarmDist()->gbInput2))
         EXPECT_TRUE(s.endsWith("=on")) << s.toStdString();
-    ClickBox(FForm->cbInput2);
-    EXPECT_TRUE(FForm->cbInput1->Checked());
-    EXPECT_FALSE(FForm->cbInput2->Checked());
-    EXPECT_TRUE(FForm->neInput1R1->isEnabled());
-    EXPECT_FALSE(FForm->neInput2Al->isEnabled());
-    EXPECT_FALSE(FForm->cbInput2D1->isEnabled());
+    ClickBox(FForm->HarmDist()->cbInput2);
+    EXPECT_TRUE(FForm->HarmDist()->cbInput1->Checked());
+    EXPECT_FALSE(FForm->HarmDist()->cbInput2->Checked());
+    EXPECT_TRUE(FForm->HarmDist()->neInput1R1->isEnabled());
+    EXPECT_FALSE(FForm->HarmDist()->neInput2Al->isEnabled());
+    EXPECT_FALSE(FForm->HarmDist()->cbInput2D1->isEnabled());
 }
 
 // Mode 1 writes turns, AL and the wires (diameter with 2 decimals and the next thicker catalogue gauge).
@@ -180,11 +181,11 @@ TEST_P(HarmDistMode1, WritesTurnsAlAndWiresIntoModeTwo)
     const TMode1Case& c = GetParam();
     SetMode1(c.n1, c.n2, c.l1, c.r1, c.r2, c.fCu);
     Calculate();
-    EXPECT_EQ(FForm->neInput2N1->Value(), c.turns1);
-    EXPECT_EQ(FForm->neInput2N2->Value(), c.turns2);
-    EXPECT_EQ(FForm->neInput2Al->Value(), c.al);
-    EXPECT_EQ(FForm->cbInput2D1->currentText(), c.d1);
-    EXPECT_EQ(FForm->cbInput2D2->currentText(), c.d2);
+    EXPECT_EQ(FForm->HarmDist()->neInput2N1->Value(), c.turns1);
+    EXPECT_EQ(FForm->HarmDist()->neInput2N2->Value(), c.turns2);
+    EXPECT_EQ(FForm->HarmDist()->neInput2Al->Value(), c.al);
+    EXPECT_EQ(FForm->HarmDist()->cbInput2D1->currentText(), c.d1);
+    EXPECT_EQ(FForm->HarmDist()->cbInput2D2->currentText(), c.d2);
     EXPECT_TRUE(FMessages.requests.isEmpty()) << FMessages.Texts().join("; ").toStdString();
 }
 
@@ -221,17 +222,17 @@ TEST_P(HarmDistMode2, WritesResistancesFillingFactorAndInductanceIntoModeOne)
 {
     const TMode2Case& c = GetParam();
     UseMode2();
-    FForm->neInput2Al->SetValue(c.al);
-    FForm->neInput2N1->SetValue(c.n1);
-    FForm->neInput2N2->SetValue(c.n2);
+    FForm->HarmDist()->neInput2Al->SetValue(c.al);
+    FForm->HarmDist()->neInput2N1->SetValue(c.n1);
+    FForm->HarmDist()->neInput2N2->SetValue(c.n2);
     SetWires(c.d1, c.d2);
     Calculate();
-    EXPECT_EQ(FForm->neInput1N1->Value(), c.ratio1);
-    EXPECT_EQ(FForm->neInput1N2->Value(), c.ratio2);
-    EXPECT_EQ(FForm->neInput1R1->Value(), c.r1);
-    EXPECT_EQ(FForm->neInput1R2->Value(), c.r2);
-    EXPECT_EQ(FForm->neInput1fCu->Value(), c.fCu);
-    EXPECT_EQ(FForm->neInput1L1->Value(), c.l1);
+    EXPECT_EQ(FForm->HarmDist()->neInput1N1->Value(), c.ratio1);
+    EXPECT_EQ(FForm->HarmDist()->neInput1N2->Value(), c.ratio2);
+    EXPECT_EQ(FForm->HarmDist()->neInput1R1->Value(), c.r1);
+    EXPECT_EQ(FForm->HarmDist()->neInput1R2->Value(), c.r2);
+    EXPECT_EQ(FForm->HarmDist()->neInput1fCu->Value(), c.fCu);
+    EXPECT_EQ(FForm->HarmDist()->neInput1L1->Value(), c.l1);
     EXPECT_TRUE(FMessages.requests.isEmpty()) << FMessages.Texts().join("; ").toStdString();
 }
 
@@ -257,10 +258,10 @@ TEST_F(HarmDistTab, ModeTwoFillingFactorOutOfRangeWarnsAndWritesNothing)
     UseMode2();
     for (const char* d : {"0.72", "0.3"}) { // fCu 0.8143 and 0.1414
         SetMode1(3, 1, 7, 2, 0.3, 0.6);
-        FForm->neInput2N1->SetValue(10);
-        FForm->neInput2N2->SetValue(10);
+        FForm->HarmDist()->neInput2N1->SetValue(10);
+        FForm->HarmDist()->neInput2N2->SetValue(10);
         SetWires(d, d);
-        FForm->neccK3C->SetValue(999);
+        FForm->HarmDist()->neccK3C->SetValue(999);
         FMessages.Clear();
         Calculate();
         ASSERT_EQ(FMessages.requests.size(), 1) << d;
@@ -269,7 +270,7 @@ TEST_F(HarmDistTab, ModeTwoFillingFactorOutOfRangeWarnsAndWritesNothing)
         EXPECT_EQ(FMessages.requests[0].flags, 0x30);
         EXPECT_EQ(Mode1Values(), (std::vector<double>{3, 1, 7, 2, 0.3, 0.6})) << d;
         // The k3 step still ran, with the fields as they stand.
-        EXPECT_NE(FForm->neccK3C->Value(), 999) << d;
+        EXPECT_NE(FForm->HarmDist()->neccK3C->Value(), 999) << d;
     }
 }
 
@@ -278,8 +279,8 @@ TEST_F(HarmDistTab, RangeWarningUsesTheLocaleDecimalSeparator)
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     UseMode2();
-    FForm->neInput2N1->SetValue(10);
-    FForm->neInput2N2->SetValue(10);
+    FForm->HarmDist()->neInput2N1->SetValue(10);
+    FForm->HarmDist()->neInput2N2->SetValue(10);
     SetWires("0,72", "0,72");
     Calculate();
     QLocale::setDefault(saved);
@@ -293,11 +294,11 @@ TEST_F(HarmDistTab, ModeOneWiresUseTheLocaleDecimalSeparatorAndReadBack)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     SetMode1(1, 1, 1, 1, 1, 0.5);
     Calculate();
-    const QString d1 = FForm->cbInput2D1->currentText();
+    const QString d1 = FForm->HarmDist()->cbInput2D1->currentText();
     // Mode 2 reads back what mode 1 wrote: 0.24 mm, 54 turns each, fCu = 0.24²·108·π/40 = 0.48858.
     UseMode2();
     Calculate();
-    const double fCu = FForm->neInput1fCu->Value();
+    const double fCu = FForm->HarmDist()->neInput1fCu->Value();
     QLocale::setDefault(saved);
     EXPECT_EQ(d1, "0,24 (30)");
     EXPECT_NEAR(fCu, 0.4886, 1e-12);
@@ -314,7 +315,7 @@ TEST_F(HarmDistTab, ModeTwoEmptyWireFieldAsksForIt)
     EXPECT_EQ(FMessages.requests[0].kind, TMessageKind::mkFieldWarning);
     EXPECT_EQ(FMessages.requests.size(), 1);
     EXPECT_EQ(Mode1Values(), before);
-    EXPECT_EQ(ControlColor(FForm->cbInput2D2), InvalidColor());
+    EXPECT_EQ(ControlColor(FForm->HarmDist()->cbInput2D2), InvalidColor());
 }
 
 // Inputs that give no winding: the field is named and focused, nothing is written.
@@ -345,7 +346,7 @@ TEST_P(HarmDistRefusal, WarnsAndFocusesTheField)
     else
         qobject_cast<QComboBox*>(field)->setEditText(QString::number(c.value));
     const auto mode1Before = Mode1Values();
-    const double alBefore = FForm->neInput2Al->Value();
+    const double alBefore = FForm->HarmDist()->neInput2Al->Value();
     Calculate();
     ASSERT_GE(FMessages.requests.size(), 1);
     EXPECT_EQ(FMessages.requests[0].text, "Value must be greater than zero!");
@@ -353,7 +354,7 @@ TEST_P(HarmDistRefusal, WarnsAndFocusesTheField)
     EXPECT_EQ(FMessages.requests[0].flags, 0x30);
     EXPECT_EQ(QApplication::focusWidget(), field);
     if (c.mode == 1)
-        EXPECT_EQ(FForm->neInput2Al->Value(), alBefore);
+        EXPECT_EQ(FForm->HarmDist()->neInput2Al->Value(), alBefore);
     else
         EXPECT_EQ(Mode1Values(), mode1Before);
 }
@@ -377,7 +378,7 @@ TEST_F(HarmDistTab, ModeOneChecksTheSecondaryBeforeThePrimary)
     Calculate();
     ASSERT_GE(FMessages.requests.size(), 1);
     EXPECT_EQ(FMessages.requests[0].text, "Value must be greater than zero!");
-    EXPECT_EQ(QApplication::focusWidget(), FForm->neInput1N2);
+    EXPECT_EQ(QApplication::focusWidget(), FForm->HarmDist()->neInput1N2);
 }
 
 // The warnings of one calculation, in order, for cores lacking data.
@@ -401,12 +402,12 @@ TEST_P(HarmDistCoreWarnings, ComeInOrderAndTheDesignStepStillWrites)
     if (c.mode == 2) {
         UseMode2();
         SetWires("0.5", "0.5");
-        FForm->neInput2N1->SetValue(10);
-        FForm->neInput2N2->SetValue(10);
+        FForm->HarmDist()->neInput2N1->SetValue(10);
+        FForm->HarmDist()->neInput2N2->SetValue(10);
     } else {
-        FForm->neInput2N1->SetValue(7);
+        FForm->HarmDist()->neInput2N1->SetValue(7);
     }
-    FForm->neInput1R1->SetValue(1);
+    FForm->HarmDist()->neInput1R1->SetValue(1);
     ASSERT_TRUE(FForm->ChooseCore(c.core)); // the choice recalculates the active tab
     EXPECT_EQ(FMessages.Texts(), c.texts);
     for (const TMessageRequest& r : FMessages.requests) {
@@ -414,9 +415,9 @@ TEST_P(HarmDistCoreWarnings, ComeInOrderAndTheDesignStepStillWrites)
         EXPECT_EQ(r.flags, 0x30);
     }
     if (c.mode == 1)
-        EXPECT_EQ(FForm->neInput2N1->Value() == 54, c.designWritten);
+        EXPECT_EQ(FForm->HarmDist()->neInput2N1->Value() == 54, c.designWritten);
     else
-        EXPECT_EQ(FForm->neInput1R1->Value() == 0.044, c.designWritten);
+        EXPECT_EQ(FForm->HarmDist()->neInput1R1->Value() == 0.044, c.designWritten);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -453,16 +454,16 @@ TEST_P(HarmDistThirdHarmonic, MatchesTheHandCalculation)
 {
     const TK3Case& c = GetParam();
     SetMode1(1, 1, c.l1, c.r1, c.r2, c.fCu);
-    FForm->neInput2N1->SetValue(c.n1);
-    FForm->neInput2N2->SetValue(c.n2);
-    FForm->neccRs->SetValue(c.rs);
-    FForm->neccRl->SetValue(c.rl);
-    FForm->neccFreq->SetValue(c.f);
-    FForm->neccVolt->SetValue(c.u);
-    FForm->cbccTemp->setEditText(c.temperature);
-    FForm->neccK3C->SetValue(999);
-    FForm->CalculateThirdHarmonic();
-    EXPECT_EQ(FForm->neccK3C->Value(), c.k3c);
+    FForm->HarmDist()->neInput2N1->SetValue(c.n1);
+    FForm->HarmDist()->neInput2N2->SetValue(c.n2);
+    FForm->HarmDist()->neccRs->SetValue(c.rs);
+    FForm->HarmDist()->neccRl->SetValue(c.rl);
+    FForm->HarmDist()->neccFreq->SetValue(c.f);
+    FForm->HarmDist()->neccVolt->SetValue(c.u);
+    FForm->HarmDist()->cbccTemp->setEditText(c.temperature);
+    FForm->HarmDist()->neccK3C->SetValue(999);
+    FForm->HarmDist()->CalculateThirdHarmonic();
+    EXPECT_EQ(FForm->HarmDist()->neccK3C->Value(), c.k3c);
     EXPECT_TRUE(FMessages.requests.isEmpty());
 }
 
@@ -498,12 +499,12 @@ TEST_F(HarmDistTab, NoLevelWithoutHysteresisDataOrFrequency)
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(FForm->ChooseMaterial(c.material));
-        FForm->cbccTemp->setEditText(c.temperature);
-        FForm->neccFreq->SetValue(c.f);
-        FForm->neccK3C->SetValue(999);
+        FForm->HarmDist()->cbccTemp->setEditText(c.temperature);
+        FForm->HarmDist()->neccFreq->SetValue(c.f);
+        FForm->HarmDist()->neccK3C->SetValue(999);
         FMessages.Clear();
         Calculate();
-        EXPECT_EQ(FForm->neccK3C->Value(), 999) << c.what;
+        EXPECT_EQ(FForm->HarmDist()->neccK3C->Value(), 999) << c.what;
         EXPECT_TRUE(FMessages.requests.isEmpty()) << c.what;
     }
 }
@@ -511,12 +512,12 @@ TEST_F(HarmDistTab, NoLevelWithoutHysteresisDataOrFrequency)
 TEST_F(HarmDistTab, DefaultInputsOnTheCoreGiveTheHandCalculatedLevel)
 {
     // The core choice in SetUp already ran mode 1 (1:1, 1 Ω, fCu 0.5, 1 mH → 54 turns each) and k3: −64.81 dB.
-    EXPECT_EQ(FForm->neInput2N1->Value(), 54);
-    EXPECT_EQ(FForm->neccK3C->Value(), -65);
+    EXPECT_EQ(FForm->HarmDist()->neInput2N1->Value(), 54);
+    EXPECT_EQ(FForm->HarmDist()->neccK3C->Value(), -65);
     // A material choice while the tab is active recalculates too.
-    FForm->neccK3C->SetValue(999);
+    FForm->HarmDist()->neccK3C->SetValue(999);
     ASSERT_TRUE(FForm->ChooseMaterial(MatQA2));
-    EXPECT_EQ(FForm->neccK3C->Value(), -65);
+    EXPECT_EQ(FForm->HarmDist()->neccK3C->Value(), -65);
 }
 
 struct TEtaCase {
@@ -534,7 +535,7 @@ class HarmDistHysteresisConstant : public HarmDistTab, public ::testing::WithPar
 TEST_P(HarmDistHysteresisConstant, InterpolatesBetweenStoredTemperatures)
 {
     const TEtaCase& c = GetParam();
-    EXPECT_NEAR(FForm->GetHysteresisConstant(c.material, c.temperature), c.etaB, 1e-12);
+    EXPECT_NEAR(FForm->HarmDist()->GetHysteresisConstant(c.material, c.temperature), c.etaB, 1e-12);
     EXPECT_FALSE(Dm()->fdqryEtabLower->Active());
     EXPECT_FALSE(Dm()->fdqryEtabHigher->Active());
 }
@@ -555,7 +556,7 @@ TEST_F(HarmDistTab, GaugeTextNamesTheNextThickerCatalogueWire)
     } cases[] = {{0, ""},          {-1, ""},          {0.1, " (34)"}, {0.16, " (32)"}, // strictly thicker
                  {0.2429, " (30)"}, {0.3, " (28)"},  {0.8, " (20)"}, {0.812, ""},     {3, ""}};
     for (const auto& c : cases) {
-        EXPECT_EQ(FForm->WireGaugeText(c.d), c.text) << c.d;
+        EXPECT_EQ(FForm->HarmDist()->WireGaugeText(c.d), c.text) << c.d;
         EXPECT_FALSE(Dm()->fdqryWireAwg->Active());
     }
 }

@@ -9,6 +9,7 @@
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "core/fCoreForm.h"
+#include "core/tsImpedance.h"
 #include "data/uDataModule.h"
 #include "forms/RadioGroup.h"
 #include <QAction>
@@ -71,14 +72,14 @@ protected:
         // The first ring core and the first material by name; entering the tab draws nothing.
         ASSERT_EQ(FForm->CoreName(), "R 10/6/4");
         ASSERT_EQ(FForm->MaterialName(), "QA2");
-        ASSERT_EQ(FForm->chtZ->SeriesCount(), 0);
+        ASSERT_EQ(FForm->Impedance()->chtZ->SeriesCount(), 0);
         FMessages.Clear();
     }
-    void Plot() { FForm->CalculateImpedance(true); }
+    void Plot() { FForm->Impedance()->CalculateImpedance(true); }
     void ReadOut(double f)
     {
-        FForm->edtZFreq->SetValue(f);
-        FForm->acImpedance->trigger();
+        FForm->Impedance()->edtZFreq->SetValue(f);
+        FForm->Impedance()->acImpedance->trigger();
     }
 };
 
@@ -107,27 +108,27 @@ TEST_F(ImpedanceTab, OffersRingCoresAndTheTurnsBoxWithItsNote)
 
 TEST_F(ImpedanceTab, ChartIsLogarithmicInBothAxes)
 {
-    EXPECT_EQ(FForm->chtZ->Title(), "Impedance Z");
-    EXPECT_EQ(FForm->chtZ->AxisTitle(TChartAxis::caBottom), "f [kHz]");
-    EXPECT_EQ(FForm->chtZ->AxisTitle(TChartAxis::caLeft), "Z [Ω]");
-    EXPECT_TRUE(FForm->chtZ->Logarithmic(TChartAxis::caBottom));
-    EXPECT_TRUE(FForm->chtZ->Logarithmic(TChartAxis::caLeft));
-    EXPECT_TRUE(FForm->chtZ->LegendVisible());
-    EXPECT_EQ(FForm->chtZ->cursor().shape(), Qt::CrossCursor);
-    EXPECT_EQ(FForm->ActiveChart(), FForm->chtZ);
-    EXPECT_EQ(FForm->acImpedance->property("category").toString(), "Calculate");
+    EXPECT_EQ(FForm->Impedance()->chtZ->Title(), "Impedance Z");
+    EXPECT_EQ(FForm->Impedance()->chtZ->AxisTitle(TChartAxis::caBottom), "f [kHz]");
+    EXPECT_EQ(FForm->Impedance()->chtZ->AxisTitle(TChartAxis::caLeft), "Z [Ω]");
+    EXPECT_TRUE(FForm->Impedance()->chtZ->Logarithmic(TChartAxis::caBottom));
+    EXPECT_TRUE(FForm->Impedance()->chtZ->Logarithmic(TChartAxis::caLeft));
+    EXPECT_TRUE(FForm->Impedance()->chtZ->LegendVisible());
+    EXPECT_EQ(FForm->Impedance()->chtZ->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(FForm->ActiveChart(), FForm->Impedance()->chtZ);
+    EXPECT_EQ(FForm->Impedance()->acImpedance->property("category").toString(), "Calculate");
 }
 
 TEST_F(ImpedanceTab, TenTurnsDrawACurveAHundredTimesHigher)
 {
     ASSERT_TRUE(FForm->ChooseMaterial(MatQA2)); // a material choice draws the curve for N = 1
     FForm->nmbrbxTurns->setValue(10);
-    ASSERT_EQ(FForm->chtZ->SeriesCount(), 2);
-    EXPECT_EQ(FForm->chtZ->SeriesTitle(0), "QA2_R 10/6/4_N=1");
-    EXPECT_EQ(FForm->chtZ->SeriesTitle(1), "QA2_R 10/6/4_N=10");
-    EXPECT_EQ(FForm->chtZ->SeriesTag(0), MatQA2);
-    const QVector<QPointF> one = FForm->chtZ->SeriesPoints(0);
-    const QVector<QPointF> ten = FForm->chtZ->SeriesPoints(1);
+    ASSERT_EQ(FForm->Impedance()->chtZ->SeriesCount(), 2);
+    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesTitle(0), "QA2_R 10/6/4_N=1");
+    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesTitle(1), "QA2_R 10/6/4_N=10");
+    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesTag(0), MatQA2);
+    const QVector<QPointF> one = FForm->Impedance()->chtZ->SeriesPoints(0);
+    const QVector<QPointF> ten = FForm->Impedance()->chtZ->SeriesPoints(1);
     // The row at f = 0 is not measured data.
     ASSERT_EQ(one.size(), 4);
     ASSERT_EQ(ten.size(), 4);
@@ -145,16 +146,16 @@ TEST_F(ImpedanceTab, TheImpedanceAxisOnlyWidens)
     Plot();
     // N = 1: |Z| 6.389e-3 … 2.424 Ω: upper bound 10^trunc(0.3846 + 0.99)·1.05 = 10.5,
     // lower bound 10^trunc(−2.1946 − 0.99)·0.95 = 10⁻³·0.95
-    EXPECT_NEAR(FForm->chtZ->AxisMaximum(TChartAxis::caLeft), 10.5, 1e-12);
-    EXPECT_NEAR(FForm->chtZ->AxisMinimum(TChartAxis::caLeft), 0.00095, 1e-15);
+    EXPECT_NEAR(FForm->Impedance()->chtZ->AxisMaximum(TChartAxis::caLeft), 10.5, 1e-12);
+    EXPECT_NEAR(FForm->Impedance()->chtZ->AxisMinimum(TChartAxis::caLeft), 0.00095, 1e-15);
     FForm->nmbrbxTurns->setValue(10);
     // N = 10: 0.6389 … 242.4 Ω: the top moves to 1050, the bottom stays.
-    EXPECT_NEAR(FForm->chtZ->AxisMaximum(TChartAxis::caLeft), 1050, 1e-9);
-    EXPECT_NEAR(FForm->chtZ->AxisMinimum(TChartAxis::caLeft), 0.00095, 1e-15);
+    EXPECT_NEAR(FForm->Impedance()->chtZ->AxisMaximum(TChartAxis::caLeft), 1050, 1e-9);
+    EXPECT_NEAR(FForm->Impedance()->chtZ->AxisMinimum(TChartAxis::caLeft), 0.00095, 1e-15);
     FForm->nmbrbxTurns->setValue(2);
-    EXPECT_NEAR(FForm->chtZ->AxisMaximum(TChartAxis::caLeft), 1050, 1e-9);
-    EXPECT_NEAR(FForm->chtZ->AxisMinimum(TChartAxis::caLeft), 0.00095, 1e-15);
-    EXPECT_EQ(FForm->chtZ->SeriesCount(), 3);
+    EXPECT_NEAR(FForm->Impedance()->chtZ->AxisMaximum(TChartAxis::caLeft), 1050, 1e-9);
+    EXPECT_NEAR(FForm->Impedance()->chtZ->AxisMinimum(TChartAxis::caLeft), 0.00095, 1e-15);
+    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesCount(), 3);
 }
 
 struct TReadoutCase {
@@ -176,14 +177,14 @@ TEST_P(ImpedanceTabReadout, InterpolatesTheMeasuredPoints)
         const QSignalBlocker blocker(FForm->nmbrbxTurns);
         FForm->nmbrbxTurns->setValue(c.turns);
     }
-    FForm->edtZ->SetValue(-7);
+    FForm->Impedance()->edtZ->SetValue(-7);
     ReadOut(c.fz);
     if (c.z < 0)
-        EXPECT_EQ(FForm->edtZ->Value(), -7);
+        EXPECT_EQ(FForm->Impedance()->edtZ->Value(), -7);
     else
-        EXPECT_NEAR(FForm->edtZ->Value(), c.z, c.z * 1e-12);
+        EXPECT_NEAR(FForm->Impedance()->edtZ->Value(), c.z, c.z * 1e-12);
     // The read-out draws nothing.
-    EXPECT_EQ(FForm->chtZ->SeriesCount(), 0);
+    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesCount(), 0);
     EXPECT_FALSE(Dm()->fdqryMucData->Active());
 }
 
@@ -203,29 +204,29 @@ TEST_F(ImpedanceTab, EqualFrequenciesBracketWithZeroWidth)
 {
     ASSERT_TRUE(FForm->ChooseMaterial(MatQA4));
     ReadOut(5);
-    EXPECT_EQ(FForm->edtZ->Value(), 0);
+    EXPECT_EQ(FForm->Impedance()->edtZ->Value(), 0);
 }
 
 TEST_F(ImpedanceTab, MaterialWithoutInitialPermeabilityDoesNothing)
 {
     ASSERT_TRUE(FForm->ChooseMaterial(MatQB1));
     FForm->nmbrbxTurns->setValue(3);
-    FForm->edtZ->SetValue(-7);
+    FForm->Impedance()->edtZ->SetValue(-7);
     ReadOut(5);
-    EXPECT_EQ(FForm->chtZ->SeriesCount(), 0);
-    EXPECT_EQ(FForm->edtZ->Value(), -7);
+    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesCount(), 0);
+    EXPECT_EQ(FForm->Impedance()->edtZ->Value(), -7);
     EXPECT_TRUE(FMessages.requests.isEmpty());
 }
 
 TEST_F(ImpedanceTab, MaterialWithoutMeasurementsGivesAnEmptyCurve)
 {
     ASSERT_TRUE(FForm->ChooseMaterial(MatQX6));
-    ASSERT_EQ(FForm->chtZ->SeriesCount(), 1);
-    EXPECT_EQ(FForm->chtZ->SeriesTitle(0), "QX6_R 10/6/4_N=1");
-    EXPECT_EQ(FForm->chtZ->SeriesPointCount(0), 0);
-    FForm->edtZ->SetValue(-7);
+    ASSERT_EQ(FForm->Impedance()->chtZ->SeriesCount(), 1);
+    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesTitle(0), "QX6_R 10/6/4_N=1");
+    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesPointCount(0), 0);
+    FForm->Impedance()->edtZ->SetValue(-7);
     ReadOut(10);
-    EXPECT_EQ(FForm->edtZ->Value(), -7);
+    EXPECT_EQ(FForm->Impedance()->edtZ->Value(), -7);
     EXPECT_TRUE(FMessages.requests.isEmpty());
 }
 
@@ -235,22 +236,22 @@ TEST_F(ImpedanceTab, CoreWithoutLeIsRefused)
     EXPECT_EQ(FMessages.Texts(), QStringList{"Invalid core input data!"});
     EXPECT_EQ(FMessages.requests[0].caption, "Warning");
     EXPECT_EQ(FMessages.requests[0].flags, 0x30);
-    EXPECT_EQ(FForm->chtZ->SeriesCount(), 0);
+    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesCount(), 0);
     // Its Calculate is disabled; a change of N still asks.
-    EXPECT_FALSE(FForm->acImpedance->isEnabled());
+    EXPECT_FALSE(FForm->Impedance()->acImpedance->isEnabled());
     FForm->nmbrbxTurns->setValue(4);
     EXPECT_EQ(FMessages.Count("Invalid core input data!"), 2);
-    EXPECT_EQ(FForm->chtZ->SeriesCount(), 0);
+    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesCount(), 0);
 }
 
 TEST_F(ImpedanceTab, CoreChoiceDrawsWithThatCore)
 {
     ASSERT_TRUE(FForm->ChooseCore(CoreR20));
-    ASSERT_EQ(FForm->chtZ->SeriesCount(), 1);
-    EXPECT_EQ(FForm->chtZ->SeriesTitle(0), "QA2_R 20/10/7_N=1");
+    ASSERT_EQ(FForm->Impedance()->chtZ->SeriesCount(), 1);
+    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesTitle(0), "QA2_R 20/10/7_N=1");
     // Ae/le = 33.6/43.6 instead of 7.8/24.1.
     const double scale = (33.6 / 43.6) / (7.8 / 24.1);
-    const QVector<QPointF> points = FForm->chtZ->SeriesPoints(0);
+    const QVector<QPointF> points = FForm->Impedance()->chtZ->SeriesPoints(0);
     ASSERT_EQ(points.size(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(points[i].y(), HandZ[i] * scale, HandZ[i] * scale * 1e-12);
@@ -259,21 +260,21 @@ TEST_F(ImpedanceTab, CoreChoiceDrawsWithThatCore)
 TEST_F(ImpedanceTab, OutsideTheTabTheTurnsBoxIsNotInUse)
 {
     SelectTab(TfrmCore::ctAlValue);
-    FForm->CalculateImpedance(true);
+    FForm->Impedance()->CalculateImpedance(true);
     EXPECT_EQ(FMessages.Texts(), QStringList{"Invalid core input data!"});
-    EXPECT_EQ(FForm->chtZ->SeriesCount(), 0);
+    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesCount(), 0);
 }
 
 TEST_F(ImpedanceTab, PointerFillsTheReaderAndCalculateReadsTheCurve)
 {
     // Without a curve the pointer changes nothing.
-    QMouseEvent idle(QEvent::MouseMove, QPointF(50, 50), FForm->chtZ->mapToGlobal(QPointF(50, 50)), Qt::NoButton,
+    QMouseEvent idle(QEvent::MouseMove, QPointF(50, 50), FForm->Impedance()->chtZ->mapToGlobal(QPointF(50, 50)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(FForm->chtZ, &idle);
-    EXPECT_EQ(FForm->edtZFreq->Value(), 0);
+    QCoreApplication::sendEvent(FForm->Impedance()->chtZ, &idle);
+    EXPECT_EQ(FForm->Impedance()->edtZFreq->Value(), 0);
 
     Plot();
-    TCvnChart* chart = FForm->chtZ;
+    TCvnChart* chart = FForm->Impedance()->chtZ;
     chart->UpdateAxisRanges();
     chart->replot();
     const QPointF pixel(chart->xAxis->coordToPixel(55), chart->yAxis->coordToPixel(2));
@@ -281,27 +282,27 @@ TEST_F(ImpedanceTab, PointerFillsTheReaderAndCalculateReadsTheCurve)
                      Qt::NoModifier);
     QCoreApplication::sendEvent(chart, &move);
     // The values under the pointer, rounded to 3 decimals (the field shows f without decimals).
-    const double f = FForm->edtZFreq->Value();
-    const double z = FForm->edtZ->Value();
+    const double f = FForm->Impedance()->edtZFreq->Value();
+    const double z = FForm->Impedance()->edtZ->Value();
     const double fSpan = std::abs(chart->xAxis->pixelToCoord(pixel.x() + 1) - 55);
     const double zSpan = std::abs(chart->yAxis->pixelToCoord(pixel.y() - 1) - 2);
     EXPECT_NEAR(f, 55, fSpan + 0.0005);
     EXPECT_NEAR(z, 2, zSpan + 0.0005);
     EXPECT_EQ(f, std::round(f * 1000) / 1000);
-    EXPECT_EQ(FForm->edtZFreq->text(), QString::number(std::round(f)));
+    EXPECT_EQ(FForm->Impedance()->edtZFreq->text(), QString::number(std::round(f)));
     // Calculate replaces Z with the curve's value at that f: linear between 10 and 100 kHz.
-    FForm->acImpedance->trigger();
+    FForm->Impedance()->acImpedance->trigger();
     const double expected = HandZ[1] + (HandZ[2] - HandZ[1]) / 90 * (f - 10);
-    EXPECT_NEAR(FForm->edtZ->Value(), expected, expected * 1e-12);
-    EXPECT_EQ(FForm->edtZ->text(), QString::number(expected, 'f', 2));
+    EXPECT_NEAR(FForm->Impedance()->edtZ->Value(), expected, expected * 1e-12);
+    EXPECT_EQ(FForm->Impedance()->edtZ->text(), QString::number(expected, 'f', 2));
 }
 
 TEST_F(ImpedanceTab, EnterInTheFrequencyFieldReadsOut)
 {
-    FForm->edtZFreq->SetValue(10);
-    FForm->edtZFreq->setFocus();
-    QTest::keyClick(FForm->edtZFreq, Qt::Key_Return);
-    EXPECT_NEAR(FForm->edtZ->Value(), HandZ[1], HandZ[1] * 1e-12);
+    FForm->Impedance()->edtZFreq->SetValue(10);
+    FForm->Impedance()->edtZFreq->setFocus();
+    QTest::keyClick(FForm->Impedance()->edtZFreq, Qt::Key_Return);
+    EXPECT_NEAR(FForm->Impedance()->edtZ->Value(), HandZ[1], HandZ[1] * 1e-12);
 }
 
 } // namespace ImpedanceTabTests

@@ -5,6 +5,8 @@
 #include "compute/CvnError.h"
 #include "controls/QelNumEdit.h"
 #include "core/fCoreForm.h"
+#include "core/tsPtrans.h"
+#include "core/tsWireCalc.h"
 #include "forms/FormUtils.h"
 #include "forms/RadioGroup.h"
 #include <QLineEdit>
@@ -21,30 +23,30 @@ protected:
         Select(TfrmCore::ctPtrans, DesignCore::E30, DesignMaterial::BA1);
         FMessages.Clear();
     }
-    void Calculate() { FForm->btnPtrans->click(); }
+    void Calculate() { FForm->Ptrans()->btnPtrans->click(); }
     void ExpectResults(double dB, double j, double p)
     {
-        EXPECT_EQ(FForm->nePdB->Value(), dB);
-        EXPECT_EQ(FForm->nePS->Value(), j);
-        EXPECT_EQ(FForm->nePTrans->Value(), p);
+        EXPECT_EQ(FForm->Ptrans()->nePdB->Value(), dB);
+        EXPECT_EQ(FForm->Ptrans()->nePS->Value(), j);
+        EXPECT_EQ(FForm->Ptrans()->nePTrans->Value(), p);
     }
     void ExpectCleared() { ExpectResults(0, 0, 0); }
 };
 
 TEST_F(PtransTab, StartValuesComeFromCoreAndMaterial)
 {
-    EXPECT_EQ(FForm->nePRth->Value(), 20);
-    EXPECT_EQ(FForm->nePFreq->Value(), 25);
-    EXPECT_EQ(FForm->nePTfCu->Value(), 0.4);
-    EXPECT_EQ(FForm->neRacRdc->Value(), 1);
-    EXPECT_EQ(FForm->rgPConverterType->ItemIndex(), 0);
-    EXPECT_EQ(FForm->rgPConverterType->Items(), (QStringList{"Push - Pull", "Single - ended", "Flyback"}));
-    EXPECT_EQ(FForm->dbedtTmax->text(), "40");
-    EXPECT_FALSE(FForm->dbedtTmax->isEnabled());
-    EXPECT_EQ(FForm->nePTCu->Value(), 20);
-    EXPECT_EQ(FForm->nePTFe->Value(), 20);
-    EXPECT_EQ(FForm->nePFreq->toolTip(), "Enter the frequency of the converter");
-    EXPECT_EQ(FForm->nePTrans->toolTip(), "Gives the transmissible power");
+    EXPECT_EQ(FForm->Ptrans()->nePRth->Value(), 20);
+    EXPECT_EQ(FForm->Ptrans()->nePFreq->Value(), 25);
+    EXPECT_EQ(FForm->Ptrans()->nePTfCu->Value(), 0.4);
+    EXPECT_EQ(FForm->Ptrans()->neRacRdc->Value(), 1);
+    EXPECT_EQ(FForm->Ptrans()->rgPConverterType->ItemIndex(), 0);
+    EXPECT_EQ(FForm->Ptrans()->rgPConverterType->Items(), (QStringList{"Push - Pull", "Single - ended", "Flyback"}));
+    EXPECT_EQ(FForm->Ptrans()->dbedtTmax->text(), "40");
+    EXPECT_FALSE(FForm->Ptrans()->dbedtTmax->isEnabled());
+    EXPECT_EQ(FForm->Ptrans()->nePTCu->Value(), 20);
+    EXPECT_EQ(FForm->Ptrans()->nePTFe->Value(), 20);
+    EXPECT_EQ(FForm->Ptrans()->nePFreq->toolTip(), "Enter the frequency of the converter");
+    EXPECT_EQ(FForm->Ptrans()->nePTrans->toolTip(), "Gives the transmissible power");
 }
 
 TEST_F(PtransTab, DefaultFrequencyDrivesTheSweepIntoSaturation)
@@ -57,7 +59,7 @@ TEST_F(PtransTab, DefaultFrequencyDrivesTheSweepIntoSaturation)
 
 TEST_F(PtransTab, ConverterTypesScaleThePower)
 {
-    FForm->nePFreq->SetValue(100);
+    FForm->Ptrans()->nePFreq->SetValue(100);
     struct TCase {
         int item;
         double p; // 316.44 W times 1, 0.71, 0.62
@@ -65,8 +67,8 @@ TEST_F(PtransTab, ConverterTypesScaleThePower)
     for (const TCase& c : {TCase{1, 224.7}, TCase{2, 196.2}, TCase{0, 316.4}}) {
         SCOPED_TRACE(c.item);
         Calculate();
-        ASSERT_GT(FForm->nePTrans->Value(), 0);
-        FForm->rgPConverterType->Button(c.item)->click();
+        ASSERT_GT(FForm->Ptrans()->nePTrans->Value(), 0);
+        FForm->Ptrans()->rgPConverterType->Button(c.item)->click();
         ExpectCleared();
         Calculate();
         ExpectResults(280.81, 7.0, c.p);
@@ -75,13 +77,13 @@ TEST_F(PtransTab, ConverterTypesScaleThePower)
 
 TEST_F(PtransTab, AcResistanceFactorReducesThePower)
 {
-    FForm->nePFreq->SetValue(100);
+    FForm->Ptrans()->nePFreq->SetValue(100);
     struct TCase {
         double racRdc, p;
     };
     for (const TCase& c : {TCase{4, 158.2}, TCase{0, 316.4}, TCase{1, 316.4}}) {
         SCOPED_TRACE(c.racRdc);
-        FForm->neRacRdc->SetValue(c.racRdc);
+        FForm->Ptrans()->neRacRdc->SetValue(c.racRdc);
         Calculate();
         ExpectResults(280.81, 7.0, c.p);
     }
@@ -89,51 +91,51 @@ TEST_F(PtransTab, AcResistanceFactorReducesThePower)
 
 TEST_F(PtransTab, EveryInputChangeClearsTheResults)
 {
-    FForm->nePFreq->SetValue(100);
+    FForm->Ptrans()->nePFreq->SetValue(100);
     struct TCase {
         const char* name;
-        TQelNumEdit* TfrmCore::*field;
+        TQelNumEdit* TPtransTab::*field;
         const char* typed;
     };
     const TCase cases[] = {
-        {"Rth", &TfrmCore::nePRth, "21"},        {"f", &TfrmCore::nePFreq, "101"},
-        {"dTCu", &TfrmCore::nePTCu, "19"},       {"fCu", &TfrmCore::nePTfCu, "0.41"},
-        {"dTFe", &TfrmCore::nePTFe, "19"},       {"Rac/Rdc", &TfrmCore::neRacRdc, "2"},
+        {"Rth", &TPtransTab::nePRth, "21"},        {"f", &TPtransTab::nePFreq, "101"},
+        {"dTCu", &TPtransTab::nePTCu, "19"},       {"fCu", &TPtransTab::nePTfCu, "0.41"},
+        {"dTFe", &TPtransTab::nePTFe, "19"},       {"Rac/Rdc", &TPtransTab::neRacRdc, "2"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         Calculate();
-        ASSERT_GT(FForm->nePTrans->Value(), 0);
-        TypeValue(FForm->*c.field, c.typed);
+        ASSERT_GT(FForm->Ptrans()->nePTrans->Value(), 0);
+        TypeValue(FForm->Ptrans()->*c.field, c.typed);
         ExpectCleared();
     }
 }
 
 TEST_F(PtransTab, NoFerriteTemperatureRiseGivesNoPower)
 {
-    FForm->nePFreq->SetValue(100);
-    FForm->nePTFe->SetValue(0);
+    FForm->Ptrans()->nePFreq->SetValue(100);
+    FForm->Ptrans()->nePTFe->SetValue(0);
     Calculate();
     ExpectResults(0, 7.0, 0);
 }
 
 TEST_F(PtransTab, NegativeTemperatureRiseShowsNotANumber)
 {
-    FForm->nePTFe->SetValue(-5);
+    FForm->Ptrans()->nePTFe->SetValue(-5);
     Calculate();
     EXPECT_TRUE(FMessages.requests.isEmpty());
-    EXPECT_EQ(FForm->nePdB->text(), "NAN");
-    EXPECT_EQ(FForm->nePTrans->text(), "NAN");
-    EXPECT_EQ(FForm->nePS->Value(), 7.0);
+    EXPECT_EQ(FForm->Ptrans()->nePdB->text(), "NAN");
+    EXPECT_EQ(FForm->Ptrans()->nePTrans->text(), "NAN");
+    EXPECT_EQ(FForm->Ptrans()->nePS->Value(), 7.0);
 }
 
 TEST_F(PtransTab, MaterialChoiceRecomputesWithHalfItsTemperatureRise)
 {
-    FForm->nePFreq->SetValue(100);
+    FForm->Ptrans()->nePFreq->SetValue(100);
     ASSERT_TRUE(FForm->ChooseMaterial(DesignMaterial::BA3));
-    EXPECT_EQ(FForm->dbedtTmax->text(), "30");
-    EXPECT_EQ(FForm->nePTCu->Value(), 15);
-    EXPECT_EQ(FForm->nePTFe->Value(), 15);
+    EXPECT_EQ(FForm->Ptrans()->dbedtTmax->text(), "30");
+    EXPECT_EQ(FForm->Ptrans()->nePTCu->Value(), 15);
+    EXPECT_EQ(FForm->Ptrans()->nePTFe->Value(), 15);
     // Pv 200 kW/m³, Bs 380 mT, 15 K each: ΔB 195.28 mT, J 6.10 A/mm², P 190.57 W.
     ExpectResults(195.28, 6.1, 190.6);
     EXPECT_TRUE(FMessages.requests.isEmpty());
@@ -150,7 +152,7 @@ TEST_F(PtransTab, MaterialWithoutSpecifiedLossComputesNothingSilently)
 TEST_F(PtransTab, CoreWithoutTurnLengthWarns)
 {
     ASSERT_TRUE(FForm->ChooseCore(DesignCore::T20));
-    EXPECT_EQ(FForm->nePRth->Value(), 25);
+    EXPECT_EQ(FForm->Ptrans()->nePRth->Value(), 25);
     EXPECT_EQ(FMessages.Texts(), QStringList{"Invalid core input data!"});
     EXPECT_EQ(FMessages.requests[0].caption, "Warning");
     ExpectCleared();
@@ -160,17 +162,17 @@ TEST_F(PtransTab, EmptyOrZeroRequiredInputIsMarkedAndNothingComputed)
 {
     struct TCase {
         const char* name;
-        TQelNumEdit* TfrmCore::*field;
+        TQelNumEdit* TPtransTab::*field;
         bool empty;
     };
     const TCase cases[] = {
-        {"Rth empty", &TfrmCore::nePRth, true},
-        {"f zero", &TfrmCore::nePFreq, false},
-        {"fCu zero", &TfrmCore::nePTfCu, false},
+        {"Rth empty", &TPtransTab::nePRth, true},
+        {"f zero", &TPtransTab::nePFreq, false},
+        {"fCu zero", &TPtransTab::nePTfCu, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TQelNumEdit* field = FForm->*c.field;
+        TQelNumEdit* field = FForm->Ptrans()->*c.field;
         const double kept = field->Value();
         if (c.empty)
             field->clear();
@@ -186,9 +188,9 @@ TEST_F(PtransTab, EmptyOrZeroRequiredInputIsMarkedAndNothingComputed)
 
 TEST_F(PtransTab, NoConverterTypeIsAnError)
 {
-    FForm->rgPConverterType->SetItemIndex(-1);
+    FForm->Ptrans()->rgPConverterType->SetItemIndex(-1);
     try {
-        FForm->CalculatePtrans();
+        FForm->Ptrans()->CalculatePtrans();
         ADD_FAILURE() << "no error raised";
     } catch (const ECvnError& e) {
         EXPECT_EQ(e.Message(), "Invalid type of convertor!");
@@ -197,25 +199,25 @@ TEST_F(PtransTab, NoConverterTypeIsAnError)
 
 TEST_F(PtransTab, RacRdcFromTheWireCalculation)
 {
-    FForm->btnRacRdc->click();
+    FForm->Ptrans()->btnRacRdc->click();
     EXPECT_EQ(FMessages.Texts(), QStringList{"Invalid core input data!"});
-    EXPECT_EQ(FForm->neRacRdc->Value(), 1);
+    EXPECT_EQ(FForm->Ptrans()->neRacRdc->Value(), 1);
 
     // 20 turns in two layers on "W 10" at 100 kHz: Rdc 0.028 Ω, Rac 0.33 Ω.
     SelectTab(TfrmCore::ctWireCalc);
     ASSERT_TRUE(FForm->ChooseCore(DesignCore::W10));
-    FForm->neNTotal->SetValue(20);
-    FForm->neLayer->SetValue(2);
-    FForm->neWireFreq->SetValue(100);
-    FForm->CalculateWire(true);
-    ASSERT_EQ(FForm->neRdc->Value(), 0.028);
-    ASSERT_EQ(FForm->neRac->Value(), 0.33);
+    FForm->WireCalc()->neNTotal->SetValue(20);
+    FForm->WireCalc()->neLayer->SetValue(2);
+    FForm->WireCalc()->neWireFreq->SetValue(100);
+    FForm->WireCalc()->CalculateWire(true);
+    ASSERT_EQ(FForm->WireCalc()->neRdc->Value(), 0.028);
+    ASSERT_EQ(FForm->WireCalc()->neRac->Value(), 0.33);
     SelectTab(TfrmCore::ctPtrans);
-    FForm->nePFreq->SetValue(100);
+    FForm->Ptrans()->nePFreq->SetValue(100);
     Calculate();
-    ASSERT_GT(FForm->nePTrans->Value(), 0);
-    FForm->btnRacRdc->click();
-    EXPECT_EQ(FForm->neRacRdc->Value(), 11.79); // 0.33 / 0.028 = 11.786
+    ASSERT_GT(FForm->Ptrans()->nePTrans->Value(), 0);
+    FForm->Ptrans()->btnRacRdc->click();
+    EXPECT_EQ(FForm->Ptrans()->neRacRdc->Value(), 11.79); // 0.33 / 0.028 = 11.786
     ExpectCleared();
     EXPECT_EQ(FMessages.requests.size(), 1);
 }

@@ -10,6 +10,7 @@
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "core/fCoreForm.h"
+#include "core/tsSinPv.h"
 #include "data/uDataModule.h"
 #include "forms/RadioGroup.h"
 #include <QAction>
@@ -79,22 +80,22 @@ protected:
         ASSERT_TRUE(FForm->ChooseMaterial(MatQA2));
         FMessages.Clear();
     }
-    void Calculate() { FForm->acSinusoidal->trigger(); }
+    void Calculate() { FForm->SinPv()->acSinusoidal->trigger(); }
     void ChooseConverter(int id)
     {
-        const int index = FForm->cbSinConverter->findData(id);
+        const int index = FForm->SinPv()->cbSinConverter->findData(id);
         ASSERT_GE(index, 0);
-        FForm->cbSinConverter->setCurrentIndex(index);
+        FForm->SinPv()->cbSinConverter->setCurrentIndex(index);
     }
     void ClickXAxis(int item)
     {
-        QRadioButton* button = FForm->rgSinParameter->Button(item);
+        QRadioButton* button = FForm->SinPv()->rgSinParameter->Button(item);
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
     }
     std::vector<double> Results() const
     {
-        return {FForm->neSinEqFreq->Value(), FForm->neSinCoreLossConv->Value(), FForm->neSinCoreLoss->Value(),
-                FForm->neSinCorePv->Value()};
+        return {FForm->SinPv()->neSinEqFreq->Value(), FForm->SinPv()->neSinCoreLossConv->Value(), FForm->SinPv()->neSinCoreLoss->Value(),
+                FForm->SinPv()->neSinCorePv->Value()};
     }
     // Moves the mouse to the pixel of the chart point (x, y) and returns the values one pixel spans there.
     QPointF MoveMouseTo(TCvnChart* chart, double x, double y)
@@ -115,37 +116,37 @@ TEST_F(SinPvTab, OffersTheFiveGradesAndTheConverterList)
     EXPECT_FALSE(FForm->dblkcbbCore->isVisibleTo(FForm));
     EXPECT_TRUE(FForm->dblkcbbMaterial->isVisibleTo(FForm));
     EXPECT_EQ(MaterialComboTexts(), (QStringList{"QA2", "QA3", "QA5"}));
-    EXPECT_EQ(ComboTexts(FForm->cbSinConverter),
+    EXPECT_EQ(ComboTexts(FForm->SinPv()->cbSinConverter),
               (QStringList{"Sinusoidal", "Pushpull", "Cont. flyback", "Discont. flyback",
                            "Zero current resonant switch", "Zero voltage resonant switch"}));
-    for (int i = 0; i < FForm->cbSinConverter->count(); ++i)
-        EXPECT_EQ(FForm->cbSinConverter->itemData(i).toInt(), i);
-    EXPECT_EQ(FForm->cbSinConverter->currentIndex(), 0);
-    EXPECT_EQ(ComboTexts(FForm->cbSinFreq), (QStringList{"50", "100", "200", "300", "500", "700"}));
-    EXPECT_EQ(ComboTexts(FForm->cbSinFluxDen), (QStringList{"25", "50", "100", "141", "200", "300"}));
-    EXPECT_EQ(ComboTexts(FForm->cbSinTemperature), (QStringList{"25", "40", "60", "80", "100", "120"}));
-    EXPECT_FALSE(FForm->cbSinFreq->isEditable());
-    EXPECT_EQ(FForm->neSinDelta->Value(), 0.5);
-    EXPECT_EQ(FForm->neSinCicle->Value(), 0.897);
-    EXPECT_TRUE(FForm->neSinCicle->isHidden());
-    EXPECT_TRUE(FForm->lblExtinCycle->isHidden());
+    for (int i = 0; i < FForm->SinPv()->cbSinConverter->count(); ++i)
+        EXPECT_EQ(FForm->SinPv()->cbSinConverter->itemData(i).toInt(), i);
+    EXPECT_EQ(FForm->SinPv()->cbSinConverter->currentIndex(), 0);
+    EXPECT_EQ(ComboTexts(FForm->SinPv()->cbSinFreq), (QStringList{"50", "100", "200", "300", "500", "700"}));
+    EXPECT_EQ(ComboTexts(FForm->SinPv()->cbSinFluxDen), (QStringList{"25", "50", "100", "141", "200", "300"}));
+    EXPECT_EQ(ComboTexts(FForm->SinPv()->cbSinTemperature), (QStringList{"25", "40", "60", "80", "100", "120"}));
+    EXPECT_FALSE(FForm->SinPv()->cbSinFreq->isEditable());
+    EXPECT_EQ(FForm->SinPv()->neSinDelta->Value(), 0.5);
+    EXPECT_EQ(FForm->SinPv()->neSinCicle->Value(), 0.897);
+    EXPECT_TRUE(FForm->SinPv()->neSinCicle->isHidden());
+    EXPECT_TRUE(FForm->SinPv()->lblExtinCycle->isHidden());
     EXPECT_EQ(Results(), (std::vector<double>{0.5, 0.5, 0.5, 0.5}));
-    EXPECT_EQ(FForm->pgSinus->currentIndex(), 0);
-    EXPECT_EQ(FForm->pgSinus->tabText(0), "Core losses");
-    EXPECT_EQ(FForm->pgSinus->tabText(1), "Duty cycle");
-    EXPECT_EQ(FForm->SinPvChart->Title(), "Core losses");
-    EXPECT_EQ(FForm->SinPvChart->AxisTitle(TChartAxis::caBottom), "f [kHz]");
-    EXPECT_EQ(FForm->SinPvChart->AxisTitle(TChartAxis::caLeft), "Pv [kW/m3]");
-    EXPECT_TRUE(FForm->SinPvChart->Logarithmic(TChartAxis::caLeft));
-    EXPECT_EQ(FForm->SinDutyCycleChart->Title(), "Duty cycle");
-    EXPECT_EQ(FForm->SinDutyCycleChart->AxisTitle(TChartAxis::caBottom), "Duty cycle");
-    EXPECT_EQ(FForm->SinDutyCycleChart->AxisTitle(TChartAxis::caLeft), "r^x-1");
-    EXPECT_TRUE(FForm->SinDutyCycleChart->Logarithmic(TChartAxis::caLeft));
-    EXPECT_EQ(FForm->rgSinParameter->Items(), (QStringList{"f [kHz]", "B [mT]", "T [°C]"}));
-    EXPECT_EQ(FForm->rgSinParameter->ItemIndex(), 0);
-    EXPECT_TRUE(FForm->lblSinPvX->text().isEmpty());
-    EXPECT_TRUE(FForm->lblSinPvY->text().isEmpty());
-    EXPECT_EQ(FForm->ActiveChart(), FForm->SinPvChart);
+    EXPECT_EQ(FForm->SinPv()->pgSinus->currentIndex(), 0);
+    EXPECT_EQ(FForm->SinPv()->pgSinus->tabText(0), "Core losses");
+    EXPECT_EQ(FForm->SinPv()->pgSinus->tabText(1), "Duty cycle");
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->Title(), "Core losses");
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->AxisTitle(TChartAxis::caBottom), "f [kHz]");
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->AxisTitle(TChartAxis::caLeft), "Pv [kW/m3]");
+    EXPECT_TRUE(FForm->SinPv()->SinPvChart->Logarithmic(TChartAxis::caLeft));
+    EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->Title(), "Duty cycle");
+    EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->AxisTitle(TChartAxis::caBottom), "Duty cycle");
+    EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->AxisTitle(TChartAxis::caLeft), "r^x-1");
+    EXPECT_TRUE(FForm->SinPv()->SinDutyCycleChart->Logarithmic(TChartAxis::caLeft));
+    EXPECT_EQ(FForm->SinPv()->rgSinParameter->Items(), (QStringList{"f [kHz]", "B [mT]", "T [°C]"}));
+    EXPECT_EQ(FForm->SinPv()->rgSinParameter->ItemIndex(), 0);
+    EXPECT_TRUE(FForm->SinPv()->lblSinPvX->text().isEmpty());
+    EXPECT_TRUE(FForm->SinPv()->lblSinPvY->text().isEmpty());
+    EXPECT_EQ(FForm->ActiveChart(), FForm->SinPv()->SinPvChart);
 }
 
 TEST_F(SinPvTab, AGradeOutsideTheFiveFallsBackToTheFirstOfThem)
@@ -162,11 +163,11 @@ TEST_F(SinPvTab, SinusoidalDefaultsGiveTheMeasuredLossAndNoDutyCycleCurve)
     Calculate();
     // r = 1, ratio 1^(x−1) = 1, loss = Pv sine = 200.
     EXPECT_EQ(Results(), (std::vector<double>{1, 1, 200, 200}));
-    ASSERT_EQ(FForm->SinPvChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->SinPvChart->SeriesTitle(0), "Sinusoidal;QA2;B=25[mT];T=25[°C]");
-    EXPECT_EQ(FForm->SinPvChart->SeriesTag(0), MatQA2);
-    EXPECT_EQ(FForm->SinPvChart->SeriesPoints(0), (QVector<QPointF>{{50, 200}, {100, 500}, {200, 1200}}));
-    EXPECT_EQ(FForm->SinDutyCycleChart->SeriesCount(), 0);
+    ASSERT_EQ(FForm->SinPv()->SinPvChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesTitle(0), "Sinusoidal;QA2;B=25[mT];T=25[°C]");
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesTag(0), MatQA2);
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesPoints(0), (QVector<QPointF>{{50, 200}, {100, 500}, {200, 1200}}));
+    EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->SeriesCount(), 0);
     EXPECT_TRUE(FMessages.requests.isEmpty());
 }
 
@@ -189,23 +190,23 @@ TEST_P(SinPvConverters, ShowTheHandCalculatedResultsAndCurves)
 {
     const TConverterCase& c = GetParam();
     ChooseConverter(c.converter);
-    FForm->neSinDelta->SetValue(c.delta);
-    FForm->neSinCicle->SetValue(c.extinction);
+    FForm->SinPv()->neSinDelta->SetValue(c.delta);
+    FForm->SinPv()->neSinCicle->SetValue(c.extinction);
     Calculate();
     EXPECT_TRUE(FMessages.requests.isEmpty()) << FMessages.Texts().join("; ").toStdString();
     EXPECT_EQ(Results(), (std::vector<double>{c.r, c.ratio, c.loss, 200}));
     // The loss curve: the measured points times r^(x−1), r as shown.
     const double scale = std::pow(c.r, 0.3);
-    const QVector<QPointF> loss = FForm->SinPvChart->SeriesPoints(0);
+    const QVector<QPointF> loss = FForm->SinPv()->SinPvChart->SeriesPoints(0);
     ASSERT_EQ(loss.size(), 3);
     EXPECT_NEAR(loss[0].y(), 200 * scale, 1e-9);
     EXPECT_NEAR(loss[2].y(), 1200 * scale, 1e-9);
-    EXPECT_EQ(FForm->SinPvChart->SeriesTitle(0),
-              FForm->cbSinConverter->currentText() + ";QA2;B=25[mT];T=25[°C]");
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesTitle(0),
+              FForm->SinPv()->cbSinConverter->currentText() + ";QA2;B=25[mT];T=25[°C]");
     // The duty-cycle curve: one point per step with the converter's own r(δ).
-    ASSERT_EQ(FForm->SinDutyCycleChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->SinDutyCycleChart->SeriesTitle(0), FForm->cbSinConverter->currentText() + ";QA2");
-    const QVector<QPointF> duty = FForm->SinDutyCycleChart->SeriesPoints(0);
+    ASSERT_EQ(FForm->SinPv()->SinDutyCycleChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->SeriesTitle(0), FForm->SinPv()->cbSinConverter->currentText() + ";QA2");
+    const QVector<QPointF> duty = FForm->SinPv()->SinDutyCycleChart->SeriesPoints(0);
     ASSERT_EQ(duty.size(), c.dutyPoints);
     EXPECT_NEAR(duty.front().x(), 0.1, 1e-12);
     EXPECT_NEAR(duty.back().x(), c.lastDuty, 1e-12);
@@ -251,8 +252,8 @@ TEST_P(SinPvRejected, WarnsFocusesAndLeavesEverything)
 {
     const TRejectCase& c = GetParam();
     ChooseConverter(c.converter);
-    FForm->neSinDelta->SetValue(c.delta);
-    FForm->neSinCicle->SetValue(c.extinction);
+    FForm->SinPv()->neSinDelta->SetValue(c.delta);
+    FForm->SinPv()->neSinCicle->SetValue(c.extinction);
     FForm->window()->activateWindow();
     Calculate();
     ASSERT_EQ(FMessages.requests.size(), 1);
@@ -261,8 +262,8 @@ TEST_P(SinPvRejected, WarnsFocusesAndLeavesEverything)
     EXPECT_EQ(FMessages.requests[0].flags, 0x30);
     EXPECT_EQ(QApplication::focusWidget(), FForm->findChild<QWidget*>(c.focus));
     EXPECT_EQ(Results(), (std::vector<double>{0.5, 0.5, 0.5, 0.5}));
-    EXPECT_EQ(FForm->SinPvChart->SeriesCount(), 0);
-    EXPECT_EQ(FForm->SinDutyCycleChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->SeriesCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -284,31 +285,31 @@ TEST_F(SinPvTab, ContinuousFlybackAtFullDutyKeepsTheLastRatio)
     ChooseConverter(1);
     Calculate(); // push-pull at 0.5: r = 1.62
     ChooseConverter(2);
-    FForm->neSinDelta->SetValue(1);
+    FForm->SinPv()->neSinDelta->SetValue(1);
     Calculate();
     EXPECT_TRUE(FMessages.requests.isEmpty());
     // r stays 1.62 and the results follow from it.
     EXPECT_EQ(Results(), (std::vector<double>{1.62, 1.16, 231.1, 200}));
-    EXPECT_EQ(FForm->SinPvChart->SeriesCount(), 2);
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesCount(), 2);
 }
 
 TEST_F(SinPvTab, ExtinctionFieldOnlyForTheDiscontinuousFlyback)
 {
     for (int id = 0; id < 6; ++id) {
         ChooseConverter(id);
-        EXPECT_EQ(FForm->neSinCicle->isHidden(), id != 3) << id;
-        EXPECT_EQ(FForm->lblExtinCycle->isHidden(), id != 3) << id;
+        EXPECT_EQ(FForm->SinPv()->neSinCicle->isHidden(), id != 3) << id;
+        EXPECT_EQ(FForm->SinPv()->lblExtinCycle->isHidden(), id != 3) << id;
     }
     // Another converter skips the extinction checks: a δ above x_e is fine for the push-pull.
     ChooseConverter(1);
-    FForm->neSinDelta->SetValue(0.95);
+    FForm->SinPv()->neSinDelta->SetValue(0.95);
     Calculate();
     EXPECT_TRUE(FMessages.requests.isEmpty());
-    EXPECT_EQ(FForm->neSinEqFreq->Value(), 0.85); // 8/(π²·0.95) = 0.8532
+    EXPECT_EQ(FForm->SinPv()->neSinEqFreq->Value(), 0.85); // 8/(π²·0.95) = 0.8532
     // Choosing a converter does not recalculate.
-    const int series = FForm->SinPvChart->SeriesCount();
+    const int series = FForm->SinPv()->SinPvChart->SeriesCount();
     ChooseConverter(3);
-    EXPECT_EQ(FForm->SinPvChart->SeriesCount(), series);
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesCount(), series);
 }
 
 TEST_F(SinPvTab, FluxDensityAxisTakesEachPointsOwnExponent)
@@ -319,10 +320,10 @@ TEST_F(SinPvTab, FluxDensityAxisTakesEachPointsOwnExponent)
     // The chart was emptied and holds the one new curve: 25, 50 and 100 mT; 141 mT (a stored 0), 200 and 300 mT
     // (nothing stored) are left out. y = 1.62^(x−1)·Pv: 1.62^0.3·200 = 231.145, 1.62^0.4·900 = 1091.562,
     // 1.62^0.5·4000 = 5091.169.
-    EXPECT_EQ(FForm->SinPvChart->AxisTitle(TChartAxis::caBottom), "B [mT]");
-    ASSERT_EQ(FForm->SinPvChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->SinPvChart->SeriesTitle(0), "Pushpull;QA2;f=50[kHz];T=25[°C]");
-    const QVector<QPointF> points = FForm->SinPvChart->SeriesPoints(0);
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->AxisTitle(TChartAxis::caBottom), "B [mT]");
+    ASSERT_EQ(FForm->SinPv()->SinPvChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesTitle(0), "Pushpull;QA2;f=50[kHz];T=25[°C]");
+    const QVector<QPointF> points = FForm->SinPv()->SinPvChart->SeriesPoints(0);
     ASSERT_EQ(points.size(), 3);
     const double expected[][2] = {{25, 231.14499817316863}, {50, 1091.5622686115627}, {100, 5091.168824543142}};
     for (int i = 0; i < 3; ++i) {
@@ -336,10 +337,10 @@ TEST_F(SinPvTab, TemperatureAxisTakesEachPointsOwnExponent)
     ChooseConverter(1);
     ClickXAxis(2);
     // 25 °C: 1.62^0.3·200 = 231.145; 100 °C: 1.62^0.25·120 = 135.382
-    EXPECT_EQ(FForm->SinPvChart->AxisTitle(TChartAxis::caBottom), "T [°C]");
-    ASSERT_EQ(FForm->SinPvChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->SinPvChart->SeriesTitle(0), "Pushpull;QA2;f=50[kHz];B=25[mT]");
-    const QVector<QPointF> points = FForm->SinPvChart->SeriesPoints(0);
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->AxisTitle(TChartAxis::caBottom), "T [°C]");
+    ASSERT_EQ(FForm->SinPv()->SinPvChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesTitle(0), "Pushpull;QA2;f=50[kHz];B=25[mT]");
+    const QVector<QPointF> points = FForm->SinPv()->SinPvChart->SeriesPoints(0);
     ASSERT_EQ(points.size(), 2);
     EXPECT_EQ(points[0].x(), 25);
     EXPECT_NEAR(points[0].y(), 231.14499817316863, 1e-9);
@@ -353,17 +354,17 @@ TEST_F(SinPvTab, InnerTabShowsTheCurrentCurveAloneWhileTheHiddenOneCollects)
     Calculate();
     Calculate();
     Calculate();
-    EXPECT_EQ(FForm->SinPvChart->SeriesCount(), 3);
-    EXPECT_EQ(FForm->SinDutyCycleChart->SeriesCount(), 3);
-    FForm->lblSinPvX->setText("x");
-    FForm->pgSinus->setCurrentIndex(1);
-    EXPECT_EQ(FForm->SinDutyCycleChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->SinPvChart->SeriesCount(), 4);
-    EXPECT_TRUE(FForm->lblSinPvX->text().isEmpty());
-    EXPECT_EQ(FForm->ActiveChart(), FForm->SinDutyCycleChart);
-    FForm->pgSinus->setCurrentIndex(0);
-    EXPECT_EQ(FForm->SinPvChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->SinDutyCycleChart->SeriesCount(), 2);
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesCount(), 3);
+    EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->SeriesCount(), 3);
+    FForm->SinPv()->lblSinPvX->setText("x");
+    FForm->SinPv()->pgSinus->setCurrentIndex(1);
+    EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesCount(), 4);
+    EXPECT_TRUE(FForm->SinPv()->lblSinPvX->text().isEmpty());
+    EXPECT_EQ(FForm->ActiveChart(), FForm->SinPv()->SinDutyCycleChart);
+    FForm->SinPv()->pgSinus->setCurrentIndex(0);
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->SeriesCount(), 2);
 }
 
 TEST_F(SinPvTab, MaterialWithoutLossDataGivesOneOverRAndNoPoints)
@@ -373,12 +374,12 @@ TEST_F(SinPvTab, MaterialWithoutLossDataGivesOneOverRAndNoPoints)
     Calculate();
     // x = 0: ratio = 1/1.62 = 0.617 → 0.62; no measured loss.
     EXPECT_EQ(Results(), (std::vector<double>{1.62, 0.62, 0, 0}));
-    ASSERT_EQ(FForm->SinPvChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->SinPvChart->SeriesPointCount(0), 0);
-    EXPECT_EQ(FForm->SinPvChart->SeriesTitle(0), "Pushpull;QA3;B=25[mT];T=25[°C]");
+    ASSERT_EQ(FForm->SinPv()->SinPvChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesPointCount(0), 0);
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesTitle(0), "Pushpull;QA3;B=25[mT];T=25[°C]");
     // The duty-cycle curve is r(δ)^(−1): at δ = 0.1, π²·0.1/8 = 0.123370.
-    ASSERT_EQ(FForm->SinDutyCycleChart->SeriesPointCount(0), 10);
-    EXPECT_NEAR(FForm->SinDutyCycleChart->SeriesPoints(0).front().y(), PiSquared * 0.1 / 8, 1e-12);
+    ASSERT_EQ(FForm->SinPv()->SinDutyCycleChart->SeriesPointCount(0), 10);
+    EXPECT_NEAR(FForm->SinPv()->SinDutyCycleChart->SeriesPoints(0).front().y(), PiSquared * 0.1 / 8, 1e-12);
     EXPECT_TRUE(FMessages.requests.isEmpty());
     EXPECT_FALSE(Dm()->fdqryPvtData->Active());
     EXPECT_FALSE(Dm()->fdqryPvdData->Active());
@@ -388,46 +389,46 @@ TEST_F(SinPvTab, MaterialWithoutLossDataGivesOneOverRAndNoPoints)
 TEST_F(SinPvTab, LossReaderShowsTheAxisValuesUnderThePointer)
 {
     // Without a curve the reader stays empty.
-    MoveMouseTo(FForm->SinPvChart, 100, 500);
-    EXPECT_TRUE(FForm->lblSinPvX->text().isEmpty());
+    MoveMouseTo(FForm->SinPv()->SinPvChart, 100, 500);
+    EXPECT_TRUE(FForm->SinPv()->lblSinPvX->text().isEmpty());
     Calculate();
-    const QPointF span = MoveMouseTo(FForm->SinPvChart, 100, 500);
+    const QPointF span = MoveMouseTo(FForm->SinPv()->SinPvChart, 100, 500);
     const QRegularExpression x(R"(^f = (\d+\.\d\d)\[kHz\]$)");
     const QRegularExpression y(R"(^Pv = (\d+\.\d\d)\[kW/m3\]$)");
-    const auto mx = x.match(FForm->lblSinPvX->text());
-    const auto my = y.match(FForm->lblSinPvY->text());
-    ASSERT_TRUE(mx.hasMatch()) << FForm->lblSinPvX->text().toStdString();
-    ASSERT_TRUE(my.hasMatch()) << FForm->lblSinPvY->text().toStdString();
+    const auto mx = x.match(FForm->SinPv()->lblSinPvX->text());
+    const auto my = y.match(FForm->SinPv()->lblSinPvY->text());
+    ASSERT_TRUE(mx.hasMatch()) << FForm->SinPv()->lblSinPvX->text().toStdString();
+    ASSERT_TRUE(my.hasMatch()) << FForm->SinPv()->lblSinPvY->text().toStdString();
     EXPECT_NEAR(mx.captured(1).toDouble(), 100, span.x() + 0.005);
     EXPECT_NEAR(my.captured(1).toDouble(), 500, span.y() + 0.005);
     // The x label follows the x-axis choice.
     ClickXAxis(1);
-    MoveMouseTo(FForm->SinPvChart, 50, 900);
-    EXPECT_TRUE(FForm->lblSinPvX->text().startsWith("B = ")) << FForm->lblSinPvX->text().toStdString();
-    EXPECT_TRUE(FForm->lblSinPvX->text().endsWith("[mT]"));
+    MoveMouseTo(FForm->SinPv()->SinPvChart, 50, 900);
+    EXPECT_TRUE(FForm->SinPv()->lblSinPvX->text().startsWith("B = ")) << FForm->SinPv()->lblSinPvX->text().toStdString();
+    EXPECT_TRUE(FForm->SinPv()->lblSinPvX->text().endsWith("[mT]"));
 }
 
 TEST_F(SinPvTab, DutyCycleReaderShowsDutyAndRatio)
 {
     ChooseConverter(1);
     Calculate();
-    FForm->pgSinus->setCurrentIndex(1);
-    const QPointF span = MoveMouseTo(FForm->SinDutyCycleChart, 0.5, 1.2);
+    FForm->SinPv()->pgSinus->setCurrentIndex(1);
+    const QPointF span = MoveMouseTo(FForm->SinPv()->SinDutyCycleChart, 0.5, 1.2);
     const QRegularExpression x(R"(^d = (\d+\.\d\d)$)");
     const QRegularExpression y(R"(^r\^x-1 = (\d+\.\d\d)$)");
-    const auto mx = x.match(FForm->lblSinPvX->text());
-    const auto my = y.match(FForm->lblSinPvY->text());
-    ASSERT_TRUE(mx.hasMatch()) << FForm->lblSinPvX->text().toStdString();
-    ASSERT_TRUE(my.hasMatch()) << FForm->lblSinPvY->text().toStdString();
+    const auto mx = x.match(FForm->SinPv()->lblSinPvX->text());
+    const auto my = y.match(FForm->SinPv()->lblSinPvY->text());
+    ASSERT_TRUE(mx.hasMatch()) << FForm->SinPv()->lblSinPvX->text().toStdString();
+    ASSERT_TRUE(my.hasMatch()) << FForm->SinPv()->lblSinPvY->text().toStdString();
     EXPECT_NEAR(mx.captured(1).toDouble(), 0.5, span.x() + 0.005);
     EXPECT_NEAR(my.captured(1).toDouble(), 1.2, span.y() + 0.005);
 }
 
 TEST_F(SinPvTab, EnterInAFieldCalculates)
 {
-    FForm->neSinDelta->setFocus();
-    QTest::keyClick(FForm->neSinDelta, Qt::Key_Return);
-    EXPECT_EQ(FForm->SinPvChart->SeriesCount(), 1);
+    FForm->SinPv()->neSinDelta->setFocus();
+    QTest::keyClick(FForm->SinPv()->neSinDelta, Qt::Key_Return);
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesCount(), 1);
 }
 
 } // namespace SinPvTabTests

@@ -7,6 +7,7 @@
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "core/fCoreForm.h"
+#include "core/tsUeT.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -37,10 +38,10 @@ protected:
         ClearSeries();
         FMessages.Clear();
     }
-    void ClearSeries() { FForm->UeTChart->ClearSeries(); }
+    void ClearSeries() { FForm->UeT()->UeTChart->ClearSeries(); }
     void ExpectCurve(int series, const QVector<double>& ys, double tolerance)
     {
-        const QVector<QPointF> points = FForm->UeTChart->SeriesPoints(series);
+        const QVector<QPointF> points = FForm->UeT()->UeTChart->SeriesPoints(series);
         ASSERT_EQ(points.size(), Temperatures.size());
         for (int i = 0; i < points.size(); ++i) {
             EXPECT_EQ(points[i].x(), Temperatures[i]);
@@ -51,18 +52,18 @@ protected:
 
 TEST_F(UeTTab, WithoutGapTheCurveIsTheMaterialsMui)
 {
-    FForm->acUevsT->trigger();
-    ASSERT_EQ(FForm->UeTChart->SeriesCount(), 1);
+    FForm->UeT()->acUevsT->trigger();
+    ASSERT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 1);
     ExpectCurve(0, {1500, 1800, 2000, 2400, 3000, 150, 0}, 1e-9);
-    EXPECT_EQ(FForm->UeTChart->SeriesTitle(0), "µe ASM 100 QA1 s=0[mm]");
-    EXPECT_EQ(FForm->UeTChart->SeriesTag(0), int(FixtureMaterial::QA1));
-    EXPECT_EQ(FForm->neMue25->Value(), 2000.0);
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTitle(0), "µe ASM 100 QA1 s=0[mm]");
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTag(0), int(FixtureMaterial::QA1));
+    EXPECT_EQ(FForm->UeT()->neMue25->Value(), 2000.0);
 }
 
 TEST_F(UeTTab, AGapLowersEveryPointAndMue25IsRoundedToATenth)
 {
-    FForm->neUes->SetValue(0.5);
-    FForm->acUevsT->trigger();
+    FForm->UeT()->neUes->SetValue(0.5);
+    FForm->UeT()->acUevsT->trigger();
     // s/le = 0.01: µe(1500) = 1/(0.99/1500 + 0.01) = 93.81, µe(2000) = 95.283, µe(3000) = 97.09, ...
     QVector<double> expected;
     for (double mui : {1500.0, 1800.0, 2000.0, 2400.0, 3000.0, 150.0})
@@ -70,9 +71,9 @@ TEST_F(UeTTab, AGapLowersEveryPointAndMue25IsRoundedToATenth)
     expected << 0.0;
     ExpectCurve(0, expected, 1e-9);
     EXPECT_NEAR(expected[0], 93.81, 0.005);
-    EXPECT_EQ(FForm->UeTChart->SeriesTitle(0), "µe ASM 100 QA1 s=0.5[mm]");
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTitle(0), "µe ASM 100 QA1 s=0.5[mm]");
     // µe(25 °C) = 95.283 → 95.3
-    EXPECT_NEAR(FForm->neMue25->Value(), 95.3, 1e-12);
+    EXPECT_NEAR(FForm->UeT()->neMue25->Value(), 95.3, 1e-12);
 }
 
 // Relative mode: reference temperature, gap and the expected curve.
@@ -90,10 +91,10 @@ class UeTRelative : public UeTTab, public ::testing::WithParamInterface<TRelativ
 TEST_P(UeTRelative, MatchesTheHandCalculation)
 {
     const TRelativeCase& c = GetParam();
-    FForm->neUeTemp->SetValue(c.t1);
-    FForm->neUes->SetValue(c.s);
-    ClickMode(FForm->rbUeTT); // clears and draws
-    ASSERT_EQ(FForm->UeTChart->SeriesCount(), 1);
+    FForm->UeT()->neUeTemp->SetValue(c.t1);
+    FForm->UeT()->neUes->SetValue(c.s);
+    ClickMode(FForm->UeT()->rbUeTT); // clears and draws
+    ASSERT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 1);
     ExpectCurve(0, c.ys, 1e-6);
     EXPECT_TRUE(FMessages.requests.isEmpty());
 }
@@ -126,69 +127,69 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UeTTab, RelativeTitleAndSwitchingModesLeavesOneCurve)
 {
-    FForm->acUevsT->trigger();
-    FForm->acUevsT->trigger();
-    ASSERT_EQ(FForm->UeTChart->SeriesCount(), 2);
-    ClickMode(FForm->rbUeTT);
-    EXPECT_EQ(FForm->UeTChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->UeTChart->SeriesTitle(0), "dµe[%]ASM 100 QA1 s=0[mm]");
-    EXPECT_EQ(FForm->UeTChart->Title(), "(µe - µe(T1))/µe vs. T)");
-    EXPECT_EQ(FForm->lblUeReaderY->text(), "dµe/µe[%]");
-    ClickMode(FForm->rbUeT);
-    EXPECT_EQ(FForm->UeTChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->UeTChart->SeriesTitle(0), "µe ASM 100 QA1 s=0[mm]");
-    EXPECT_EQ(FForm->UeTChart->Title(), "Effective permeability µe");
-    EXPECT_EQ(FForm->lblUeReaderY->text(), "µe");
+    FForm->UeT()->acUevsT->trigger();
+    FForm->UeT()->acUevsT->trigger();
+    ASSERT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 2);
+    ClickMode(FForm->UeT()->rbUeTT);
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTitle(0), "dµe[%]ASM 100 QA1 s=0[mm]");
+    EXPECT_EQ(FForm->UeT()->UeTChart->Title(), "(µe - µe(T1))/µe vs. T)");
+    EXPECT_EQ(FForm->UeT()->lblUeReaderY->text(), "dµe/µe[%]");
+    ClickMode(FForm->UeT()->rbUeT);
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTitle(0), "µe ASM 100 QA1 s=0[mm]");
+    EXPECT_EQ(FForm->UeT()->UeTChart->Title(), "Effective permeability µe");
+    EXPECT_EQ(FForm->UeT()->lblUeReaderY->text(), "µe");
     // A click on the mode already chosen changes nothing.
-    ClickMode(FForm->rbUeT);
-    EXPECT_EQ(FForm->UeTChart->SeriesCount(), 1);
+    ClickMode(FForm->UeT()->rbUeT);
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 1);
 }
 
 TEST_F(UeTTab, RepeatedCalculationsAccumulateInPaletteColours)
 {
     for (int i = 0; i < 3; ++i)
-        FForm->acUevsT->trigger();
-    ASSERT_EQ(FForm->UeTChart->SeriesCount(), 3);
+        FForm->UeT()->acUevsT->trigger();
+    ASSERT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 3);
     // Palette entries 0, 1, 2: blue, black, maroon.
-    EXPECT_EQ(FForm->UeTChart->SeriesColor(0), QColor(0, 0, 255));
-    EXPECT_EQ(FForm->UeTChart->SeriesColor(1), QColor(0, 0, 0));
-    EXPECT_EQ(FForm->UeTChart->SeriesColor(2), QColor(128, 0, 0));
-    EXPECT_EQ(FForm->UeTChart->SeriesPoints(0), FForm->UeTChart->SeriesPoints(2));
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesColor(0), QColor(0, 0, 255));
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesColor(1), QColor(0, 0, 0));
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesColor(2), QColor(128, 0, 0));
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesPoints(0), FForm->UeT()->UeTChart->SeriesPoints(2));
 }
 
 TEST_F(UeTTab, MaterialWithoutMeasuredPointsWarnsAndStillGivesMue25)
 {
     ASSERT_TRUE(FForm->ChooseMaterial(FixtureMaterial::AB1)); // adds no curve: no data
-    FForm->neMue25->SetValue(7);
-    FForm->acUevsT->trigger();
+    FForm->UeT()->neMue25->SetValue(7);
+    FForm->UeT()->acUevsT->trigger();
     EXPECT_EQ(FMessages.Count("No data for this selection!"), 2);
-    EXPECT_EQ(FForm->UeTChart->SeriesCount(), 0);
-    EXPECT_EQ(FForm->neMue25->Value(), 0.0);
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->UeT()->neMue25->Value(), 0.0);
 }
 
 TEST_F(UeTTab, CoreWithoutLeWarnsOncePerStepAndLeavesEverythingAlone)
 {
     ASSERT_TRUE(FForm->ChooseCore(FixtureCore::NoLe));
     FMessages.Clear();
-    FForm->neMue25->SetValue(7);
-    FForm->acUevsTExecute();
+    FForm->UeT()->neMue25->SetValue(7);
+    FForm->UeT()->acUevsTExecute();
     EXPECT_EQ(FMessages.Count("Invalid core input data!"), 2);
-    EXPECT_EQ(FForm->UeTChart->SeriesCount(), 0);
-    EXPECT_EQ(FForm->neMue25->Value(), 7.0);
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 0);
+    EXPECT_EQ(FForm->UeT()->neMue25->Value(), 7.0);
 }
 
 TEST_F(UeTTab, DataPointReaderShowsTheAxisValuesUnderThePointer)
 {
-    FForm->acUevsT->trigger();
-    TCvnChart* chart = FForm->UeTChart;
+    FForm->UeT()->acUevsT->trigger();
+    TCvnChart* chart = FForm->UeT()->UeTChart;
     chart->UpdateAxisRanges();
     chart->replot();
     const QPointF pixel(chart->xAxis->coordToPixel(25), chart->yAxis->coordToPixel(2000));
     QMouseEvent move(QEvent::MouseMove, pixel, chart->mapToGlobal(pixel), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(chart, &move);
-    const QString x = FForm->lbledtueT->text();
-    const QString y = FForm->lbledtueue->text();
+    const QString x = FForm->UeT()->lbledtueT->text();
+    const QString y = FForm->UeT()->lbledtueue->text();
     ASSERT_TRUE(x.contains('.') && y.contains('.')) << x.toStdString() << " " << y.toStdString();
     EXPECT_EQ(x.size() - x.indexOf('.') - 1, 1);
     EXPECT_EQ(y.size() - y.indexOf('.') - 1, 2);
@@ -202,9 +203,9 @@ TEST_F(UeTTab, DataPointReaderShowsTheAxisValuesUnderThePointer)
 TEST_F(UeTTab, ReaderStaysEmptyWithoutCurves)
 {
     const QPoint pixel(50, 50);
-    QMouseEvent move(QEvent::MouseMove, pixel, FForm->UeTChart->mapToGlobal(pixel), Qt::NoButton, Qt::NoButton,
+    QMouseEvent move(QEvent::MouseMove, pixel, FForm->UeT()->UeTChart->mapToGlobal(pixel), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
-    QCoreApplication::sendEvent(FForm->UeTChart, &move);
-    EXPECT_TRUE(FForm->lbledtueT->text().isEmpty());
-    EXPECT_TRUE(FForm->lbledtueue->text().isEmpty());
+    QCoreApplication::sendEvent(FForm->UeT()->UeTChart, &move);
+    EXPECT_TRUE(FForm->UeT()->lbledtueT->text().isEmpty());
+    EXPECT_TRUE(FForm->UeT()->lbledtueue->text().isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "core/UserCoreModel.h"
 #include "data/UserCores.h"
 #include "core/fCoreForm.h"
+#include "core/tsDataOverview.h"
 #include "data/uDataModule.h"
 #include <QAction>
 #include <QLineEdit>
@@ -182,7 +183,7 @@ TEST_F(AssembledCore, AVanishedSourceInsertsNothing)
 class UserCorePage : public TCoreFormFixture
 {
 protected:
-    TUserCoreModel* Model() const { return FForm->FUserCoreModel; }
+    TUserCoreModel* Model() const { return FForm->DataOverview()->FUserCoreModel; }
     QStringList GridNames() const
     {
         QStringList names;
@@ -201,8 +202,8 @@ TEST_F(UserCorePage, AssemblingTheChosenCoreAddsItToGridAndCoreList)
 {
     const QStringList catalogue = Rows(CatalogueRows);
     ASSERT_TRUE(FForm->ChooseCore(FixtureCore::Asm100));
-    FForm->seCoreCnt->setValue(3);
-    FForm->acCopyCoreData->trigger();
+    FForm->DataOverview()->seCoreCnt->setValue(3);
+    FForm->DataOverview()->acCopyCoreData->trigger();
     EXPECT_TRUE(FMessages.requests.isEmpty()) << FMessages.Texts().join("; ").toStdString();
     EXPECT_EQ(GridNames(), QStringList({"Core 2", "Mine 1"}));
     EXPECT_TRUE(CoreComboTexts().contains("Core 2"));
@@ -216,7 +217,7 @@ TEST_F(UserCorePage, AssemblingTheChosenCoreAddsItToGridAndCoreList)
     // The new core computes like any other.
     ASSERT_TRUE(FForm->ChooseCore(1000006));
     EXPECT_EQ(FForm->CoreAe(), 300.0);
-    EXPECT_EQ(FForm->dbedtCoreVe->text(), "15000");
+    EXPECT_EQ(FForm->DataOverview()->dbedtCoreVe->text(), "15000");
 }
 
 TEST_F(UserCorePage, AssemblingCopiesTheListedRowWhateverVariantIsChecked)
@@ -224,8 +225,8 @@ TEST_F(UserCorePage, AssemblingCopiesTheListedRowWhateverVariantIsChecked)
     ASSERT_TRUE(FForm->ChooseCore(FixtureCore::E14));
     QTest::mouseClick(FForm->cbWithHole, Qt::LeftButton, Qt::NoModifier, FForm->cbWithHole->BoxRect().center());
     ASSERT_EQ(CalculationCoreId(), FixtureCore::E14LowHole);
-    FForm->seCoreCnt->setValue(2);
-    FForm->acCopyCoreData->trigger();
+    FForm->DataOverview()->seCoreCnt->setValue(2);
+    FForm->DataOverview()->acCopyCoreData->trigger();
     // Row 3 (Ae 14.3, low profile, no hole), not the checked variant row 5.
     EXPECT_EQ(Scalar("SELECT COR_AE || '|' || COR_LP || '|' || COR_LOCH FROM CORE WHERE COR_ID = 1000006"),
               "28.6|1|0");
@@ -233,22 +234,22 @@ TEST_F(UserCorePage, AssemblingCopiesTheListedRowWhateverVariantIsChecked)
 
 TEST_F(UserCorePage, CountIsLimitedToOneToTenThousand)
 {
-    EXPECT_EQ(FForm->seCoreCnt->minimum(), 1);
-    EXPECT_EQ(FForm->seCoreCnt->maximum(), 10000);
-    EXPECT_EQ(FForm->seCoreCnt->value(), 1);
-    EXPECT_TRUE(FForm->CheckCoreCount());
+    EXPECT_EQ(FForm->DataOverview()->seCoreCnt->minimum(), 1);
+    EXPECT_EQ(FForm->DataOverview()->seCoreCnt->maximum(), 10000);
+    EXPECT_EQ(FForm->DataOverview()->seCoreCnt->value(), 1);
+    EXPECT_TRUE(FForm->DataOverview()->CheckCoreCount());
     EXPECT_TRUE(FMessages.requests.isEmpty());
 }
 
 TEST_F(UserCorePage, ARowTypedIntoTheGridGetsItsIdentityOnPost)
 {
-    FForm->UserDataInsert();
+    FForm->DataOverview()->UserDataInsert();
     const int row = Model()->PendingRow();
     ASSERT_GE(row, 0);
     Type(row, 0, "Typed core");
     Type(row, 1, "12.5"); // Ae
     Type(row, 2, "30");   // le
-    FForm->UserDataPost();
+    FForm->DataOverview()->UserDataPost();
     EXPECT_EQ(Model()->PendingRow(), -1);
     EXPECT_EQ(Rows("SELECT COR_ID, COR_NAME, COR_AE, COR_LE, COR_VALID, COR_LUP, COR_LUS FROM CORE "
                    "WHERE COR_NAME = 'Typed core'"),
@@ -261,7 +262,7 @@ TEST_F(UserCorePage, AnEditedRowKeepsItsIdentifierAndOnlyTheChangedValue)
 {
     const QString before = Scalar("SELECT * FROM CORE WHERE COR_ID = 1000005");
     Type(0, 3, "48.5"); // Amin
-    FForm->UserDataPost();
+    FForm->DataOverview()->UserDataPost();
     const QString after = Scalar("SELECT * FROM CORE WHERE COR_ID = 1000005");
     QStringList b = before.split('|');
     QStringList a = after.split('|');
@@ -279,10 +280,10 @@ TEST_F(UserCorePage, NamesWithQuotesAndSqlAreStoredAsTyped)
     const QStringList catalogue = Rows(CatalogueRows);
     for (const QString& name : {QString("O'Neil's \"E\" core"), QString("x');DROP TABLE CORE;"),
                                 QString("a' OR '1'='1"), QString("--; DELETE FROM CORE")}) {
-        FForm->UserDataInsert();
+        FForm->DataOverview()->UserDataInsert();
         Type(Model()->PendingRow(), 0, name);
         Type(Model()->PendingRow(), 1, "10");
-        FForm->UserDataPost();
+        FForm->DataOverview()->UserDataPost();
         TCvnQuery q(&FDm->conCvn);
         q.SetSQL({"SELECT COUNT(*) AS N FROM CORE WHERE COR_NAME = :Name AND COR_VALID = 5"});
         q.SetParam("Name", name);
@@ -317,11 +318,11 @@ TEST_F(UserCorePage, ANumberColumnRefusesText)
 TEST_F(UserCorePage, ARowWithoutNameIsRefusedAndStaysForCorrection)
 {
     const QString before = Rows("SELECT * FROM CORE ORDER BY COR_ID").join('\n');
-    FForm->UserDataInsert();
+    FForm->DataOverview()->UserDataInsert();
     const int row = Model()->PendingRow();
     Type(row, 1, "5");
     try {
-        FForm->UserDataPost();
+        FForm->DataOverview()->UserDataPost();
         FAIL() << "posted without a name";
     } catch (const ECvnError& e) {
         EXPECT_EQ(e.Message(), "Field 'COR_NAME' must have a value");
@@ -329,7 +330,7 @@ TEST_F(UserCorePage, ARowWithoutNameIsRefusedAndStaysForCorrection)
     EXPECT_EQ(Model()->PendingRow(), row);
     EXPECT_EQ(Rows("SELECT * FROM CORE ORDER BY COR_ID").join('\n'), before);
     // Cancel drops the new row.
-    FForm->UserDataCancel();
+    FForm->DataOverview()->UserDataCancel();
     EXPECT_EQ(Model()->rowCount(), 1);
     EXPECT_EQ(Model()->PendingRow(), -1);
 }
@@ -337,13 +338,13 @@ TEST_F(UserCorePage, ARowWithoutNameIsRefusedAndStaysForCorrection)
 TEST_F(UserCorePage, AssemblingWritesTheGridsChangesFirstAndStopsWhenTheyCannotBe)
 {
     Type(0, 1, "56");
-    FForm->acCopyCoreData->trigger();
+    FForm->DataOverview()->acCopyCoreData->trigger();
     EXPECT_EQ(Scalar("SELECT COR_AE FROM CORE WHERE COR_ID = 1000005"), "56.0");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CORE WHERE COR_VALID = 5"), "2");
 
-    FForm->UserDataInsert(); // a new row without a name
+    FForm->DataOverview()->UserDataInsert(); // a new row without a name
     Type(Model()->PendingRow(), 1, "5");
-    EXPECT_THROW(FForm->acCopyCoreDataExecute(), ECvnError);
+    EXPECT_THROW(FForm->DataOverview()->acCopyCoreDataExecute(), ECvnError);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CORE WHERE COR_VALID = 5"), "2");
     EXPECT_GE(Model()->PendingRow(), 0);
 }
@@ -351,22 +352,22 @@ TEST_F(UserCorePage, AssemblingWritesTheGridsChangesFirstAndStopsWhenTheyCannotB
 TEST_F(UserCorePage, CancelRestoresAnEditedRow)
 {
     Type(0, 0, "Renamed");
-    FForm->UserDataCancel();
+    FForm->DataOverview()->UserDataCancel();
     EXPECT_EQ(GridNames(), QStringList({"Mine 1"}));
     EXPECT_EQ(Scalar("SELECT COR_NAME FROM CORE WHERE COR_ID = 1000005"), "Mine 1");
 }
 
 TEST_F(UserCorePage, DeleteAsksAndDeletesOnlyOnYes)
 {
-    FForm->grdUserData->setCurrentIndex(Model()->index(0, 0));
+    FForm->DataOverview()->grdUserData->setCurrentIndex(Model()->index(0, 0));
     FMessages.answer = mrNo;
-    FForm->UserDataDelete();
+    FForm->DataOverview()->UserDataDelete();
     ASSERT_EQ(FMessages.requests.size(), 1);
     EXPECT_EQ(FMessages.requests[0].text, "Delete record?");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CORE WHERE COR_VALID = 5"), "1");
     FMessages.answer = mrYes;
     const QStringList catalogue = Rows(CatalogueRows);
-    FForm->UserDataDelete();
+    FForm->DataOverview()->UserDataDelete();
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CORE WHERE COR_VALID = 5"), "0");
     EXPECT_EQ(Model()->rowCount(), 0);
     EXPECT_FALSE(CoreComboTexts().contains("Mine 1"));
@@ -375,12 +376,12 @@ TEST_F(UserCorePage, DeleteAsksAndDeletesOnlyOnYes)
 
 TEST_F(UserCorePage, LeavingAnEditedRowWritesIt)
 {
-    FForm->seCoreCnt->setValue(2);
-    FForm->acCopyCoreData->trigger(); // second user row: "Core 2"
+    FForm->DataOverview()->seCoreCnt->setValue(2);
+    FForm->DataOverview()->acCopyCoreData->trigger(); // second user row: "Core 2"
     ASSERT_EQ(Model()->rowCount(), 2);
-    FForm->grdUserData->setCurrentIndex(Model()->index(0, 1));
+    FForm->DataOverview()->grdUserData->setCurrentIndex(Model()->index(0, 1));
     Type(0, 1, "77");
-    FForm->grdUserData->setCurrentIndex(Model()->index(1, 1));
+    FForm->DataOverview()->grdUserData->setCurrentIndex(Model()->index(1, 1));
     QCoreApplication::processEvents();
     EXPECT_EQ(Model()->PendingRow(), -1);
     EXPECT_EQ(Scalar("SELECT COR_AE FROM CORE WHERE COR_NAME = 'Core 2'"), "77.0");
@@ -391,7 +392,7 @@ TEST_F(UserCorePage, RenamingTheChosenUserCoreKeepsItsCalculationRow)
     ASSERT_TRUE(FForm->ChooseCore(FixtureUserCore));
     ASSERT_EQ(CalculationCoreId(), FixtureUserCore);
     Type(0, 0, "Mine renamed");
-    FForm->UserDataPost();
+    FForm->DataOverview()->UserDataPost();
     EXPECT_EQ(HeadCoreId(), FixtureUserCore);
     EXPECT_EQ(FForm->dblkcbbCore->currentText(), "Mine renamed");
     EXPECT_EQ(CalculationCoreId(), FixtureUserCore);
@@ -401,9 +402,9 @@ TEST_F(UserCorePage, RenamingTheChosenUserCoreKeepsItsCalculationRow)
 TEST_F(UserCorePage, DeletingTheChosenUserCoreMovesEverySelectionToTheCoreShown)
 {
     ASSERT_TRUE(FForm->ChooseCore(FixtureUserCore));
-    FForm->grdUserData->setCurrentIndex(Model()->index(0, 0));
+    FForm->DataOverview()->grdUserData->setCurrentIndex(Model()->index(0, 0));
     FMessages.answer = mrYes;
-    FForm->UserDataDelete();
+    FForm->DataOverview()->UserDataDelete();
     EXPECT_EQ(HeadCoreId(), FixtureCore::Asm100);
     EXPECT_EQ(FForm->dblkcbbCore->currentText(), "ASM 100");
     EXPECT_EQ(CalculationCoreId(), FixtureCore::Asm100);
@@ -412,7 +413,7 @@ TEST_F(UserCorePage, DeletingTheChosenUserCoreMovesEverySelectionToTheCoreShown)
 TEST_F(UserCorePage, UserCoreWithTheNameOfACatalogueCoreComputesWithItsOwnRow)
 {
     Type(0, 0, "E 20/10/6");
-    FForm->UserDataPost();
+    FForm->DataOverview()->UserDataPost();
     ASSERT_EQ(CoreComboTexts().count("E 20/10/6"), 2);
     ASSERT_TRUE(FForm->ChooseCore(FixtureUserCore));
     EXPECT_EQ(CalculationCoreId(), FixtureUserCore);
@@ -436,7 +437,7 @@ TEST_F(UserCorePage, GridShowsTheColumnsInOrderNumbersCentred)
 TEST_F(UserCorePage, RefreshKeepsTheCoreListsFilterOfTheTab)
 {
     SelectTab(TfrmCore::ctImpedance); // ring cores only
-    FForm->acCopyCoreData->trigger();  // copies the chosen ring core as "Core 2"
+    FForm->DataOverview()->acCopyCoreData->trigger();  // copies the chosen ring core as "Core 2"
     EXPECT_EQ(CoreComboTexts(), QStringList({"R 10/6/4", "R 20/10/7"}));
     EXPECT_EQ(Scalar("SELECT COR_NAME FROM CORE WHERE COR_ID = 1000006"), "Core 2");
 }
@@ -470,10 +471,10 @@ protected:
 
 TEST_F(UserCoreExport, WritesTheGridIntoAWorkbookAndOpensIt)
 {
-    FForm->seCoreCnt->setValue(3);
-    FForm->acCopyCoreData->trigger(); // "Core 2": Ae 300, le 50
+    FForm->DataOverview()->seCoreCnt->setValue(3);
+    FForm->DataOverview()->acCopyCoreData->trigger(); // "Core 2": Ae 300, le 50
     FAnswer = FDir.filePath("cores"); // no extension typed
-    FForm->acExportUserCoreData->trigger();
+    FForm->DataOverview()->acExportUserCoreData->trigger();
     ASSERT_EQ(FDialogs.size(), 1);
     EXPECT_EQ(FDialogs[0].filters, QStringList({"Microsoft Office Excel (*.xlsx)"}));
     const QString path = FDir.filePath("cores.xlsx");
@@ -504,7 +505,7 @@ TEST_F(UserCoreExport, WritesTheGridIntoAWorkbookAndOpensIt)
 TEST_F(UserCoreExport, CancelledDialogWritesNothing)
 {
     FAnswer.clear();
-    FForm->acExportUserCoreData->trigger();
+    FForm->DataOverview()->acExportUserCoreData->trigger();
     EXPECT_EQ(FDialogs.size(), 1);
     EXPECT_TRUE(FOpened.isEmpty());
     EXPECT_TRUE(QDir(FDir.path()).entryList(QDir::Files).isEmpty());
@@ -512,12 +513,12 @@ TEST_F(UserCoreExport, CancelledDialogWritesNothing)
 
 TEST_F(UserCoreExport, NoUserCoresNoDialog)
 {
-    FForm->grdUserData->setCurrentIndex(Model()->index(0, 0));
+    FForm->DataOverview()->grdUserData->setCurrentIndex(Model()->index(0, 0));
     FMessages.answer = mrYes;
-    FForm->UserDataDelete();
+    FForm->DataOverview()->UserDataDelete();
     ASSERT_EQ(Model()->rowCount(), 0);
     FMessages.Clear();
-    FForm->acExportUserCoreData->trigger();
+    FForm->DataOverview()->acExportUserCoreData->trigger();
     EXPECT_TRUE(FDialogs.isEmpty());
     EXPECT_TRUE(FMessages.requests.isEmpty());
 }

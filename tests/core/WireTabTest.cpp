@@ -5,6 +5,7 @@
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "core/fCoreForm.h"
+#include "core/tsWireCalc.h"
 #include "forms/RadioGroup.h"
 #include <QComboBox>
 #include <QLabel>
@@ -20,36 +21,36 @@ protected:
         Select(TfrmCore::ctWireCalc, DesignCore::W10, 0);
         FMessages.Clear();
     }
-    TCvnChart* Chart() const { return FForm->WireChart; }
+    TCvnChart* Chart() const { return FForm->WireCalc()->WireChart; }
     void SetWinding(double turns, double layers, double f)
     {
-        FForm->neNTotal->SetValue(turns);
-        FForm->neLayer->SetValue(layers);
-        FForm->neWireFreq->SetValue(f);
+        FForm->WireCalc()->neNTotal->SetValue(turns);
+        FForm->WireCalc()->neLayer->SetValue(layers);
+        FForm->WireCalc()->neWireFreq->SetValue(f);
     }
 };
 
 TEST_F(WireTab, EnteringTheTabChoosesTheThickestWireWithoutAsking)
 {
     // The fixture entered the tab on "E 30/15/7" with N empty: AWG 17 with fw 0 and Rdc 0, and its curve.
-    EXPECT_TRUE(FForm->neNTotal->text().isEmpty());
-    EXPECT_EQ(FForm->edtWireD->text(), "1.15 (AWG 17)");
-    EXPECT_EQ(FForm->neFw->Value(), 0);
-    EXPECT_EQ(FForm->neRdc->Value(), 0);
-    EXPECT_EQ(FForm->FWireLength, 1.15);
+    EXPECT_TRUE(FForm->WireCalc()->neNTotal->text().isEmpty());
+    EXPECT_EQ(FForm->WireCalc()->edtWireD->text(), "1.15 (AWG 17)");
+    EXPECT_EQ(FForm->WireCalc()->neFw->Value(), 0);
+    EXPECT_EQ(FForm->WireCalc()->neRdc->Value(), 0);
+    EXPECT_EQ(FForm->WireCalc()->FWireLength, 1.15);
     ASSERT_EQ(Chart()->SeriesCount(), 1);
     EXPECT_EQ(Chart()->SeriesTitle(0), "Rac/Rdc1");
     EXPECT_EQ(Chart()->SeriesPointCount(0), 15);
     EXPECT_FALSE(FForm->rgTemperature->isVisible());
     EXPECT_FALSE(FForm->dblkcbbMaterial->isVisible());
     // "Calculate" asks for the turns.
-    FForm->acWireCalc->trigger();
+    FForm->WireCalc()->acWireCalc->trigger();
     ASSERT_EQ(FMessages.requests.size(), 1);
     EXPECT_EQ(FMessages.requests[0].text, "Please insert value in field N!");
     EXPECT_EQ(FMessages.requests[0].caption, "Warning");
     EXPECT_EQ(FMessages.requests[0].flags, 0x30);
     EXPECT_EQ(Chart()->SeriesCount(), 1);
-    EXPECT_EQ(FForm->FWireLength, 0);
+    EXPECT_EQ(FForm->WireCalc()->FWireLength, 0);
 }
 
 TEST_F(WireTab, TwentyTurnsInTwoLayersOnTenMillimetres)
@@ -65,15 +66,15 @@ TEST_F(WireTab, TwentyTurnsInTwoLayersOnTenMillimetres)
         SCOPED_TRACE(c.f);
         const int before = Chart()->SeriesCount();
         SetWinding(20, 2, c.f);
-        FForm->acWireCalc->trigger();
+        FForm->WireCalc()->acWireCalc->trigger();
         EXPECT_TRUE(FMessages.requests.isEmpty());
         // s = 1 mm per turn: AWG 20 (pitch 0.954 mm), fw 28.6 %.
-        EXPECT_EQ(FForm->edtWireD->text(), "0.8118 (AWG 20)");
-        EXPECT_EQ(FForm->FWireLength, 0.8118);
-        EXPECT_EQ(FForm->neFw->Value(), 29);
-        EXPECT_EQ(FForm->neRdc->Value(), 0.028);
-        EXPECT_EQ(FForm->neDP->Value(), c.dp);
-        EXPECT_EQ(FForm->neRac->Value(), c.rac);
+        EXPECT_EQ(FForm->WireCalc()->edtWireD->text(), "0.8118 (AWG 20)");
+        EXPECT_EQ(FForm->WireCalc()->FWireLength, 0.8118);
+        EXPECT_EQ(FForm->WireCalc()->neFw->Value(), 29);
+        EXPECT_EQ(FForm->WireCalc()->neRdc->Value(), 0.028);
+        EXPECT_EQ(FForm->WireCalc()->neDP->Value(), c.dp);
+        EXPECT_EQ(FForm->WireCalc()->neRac->Value(), c.rac);
         ASSERT_EQ(Chart()->SeriesCount(), before + 1);
         EXPECT_EQ(Chart()->SeriesTitle(before), "Rac/Rdc2");
         EXPECT_EQ(Chart()->SeriesTag(before), int(DesignMaterial::BA1));
@@ -88,18 +89,18 @@ TEST_F(WireTab, TwentyTurnsInTwoLayersOnTenMillimetres)
 TEST_F(WireTab, OverfilledWindowRaisesTheFillFactorError)
 {
     SetWinding(20, 2, 100);
-    FForm->CalculateWire(true);
+    FForm->WireCalc()->CalculateWire(true);
     const int series = Chart()->SeriesCount();
     SetWinding(200, 20, 100); // s = 1 mm again, ten times the copper: fw 286 %
     try {
-        FForm->CalculateWire(true);
+        FForm->WireCalc()->CalculateWire(true);
         ADD_FAILURE() << "no error raised";
     } catch (const ECvnError& e) {
         EXPECT_EQ(e.Message(), "Window fill factor surpassed 100%!");
     }
-    EXPECT_EQ(FForm->neFw->Value(), 286);
-    EXPECT_EQ(FForm->edtWireD->text(), "0.8118 (AWG 20)");
-    EXPECT_EQ(FForm->neRdc->Value(), 0.028); // not recomputed for 200 turns
+    EXPECT_EQ(FForm->WireCalc()->neFw->Value(), 286);
+    EXPECT_EQ(FForm->WireCalc()->edtWireD->text(), "0.8118 (AWG 20)");
+    EXPECT_EQ(FForm->WireCalc()->neRdc->Value(), 0.028); // not recomputed for 200 turns
     EXPECT_EQ(Chart()->SeriesCount(), series);
     EXPECT_TRUE(FMessages.requests.isEmpty());
 }
@@ -110,7 +111,7 @@ TEST_F(WireTab, OverfilledWindowOnTabEntryAsksNothing)
     SelectTab(TfrmCore::ctAlValue);
     const int series = Chart()->SeriesCount();
     EXPECT_NO_THROW(SelectTab(TfrmCore::ctWireCalc));
-    EXPECT_EQ(FForm->neFw->Value(), 286);
+    EXPECT_EQ(FForm->WireCalc()->neFw->Value(), 286);
     EXPECT_EQ(Chart()->SeriesCount(), series);
     EXPECT_TRUE(FMessages.requests.isEmpty());
     EXPECT_EQ(FForm->pgMain->currentIndex(), int(TfrmCore::ctWireCalc));
@@ -119,15 +120,15 @@ TEST_F(WireTab, OverfilledWindowOnTabEntryAsksNothing)
 TEST_F(WireTab, NoWireThinEnoughChangesNothing)
 {
     SetWinding(20, 2, 100);
-    FForm->CalculateWire(true);
+    FForm->WireCalc()->CalculateWire(true);
     const int series = Chart()->SeriesCount();
     SetWinding(1000, 1, 100); // 0.01 mm per turn
-    FForm->CalculateWire(true);
+    FForm->WireCalc()->CalculateWire(true);
     EXPECT_TRUE(FMessages.requests.isEmpty());
-    EXPECT_EQ(FForm->edtWireD->text(), "0.8118 (AWG 20)");
-    EXPECT_EQ(FForm->neFw->Value(), 29);
-    EXPECT_EQ(FForm->neRac->Value(), 0.33);
-    EXPECT_EQ(FForm->FWireLength, 0);
+    EXPECT_EQ(FForm->WireCalc()->edtWireD->text(), "0.8118 (AWG 20)");
+    EXPECT_EQ(FForm->WireCalc()->neFw->Value(), 29);
+    EXPECT_EQ(FForm->WireCalc()->neRac->Value(), 0.33);
+    EXPECT_EQ(FForm->WireCalc()->FWireLength, 0);
     EXPECT_EQ(Chart()->SeriesCount(), series);
 }
 
@@ -135,7 +136,7 @@ TEST_F(WireTab, CoreWithoutBobbinDataWarnsAlsoOnTabEntry)
 {
     ASSERT_TRUE(FForm->ChooseCore(DesignCore::N5));
     SetWinding(20, 2, 100);
-    FForm->acWireCalc->trigger();
+    FForm->WireCalc()->acWireCalc->trigger();
     EXPECT_EQ(FMessages.Texts(), QStringList{"Invalid core input data!"});
     SelectTab(TfrmCore::ctAlValue);
     SelectTab(TfrmCore::ctWireCalc);
@@ -146,36 +147,36 @@ TEST_F(WireTab, MissingTurnLengthStopsTheResistanceButNotTheCurve)
 {
     ASSERT_TRUE(FForm->ChooseCore(DesignCore::T20)); // An 30, coil height 8, no ln
     const int series = Chart()->SeriesCount();
-    FForm->neRdc->SetValue(0);
+    FForm->WireCalc()->neRdc->SetValue(0);
     SetWinding(10, 1, 100);
-    FForm->acWireCalc->trigger();
+    FForm->WireCalc()->acWireCalc->trigger();
     EXPECT_EQ(FMessages.Texts(), QStringList{"Invalid core input data!"});
     // s = 0.8 mm: AWG 21 (pitch 0.851) is too thick, AWG 30 (0.308) fits; fw = 10π·0.2546²/(4·0.682·30) = 2.5 %.
-    EXPECT_EQ(FForm->edtWireD->text(), "0.2546 (AWG 30)");
-    EXPECT_EQ(FForm->neFw->Value(), 2);
-    EXPECT_EQ(FForm->neRdc->Value(), 0);
+    EXPECT_EQ(FForm->WireCalc()->edtWireD->text(), "0.2546 (AWG 30)");
+    EXPECT_EQ(FForm->WireCalc()->neFw->Value(), 2);
+    EXPECT_EQ(FForm->WireCalc()->neRdc->Value(), 0);
     EXPECT_EQ(Chart()->SeriesCount(), series + 1);
 }
 
 TEST_F(WireTab, ZeroFrequencyLeavesSkinDepthAndRac)
 {
     SetWinding(20, 2, 100);
-    FForm->CalculateWire(true);
+    FForm->WireCalc()->CalculateWire(true);
     SetWinding(10, 1, 0); // s = 1 mm again: same wire, 14.3 %
-    FForm->CalculateWire(true);
-    EXPECT_EQ(FForm->neFw->Value(), 14);
-    EXPECT_EQ(FForm->neRdc->Value(), 0.014);
-    EXPECT_EQ(FForm->neDP->Value(), 0.212);
-    EXPECT_EQ(FForm->neRac->Value(), 0.33);
+    FForm->WireCalc()->CalculateWire(true);
+    EXPECT_EQ(FForm->WireCalc()->neFw->Value(), 14);
+    EXPECT_EQ(FForm->WireCalc()->neRdc->Value(), 0.014);
+    EXPECT_EQ(FForm->WireCalc()->neDP->Value(), 0.212);
+    EXPECT_EQ(FForm->WireCalc()->neRac->Value(), 0.33);
 }
 
 TEST_F(WireTab, DataPointReaderShowsFrequencyAndFactor)
 {
     Chart()->replot();
     const QPoint at(Chart()->width() / 2, Chart()->height() / 2);
-    FForm->WireChartMouseMove(at);
+    FForm->WireCalc()->WireChartMouseMove(at);
     const double x = Chart()->xAxis->pixelToCoord(at.x());
     const double y = Chart()->yAxis->pixelToCoord(at.y());
-    EXPECT_EQ(FForm->lblRacRdc->text(), QStringLiteral("f =%1[kHz]").arg(x, 0, 'f', 2));
-    EXPECT_EQ(FForm->lblRacFreq->text(), QStringLiteral("Rac/Rdc=%1[-]").arg(y, 0, 'f', 2));
+    EXPECT_EQ(FForm->WireCalc()->lblRacRdc->text(), QStringLiteral("f =%1[kHz]").arg(x, 0, 'f', 2));
+    EXPECT_EQ(FForm->WireCalc()->lblRacFreq->text(), QStringLiteral("Rac/Rdc=%1[-]").arg(y, 0, 'f', 2));
 }

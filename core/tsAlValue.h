@@ -1,0 +1,69 @@
+#pragma once
+// Tab "Al value" of the core page.
+#include "core/CoreTab.h"
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPoint;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+class QToolBar;
+class TCvnChart;
+class TCvnQuery;
+class TQelCheckBox;
+class TQelNumEdit;
+class TRadioGroup;
+class TUserCoreGrid;
+class TUserCoreModel;
+
+class TAlValueTab : public TCoreTab
+{
+    Q_OBJECT
+public:
+    TAlValueTab(TfrmCore& form, QWidget* page) : TCoreTab(form, page) {}
+    void Build() override;
+    int HelpTopic() const override { return 11; }
+
+    TRadioGroup* rgAlInput1 = nullptr;
+    QLabel* lblAlInput1 = nullptr;
+    TQelNumEdit* neAl1 = nullptr;
+    QLabel* lblsAl1 = nullptr;
+    TQelNumEdit* nesAl1 = nullptr;
+    TQelNumEdit* nemueAl = nullptr;
+    TRadioGroup* rgAlInput3 = nullptr;
+    QLabel* lblAlL = nullptr;
+    TQelNumEdit* neAlL = nullptr;
+    TQelNumEdit* neLN = nullptr;
+    QLabel* lblLL = nullptr;
+    TQelNumEdit* neLL = nullptr;
+    TQelNumEdit* nemueL = nullptr;
+    TRadioGroup* rgAlInput2 = nullptr;
+    QLabel* lblAlNoAl = nullptr;
+    TQelNumEdit* neAlFringeFlux = nullptr;
+    QLabel* lblAlNoS = nullptr;
+    TQelNumEdit* nesFringeFlux = nullptr;
+    TQelNumEdit* neMueFringeFlux = nullptr;
+    QPlainTextEdit* mmoNote = nullptr;
+    QAction* acCalculateAl = nullptr;
+    QPushButton* btnCalculateAl = nullptr;
+    void acCalculateAlExecute();
+    void CalculateAirGap();
+    void CalculateInductance();
+    void CalculateFringeFluxAirGap();
+    void rgAlInput1Click();
+    void rgAlInput2Click();
+    void rgAlInput3Click();
+    // Whether the fringe-flux note is painted as a warning (red).
+    bool FringeFluxNoteWarning() const;
+
+private:
+    bool FFringeFluxNoteWarning = false;
+};

@@ -1,0 +1,81 @@
+#pragma once
+// Tab "DC-BIAS" of the core page.
+#include "core/CoreTab.h"
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPoint;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+class QToolBar;
+class TCvnChart;
+class TCvnQuery;
+class TQelCheckBox;
+class TQelNumEdit;
+class TRadioGroup;
+class TUserCoreGrid;
+class TUserCoreModel;
+
+class TDCBiasTab : public TCoreTab
+{
+    Q_OBJECT
+public:
+    TDCBiasTab(TfrmCore& form, QWidget* page) : TCoreTab(form, page) {}
+    void Build() override;
+    void Init() override;
+    int HelpTopic() const override { return 14; }
+    TStripSetup Strip() const override
+    {
+        TStripSetup strip;
+        strip.materials = TMaterialListKind::mlWithAmplitudePermeability;
+        strip.temperature = true;
+        return strip;
+    }
+    void Recalculate() override { CalculateDCBias(true); }
+    void TemperatureChanged() override
+    {
+        if (IsActive())
+            CalculateDCBias(true);
+    }
+    TCvnChart* ActiveChart() const override { return BiasChart; }
+
+    TQelNumEdit* neBiasL = nullptr;
+    TQelNumEdit* neBiasIdc = nullptr;
+    TQelNumEdit* neBiasDmurev = nullptr;
+    TQelNumEdit* neBiasS = nullptr;
+    TQelNumEdit* neBiasAl = nullptr;
+    TQelNumEdit* neBiasN = nullptr;
+    TQelNumEdit* neBiasMue = nullptr;
+    QLineEdit* edtBiasD = nullptr;
+    TQelNumEdit* neBiasPlotAl = nullptr;
+    TQelNumEdit* neBiasPlotN = nullptr;
+    TQelNumEdit* neBiasPlotL = nullptr;
+    TRadioGroup* rgBiasXAxis = nullptr;
+    TRadioGroup* rgBiasYAxis = nullptr;
+    QAction* acDCBias = nullptr;
+    QAction* acPlotDCBias = nullptr;
+    QPushButton* btnDCBias = nullptr;
+    QPushButton* btnPlotDCBias = nullptr;
+    TCvnChart* BiasChart = nullptr;
+    QLabel* lblBiasReaderX = nullptr;
+    QLabel* lblBiasReaderY = nullptr;
+    void CalculateDCBias(bool copyToPlotData);
+    void acDCBiasExecute();
+    void acPlotDCBiasExecute();
+    void PlotDCBias();
+    // Writes the design into the output fields (and the plot fields when asked).
+    void ShowDCBiasDesign(const TDCBiasDesign& design, bool copyToPlotData);
+    // The thickest catalogue wire whose turns (plot field N) fit the winding cross-section.
+    void FindDCBiasWire();
+    void rgBiasXAxisClick();
+    void rgBiasYAxisClick();
+    void BiasChartMouseMove(const QPoint& position);
+};

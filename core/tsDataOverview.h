@@ -1,0 +1,72 @@
+#pragma once
+// Tab "Input data used for calculations" of the core page: : core parameters and user cores.
+#include "core/CoreTab.h"
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPoint;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+class QToolBar;
+class TCvnChart;
+class TCvnQuery;
+class TQelCheckBox;
+class TQelNumEdit;
+class TRadioGroup;
+class TUserCoreGrid;
+class TUserCoreModel;
+
+class TDataOverviewTab : public TCoreTab
+{
+    Q_OBJECT
+public:
+    TDataOverviewTab(TfrmCore& form, QWidget* page) : TCoreTab(form, page) {}
+    void Build() override;
+    int HelpTopic() const override { return 10; }
+    void CoreHeadChanged() override { ShowCoreDefaultData(); }
+
+    QLineEdit* dbedtCoreAe = nullptr;
+    QLineEdit* dbedtCoreAn = nullptr;
+    QLineEdit* dbedtCoreLe = nullptr;
+    QLineEdit* dbedtCoreLn = nullptr;
+    QLineEdit* dbedtCoreVe = nullptr;
+    QLineEdit* dbedtCoreAmin = nullptr;
+    QSpinBox* seCoreCnt = nullptr;
+    QPlainTextEdit* mmoAssemblingNote = nullptr;
+    QAction* acCopyCoreData = nullptr;
+    QAction* acRefreshUserData = nullptr;
+    QAction* acExportUserCoreData = nullptr;
+    TCvnQuery* fdqryUserData = nullptr;
+    TUserCoreModel* FUserCoreModel = nullptr;
+    TUserCoreGrid* grdUserData = nullptr;
+    QToolBar* navUserData = nullptr;
+    QAction* acNavFirst = nullptr;
+    QAction* acNavLast = nullptr;
+    QAction* acNavInsert = nullptr;
+    QAction* acNavDelete = nullptr;
+    QAction* acNavPost = nullptr;
+    QAction* acNavCancel = nullptr;
+    void ShowCoreDefaultData();
+    void acCopyCoreDataExecute();
+    void acRefreshUserDataExecute();
+    void acExportUserCoreDataExecute();
+    bool CheckCoreCount();
+    // Navigator of the user-core grid.
+    void UserDataFirst();
+    void UserDataLast();
+    void UserDataInsert();
+    void UserDataDelete();
+    void UserDataPost();
+    void UserDataCancel();
+    void fdqryUserDataAfterPost();
+    void fdqryUserDataAfterDelete();
+    void UpdateUserDataNavigator();
+};

@@ -1,0 +1,80 @@
+#pragma once
+// Tab "Non-sinusoidal core loss density" of the core page.
+#include "core/CoreTab.h"
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPoint;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+class QToolBar;
+class TCvnChart;
+class TCvnQuery;
+class TQelCheckBox;
+class TQelNumEdit;
+class TRadioGroup;
+class TUserCoreGrid;
+class TUserCoreModel;
+
+class TSinPvTab : public TCoreTab
+{
+    Q_OBJECT
+public:
+    TSinPvTab(TfrmCore& form, QWidget* page) : TCoreTab(form, page) {}
+    void Build() override;
+    void Init() override;
+    int HelpTopic() const override { return 17; }
+    TStripSetup Strip() const override
+    {
+        TStripSetup strip;
+        strip.coreSelector = false;
+        strip.cores.reset();
+        strip.materials = TMaterialListKind::mlNonSinusoidal;
+        return strip;
+    }
+    void Entered() override { cbSinConverterChange(); }
+    // The chart of the inner tab shown: the loss curve or the duty-cycle curve.
+    TCvnChart* ActiveChart() const override;
+
+    QComboBox* cbSinConverter = nullptr;
+    QComboBox* cbSinFreq = nullptr;
+    QComboBox* cbSinFluxDen = nullptr;
+    QComboBox* cbSinTemperature = nullptr;
+    TQelNumEdit* neSinDelta = nullptr;
+    QLabel* lblExtinCycle = nullptr;
+    TQelNumEdit* neSinCicle = nullptr;
+    TQelNumEdit* neSinEqFreq = nullptr;
+    TQelNumEdit* neSinCoreLossConv = nullptr;
+    TQelNumEdit* neSinCoreLoss = nullptr;
+    TQelNumEdit* neSinCorePv = nullptr;
+    QAction* acSinusoidal = nullptr;
+    QPushButton* btnSinusoidal = nullptr;
+    QTabWidget* pgSinus = nullptr;
+    TRadioGroup* rgSinParameter = nullptr;
+    TCvnChart* SinPvChart = nullptr;
+    TCvnChart* SinDutyCycleChart = nullptr;
+    QLabel* lblSinPvX = nullptr;
+    QLabel* lblSinPvY = nullptr;
+    void cbSinConverterChange();
+    void acSinusoidalExecute();
+    void rgSinParameterClick();
+    void pgSinusChange();
+    bool ValidateDutyCycleInputs();
+    void CalculateEquivalentFrequencyRatio();
+    // Loss exponent x of Pv ∝ f^x at B [mT] and T [°C] (list texts); 0 when not stored.
+    double GetLossExponent(qint64 materialId, const QString& fluxDensity, const QString& temperature);
+    // Measured sinusoidal loss density [kW/m³] at B, f, T (list texts); 0 when not stored.
+    double GetSineLossDensity(qint64 materialId, const QString& fluxDensity, const QString& frequency,
+                              const QString& temperature);
+    void CalculateNonSinusoidalLoss();
+    void SinPvChartMouseMove(const QPoint& position);
+    void SinDutyCycleChartMouseMove(const QPoint& position);
+};

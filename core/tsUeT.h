@@ -1,0 +1,58 @@
+#pragma once
+// Tab "µe vs. T" of the core page.
+#include "core/CoreTab.h"
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPoint;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+class QToolBar;
+class TCvnChart;
+class TCvnQuery;
+class TQelCheckBox;
+class TQelNumEdit;
+class TRadioGroup;
+class TUserCoreGrid;
+class TUserCoreModel;
+
+class TUeTTab : public TCoreTab
+{
+    Q_OBJECT
+public:
+    TUeTTab(TfrmCore& form, QWidget* page) : TCoreTab(form, page) {}
+    void Build() override;
+    void Init() override;
+    int HelpTopic() const override { return 12; }
+    void Entering() override { PlotMueVsTemperature(); }
+    void Recalculate() override { PlotMueVsTemperature(); }
+    TCvnChart* ActiveChart() const override { return UeTChart; }
+
+    TQelNumEdit* neUes = nullptr;
+    TQelNumEdit* neMue25 = nullptr;
+    QRadioButton* rbUeT = nullptr;
+    QRadioButton* rbUeTT = nullptr;
+    TQelNumEdit* neUeTemp = nullptr;
+    QLineEdit* lbledtueT = nullptr;
+    QLineEdit* lbledtueue = nullptr;
+    QLabel* lblUeReaderY = nullptr;
+    QAction* acUevsT = nullptr;
+    QPushButton* btnUevsT = nullptr;
+    TCvnChart* UeTChart = nullptr;
+    void acUevsTExecute();
+    void PlotMueVsTemperature();
+    void CalculateMue25();
+    void rbUeTClick();
+    void rbUeTTClick();
+    void UeTChartMouseMove(const QPoint& position);
+    // Legend text of the next µe(T) curve.
+    QString UeTSeriesTitle() const;
+};
