@@ -14,6 +14,7 @@
 #include "core/tsSinPv.h"
 #include "core/tsUeT.h"
 #include "core/tsWireCalc.h"
+#include "data/UserCores.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
@@ -26,6 +27,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QLabel>
+#include <QListView>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -135,6 +137,11 @@ void TfrmCore::CreateSelectionStrip(QWidget* strip)
     dblkcbbCore->setMinimumWidth(180);
     dblkcbbCore->setMaxVisibleItems(25);
     dblkcbbCore->setModel(fdqryCoreHeadList);
+    // Sized for the longest name the catalogue allows, not by measuring thousands of items.
+    dblkcbbCore->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    dblkcbbCore->setMinimumContentsLength(CoreNameLength);
+    if (auto* view = qobject_cast<QListView*>(dblkcbbCore->view()))
+        view->setUniformItemSizes(true);
     lblCore->setBuddy(dblkcbbCore);
     cbLowProfile = new TQelCheckBox(strip);
     cbLowProfile->setObjectName(QStringLiteral("cbLowProfile"));
@@ -151,6 +158,8 @@ void TfrmCore::CreateSelectionStrip(QWidget* strip)
     dblkcbbMaterial->setMinimumWidth(140);
     dblkcbbMaterial->setMaxVisibleItems(25);
     dblkcbbMaterial->setModel(fdqryMaterialList);
+    dblkcbbMaterial->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    dblkcbbMaterial->setMinimumContentsLength(12);
     lblMaterial->setBuddy(dblkcbbMaterial);
 
     grid->addWidget(lblCore, 0, 0);
@@ -309,7 +318,7 @@ void TfrmCore::FormCreate()
     UpdateCoreVariantOptions();
     ApplyCoreVariantFilter();
     // 10. User cores.
-    FDataOverview->acRefreshUserDataExecute();
+    FDataOverview->ReadUserCores(false);
 }
 
 void TfrmCore::TabChangeRequested()

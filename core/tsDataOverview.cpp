@@ -349,7 +349,9 @@ void TDataOverviewTab::acCopyCoreDataExecute()
     acRefreshUserDataExecute();
 }
 
-void TDataOverviewTab::acRefreshUserDataExecute()
+void TDataOverviewTab::acRefreshUserDataExecute() { ReadUserCores(true); }
+
+void TDataOverviewTab::ReadUserCores(bool rereadCoreLists)
 {
     TBusyCursor busy;
     // Changes typed into the grid are written before the grid is read again.
@@ -366,7 +368,8 @@ void TDataOverviewTab::acRefreshUserDataExecute()
     if (gridRow >= 0)
         grdUserData->setCurrentIndex(FUserCoreModel->index(gridRow, gridColumn));
 
-    Form().UserCoresChanged();
+    if (rereadCoreLists)
+        Form().UserCoresChanged();
     UpdateUserDataNavigator();
 }
 

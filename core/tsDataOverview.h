@@ -57,6 +57,9 @@ public:
     void ShowCoreDefaultData();
     void acCopyCoreDataExecute();
     void acRefreshUserDataExecute();
+    // Reads the user-core grid again; with rereadCoreLists the core lists too (after a change of user cores;
+    // at start-up the lists were just read).
+    void ReadUserCores(bool rereadCoreLists);
     void acExportUserCoreDataExecute();
     bool CheckCoreCount();
     // Navigator of the user-core grid.

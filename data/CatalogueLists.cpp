@@ -3,13 +3,7 @@
 #include <algorithm>
 
 namespace {
-TCatalogueValue OptionalNumber(const TCvnStatement& row, int column)
-{
-    // An empty text is no value, as a missing one.
-    if (row.IsNull(column) || row.Text(column).trimmed().isEmpty())
-        return std::nullopt;
-    return row.Double(column);
-}
+TCatalogueValue OptionalNumber(const TCvnStatement& row, int column) { return row.OptDouble(column); }
 } // namespace
 
 std::vector<TCoreData> ReadCores(TCvnConnection& connection)

@@ -119,9 +119,20 @@ qint64 TCvnStatement::Int64(int column) const
 
 std::optional<double> TCvnStatement::OptDouble(int column) const
 {
-    if (IsNull(column))
+    switch (sqlite3_column_type(FStmt, column)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(FStmt, column);
+    case SQLITE_NULL:
         return std::nullopt;
-    return Double(column);
+    default: {
+        // A text that is empty is no value, as a missing one.
+        const QString text = Text(column);
+        if (text.trimmed().isEmpty())
+            return std::nullopt;
+        return ParseDecimal(text);
+    }
+    }
 }
 
 QString TCvnStatement::Text(int column) const

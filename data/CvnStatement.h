@@ -33,7 +33,7 @@ public:
     // A number column; NULL and a text that is not a number read as 0, as the catalogue's readers always did.
     double Double(int column) const;
     qint64 Int64(int column) const;
-    // The same, with NULL kept apart from 0.
+    // The same, with a missing value (NULL or an empty text) kept apart from 0.
     std::optional<double> OptDouble(int column) const;
     // A text column; NULL gives a null QString.
     QString Text(int column) const;
