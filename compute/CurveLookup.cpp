@@ -1,12 +1,10 @@
 #include "compute/CurveLookup.h"
+#include "compute/MagneticFormulas.h"
 #include <cstddef>
 
-double InterpolateLine(double x1, double y1, double x2, double y2, double x)
-{
-    if (x1 == x2)
-        return 0.0;
-    return y1 + (y2 - y1) / (x2 - x1) * (x - x1);
-}
+namespace {
+double Line(const TCurvePoint& p1, const TCurvePoint& p2, double x) { return InterpolateLinear({p1.x, p1.y}, {p2.x, p2.y}, x); }
+} // namespace
 
 double InterpolateSortedCurve(const TCurve& curve, double x)
 {
@@ -14,7 +12,7 @@ double InterpolateSortedCurve(const TCurve& curve, double x)
         const TCurvePoint& lower = curve[i - 1];
         const TCurvePoint& upper = curve[i];
         if (x >= lower.x && upper.x >= x)
-            return InterpolateLine(lower.x, lower.y, upper.x, upper.y, x);
+            return Line(lower, upper, x);
     }
     return 0.0;
 }
@@ -35,5 +33,5 @@ double InterpolateNearestBracket(const TCurve& curve, double x)
         return lower->y;
     if (!upper)
         return 0.0;
-    return InterpolateLine(lower->x, lower->y, upper->x, upper->y, x);
+    return Line(*lower, *upper, x);
 }

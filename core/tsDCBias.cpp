@@ -283,35 +283,20 @@ void TDCBiasTab::ShowDCBiasDesign(const TDCBiasDesign& design, bool copyToPlotDa
 
 void TDCBiasTab::FindDCBiasWire()
 {
-    TCvnQuery* q = Dm()->fdqryWireList;
-    q->Close();
     edtBiasD->clear();
     const double an = CoreAn();
     if (an == 0)
         return;
     const double turns = neBiasPlotN->Value();
-    TQueryCloser closer{q};
-    try {
-        q->Open();
-    } catch (const std::exception&) {
-        throw ECvnError(QStringLiteral("No data for this selection!"));
-    }
+    const std::vector<TWireData>& wires = Dm()->Wires();
     QVector<double> turnsPerMm2;
-    QStringList texts;
-    const int awgColumn = q->FieldIndex(QStringLiteral("WIR_AWG"));
-    const int sizeColumn = q->FieldIndex(QStringLiteral("WIR_SIZE"));
-    const int turnsColumn = q->FieldIndex(QStringLiteral("WIR_N_PRO_MM2"));
-    const QLocale locale;
-    const QSignalBlocker blocker(q);
-    for (q->First(); !q->Eof(); q->Next()) {
-        turnsPerMm2.append(q->Field(turnsColumn).AsFloat());
-        // Shown as the catalogue's display text: the shortest decimal form of the stored number.
-        texts.append(ShortestDecimalText(q->Field(sizeColumn).AsFloat(), locale) + QStringLiteral(" (AWG ") +
-                     q->Field(awgColumn).AsString() + QStringLiteral(")"));
-    }
+    for (const TWireData& wire : wires)
+        turnsPerMm2.append(wire.turnsPerMm2);
     const int wire = FirstWireForTurns(turnsPerMm2, turns, an);
+    // Shown as the catalogue's display text: the shortest decimal form of the stored number.
     if (wire >= 0)
-        edtBiasD->setText(texts[wire]);
+        edtBiasD->setText(ShortestDecimalText(wires[size_t(wire)].d, QLocale()) + QStringLiteral(" (AWG ") +
+                          wires[size_t(wire)].awg + QStringLiteral(")"));
 }
 
 void TDCBiasTab::rgBiasXAxisClick()

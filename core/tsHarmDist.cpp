@@ -11,6 +11,7 @@
 #include "design/HarmonicDesign.h"
 #include "core/tsHarmDist.h"
 #include "core/fCoreForm.h"
+#include "data/CatalogueReads.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
@@ -246,25 +247,13 @@ void THarmDistTab::Init()
     // Wire lists: the bare copper diameter in front of the gauge, so that a chosen item reads as a diameter.
     for (QComboBox* combo : {cbInput2D1, cbInput2D2})
         combo->clear();
-    TCvnQuery* wires = dm.fdqryWireList;
-    const bool wasOpen = wires->Active();
-    if (!wasOpen)
-        wires->Open();
-    {
-        const QSignalBlocker blocker(wires);
-        const int awgColumn = wires->FieldIndex(QStringLiteral("WIR_AWG"));
-        const int sizeColumn = wires->FieldIndex(QStringLiteral("WIR_SIZE"));
-        QLocale locale;
-        locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-        for (wires->First(); !wires->Eof(); wires->Next()) {
-            const QString awg = wires->Field(awgColumn).AsString();
-            const QString text = locale.toString(wires->Field(sizeColumn).AsFloat(), 'g', 15) + " (" + awg + ")";
-            for (QComboBox* combo : {cbInput2D1, cbInput2D2})
-                combo->addItem(text, awg.toInt());
-        }
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    for (const TWireData& wire : dm.Wires()) {
+        const QString text = locale.toString(wire.d, 'g', 15) + " (" + wire.awg + ")";
+        for (QComboBox* combo : {cbInput2D1, cbInput2D2})
+            combo->addItem(text, wire.awg.toInt());
     }
-    if (!wasOpen)
-        wires->Close();
     for (QComboBox* combo : {cbInput2D1, cbInput2D2})
         combo->setCurrentIndex(-1);
 
@@ -330,7 +319,7 @@ QString THarmDistTab::WireGaugeText(double d)
 {
     if (d <= 0)
         return QString();
-    return FirstRowField(Dm()->fdqryWireAwg, {{"Size", FloatToDotStr(d)}}, QStringLiteral("AWG1")).AsString();
+    return WireGaugeAbove(*Dm(), d);
 }
 
 bool THarmDistTab::ValidateWireInputs()
@@ -371,32 +360,7 @@ void THarmDistTab::DesignFromTurnsAndWires()
 
 double THarmDistTab::GetHysteresisConstant(qint64 materialId, double temperature)
 {
-    TDm& dm = *Dm();
-    auto open = [&](TCvnQuery* q) {
-        q->Close();
-        q->SetParam(QStringLiteral("MatId1"), materialId);
-        q->SetParam(QStringLiteral("MatId2"), materialId);
-        q->SetParam(QStringLiteral("Temp"), temperature);
-        q->Open();
-        q->First();
-    };
-    TCvnQuery* lower = dm.fdqryEtabLower;
-    TQueryCloser lowerCloser{lower};
-    open(lower);
-    if (lower->IsEmpty())
-        return 0;
-    const InterpolationPoint low{lower->FieldByName(QStringLiteral("ETA_TEMPERATURE")).AsFloat(),
-                                 lower->FieldByName(QStringLiteral("ETA_ETAB_VALUE")).AsFloat()};
-    if (low.x == temperature)
-        return low.y;
-    TCvnQuery* higher = dm.fdqryEtabHigher;
-    TQueryCloser higherCloser{higher};
-    open(higher);
-    if (higher->IsEmpty())
-        return 0;
-    const InterpolationPoint high{higher->FieldByName(QStringLiteral("ETA_TEMPERATURE")).AsFloat(),
-                                  higher->FieldByName(QStringLiteral("ETA_ETAB_VALUE")).AsFloat()};
-    return InterpolateLinear(low, high, temperature);
+    return HysteresisConstantAt(*Dm(), materialId, temperature);
 }
 
 void THarmDistTab::CalculateThirdHarmonic()

@@ -9,6 +9,7 @@
 #include "design/ImpedanceCurve.h"
 #include "core/tsImpedance.h"
 #include "core/fCoreForm.h"
+#include "data/CatalogueReads.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
 #include <QAction>
@@ -28,24 +29,6 @@ TQelNumEdit* NewZEdit(QWidget* parent, const char* name, int decimals, bool read
     return NewNumEdit(parent, name, 0, readOnly, TNumEditLook().Decimals(decimals).Format(TQelNumberFormat::Standard));
 }
 
-// The measured complex permeability of a material, by rising frequency.
-std::vector<TComplexPermeabilityRow> ComplexPermeabilityRows(qint64 materialId)
-{
-    TCvnQuery* q = Dm()->fdqryMucData;
-    TQueryCloser closer{q};
-    q->Close();
-    q->SetParam(QStringLiteral("MatId"), materialId);
-    q->Open();
-    const int fColumn = q->FieldIndex(QStringLiteral("MUC_FREQUENCY"));
-    const int realColumn = q->FieldIndex(QStringLiteral("MUC_REAL_PART"));
-    const int imagColumn = q->FieldIndex(QStringLiteral("MUC_IMAGINARY_PART"));
-    std::vector<TComplexPermeabilityRow> rows;
-    rows.reserve(q->RecordCount());
-    const QSignalBlocker blocker(q);
-    for (q->First(); !q->Eof(); q->Next())
-        rows.push_back({q->Field(fColumn).AsFloat(), q->Field(realColumn).AsFloat(), q->Field(imagColumn).AsFloat()});
-    return rows;
-}
 } // namespace
 
 void TImpedanceTab::Build()
@@ -125,7 +108,7 @@ void TImpedanceTab::CalculateImpedance(bool plot)
         series = AddLineSeries(chtZ, CSeriesKindLine,
                                materialName + "_" + CoreName() + "_N=" + QString::number(Form().nmbrbxTurns->value()),
                                int(materialId));
-    const std::vector<TComplexPermeabilityRow> rows = ComplexPermeabilityRows(materialId);
+    const std::vector<TComplexPermeabilityRow> rows = ComplexPermeability(*Dm(), materialId);
 
     if (plot) {
         const TImpedanceCurve curve = ImpedanceCurve(rows, winding);

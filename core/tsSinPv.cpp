@@ -12,6 +12,7 @@
 #include "design/NonSinusoidalLoss.h"
 #include "core/tsSinPv.h"
 #include "core/fCoreForm.h"
+#include "data/CatalogueReads.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
@@ -328,18 +329,13 @@ void TSinPvTab::CalculateEquivalentFrequencyRatio()
 
 double TSinPvTab::GetLossExponent(qint64 materialId, const QString& fluxDensity, const QString& temperature)
 {
-    return FirstRowField(Dm()->fdqryPvdData, {{"MatId", materialId}, {"BVal", fluxDensity}, {"Temp", temperature}},
-                         QStringLiteral("PVD_PV"))
-        .AsFloat();
+    return LossExponent(*Dm(), materialId, fluxDensity, temperature);
 }
 
 double TSinPvTab::GetSineLossDensity(qint64 materialId, const QString& fluxDensity, const QString& frequency,
                                     const QString& temperature)
 {
-    return FirstRowField(Dm()->fdqryPvT_BTf,
-                         {{"MatId", materialId}, {"BVal", fluxDensity}, {"Temp", temperature}, {"Freq", frequency}},
-                         QStringLiteral("PVT_PV"))
-        .AsFloat();
+    return SineLossDensity(*Dm(), materialId, fluxDensity, frequency, temperature);
 }
 
 void TSinPvTab::CalculateNonSinusoidalLoss()
@@ -374,18 +370,8 @@ void TSinPvTab::CalculateNonSinusoidalLoss()
     switch (parameter) {
     case spFrequency: {
         suffix = ";B=" + fluxDensity + "[mT];T=" + temperature + "[°C]";
-        TCvnQuery* q = Dm()->fdqryPvtData;
-        TQueryCloser closer{q};
-        q->Close();
-        q->SetParam(QStringLiteral("MatId"), materialId);
-        q->SetParam(QStringLiteral("BVal"), fluxDensity);
-        q->SetParam(QStringLiteral("Temp"), temperature);
-        q->Open();
-        const int fColumn = q->FieldIndex(QStringLiteral("PVT_F"));
-        const int pvColumn = q->FieldIndex(QStringLiteral("PVT_PV"));
-        const QSignalBlocker blocker(q);
-        for (q->First(); !q->Eof(); q->Next())
-            samples.push_back({q->Field(fColumn).AsFloat(), exponent, q->Field(pvColumn).AsFloat()});
+        for (const TCurvePoint& point : SineLossOverFrequency(*Dm(), materialId, fluxDensity, temperature))
+            samples.push_back({point.x, exponent, point.y});
         break;
     }
     case spFluxDensity:

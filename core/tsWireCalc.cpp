@@ -141,21 +141,11 @@ bool TWireCalcTab::SelectWindingWire(bool interactive)
     }
     const double layers = neLayer->Value();
 
-    TCvnQuery* q = Dm()->fdqryWireCalc;
-    TQueryCloser closer{q};
-    q->Close();
-    q->Open();
     QVector<TWindingWire> wires;
     QStringList awg;
-    const int awgColumn = q->FieldIndex(QStringLiteral("WIR_AWG"));
-    const int sizeColumn = q->FieldIndex(QStringLiteral("WIR_SIZE"));
-    const int fcuColumn = q->FieldIndex(QStringLiteral("WIR_FCU"));
-    {
-        const QSignalBlocker blocker(q);
-        for (q->First(); !q->Eof(); q->Next()) {
-            wires.append({q->Field(sizeColumn).AsFloat(), q->Field(fcuColumn).AsFloat()});
-            awg.append(q->Field(awgColumn).AsString());
-        }
+    for (const TWireData& wire : Dm()->Wires()) {
+        wires.append({wire.d, wire.fcu});
+        awg.append(wire.awg);
     }
     const TWireChoice choice = ChooseWindingWire(wires, turns, layers, coilHeight, an);
     if (choice.index < 0)

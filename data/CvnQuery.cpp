@@ -374,17 +374,3 @@ TBusyCursor::~TBusyCursor()
     if (FActive)
         QGuiApplication::restoreOverrideCursor();
 }
-
-TCvnField FirstRowField(TCvnQuery* query, std::initializer_list<std::pair<QString, QVariant>> params,
-                        const QString& field)
-{
-    TQueryCloser closer{query};
-    query->Close();
-    for (const auto& [name, value] : params)
-        query->SetParam(name, value);
-    query->Open();
-    if (query->IsEmpty())
-        return TCvnField{};
-    query->First();
-    return query->FieldByName(field);
-}

@@ -147,11 +147,6 @@ private:
     TCvnQuery* FQuery;
 };
 
-// Runs a shared lookup query with the given parameter values and returns the named field of its first row (a
-// NULL field, reading as 0 or "", when there is none). The query is closed again on every way out.
-TCvnField FirstRowField(TCvnQuery* query, std::initializer_list<std::pair<QString, QVariant>> params,
-                        const QString& field);
-
 // Shows the busy cursor while an operation runs; restored on every way out.
 class TBusyCursor
 {

@@ -4,6 +4,7 @@
 #include "compute/NumberText.h"
 #include "compute/PlatformSeams.h"
 #include "data/CatalogueLists.h"
+#include "data/CatalogueReads.h"
 #include "data/CvnStatement.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -212,6 +213,18 @@ void TDm::ReloadCores()
 {
     FCores = std::make_shared<const std::vector<TCoreData>>(
         Connected() ? ReadCores(conCvn) : std::vector<TCoreData>{});
+}
+
+const std::vector<TWireData>& TDm::Wires()
+{
+    if (!FWires) {
+        try {
+            FWires = Connected() ? ReadWires(*this) : std::vector<TWireData>{};
+        } catch (const ECvnError&) {
+            throw ECvnError(NoDataMessage);
+        }
+    }
+    return *FWires;
 }
 
 TDm::TMaterialRows TDm::Materials()

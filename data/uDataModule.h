@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDm : public QObject
@@ -75,6 +76,8 @@ public:
     TCoreRows Cores();
     TMaterialRows Materials();
     void ReloadCores();
+    // The valid wires by rising gauge, read once.
+    const std::vector<TWireData>& Wires();
 
     // Measured curves of a material as typed point vectors, in the order of their named statements. A failing
     // read throws ECvnError with the engine's message.
@@ -101,6 +104,7 @@ private:
     QString FDbDestination;
     TCoreRows FCores;
     TMaterialRows FMaterials;
+    std::optional<std::vector<TWireData>> FWires;
     TCurve FMuaBSet;
     bool FMuaBSetOpen = false;
 };

@@ -64,10 +64,3 @@ INSTANTIATE_TEST_SUITE_P(Cases, NearestBracketLookup,
         TLookupCase{"BelowRange", Unordered, -41, 0}, TLookupCase{"AboveRange", Unordered, 100.5, 0},
         TLookupCase{"Empty", TCurve{}, 25, 0}, TLookupCase{"NotANumber", Unordered, NaN, 0}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(InterpolateLine, EqualAbscissaeGiveNoLine)
-{
-    EXPECT_EQ(InterpolateLine(5, 1, 5, 9, 5), 0.0);
-    EXPECT_DOUBLE_EQ(InterpolateLine(0, 0, 4, 8, 1), 2.0);
-    EXPECT_DOUBLE_EQ(InterpolateLine(0, 0, 4, 8, 6), 12.0) << "the line itself extends; callers bracket first";
-}
