@@ -4,14 +4,32 @@
 
 namespace {
 TCatalogueValue OptionalNumber(const TCvnStatement& row, int column) { return row.OptDouble(column); }
+
+// ORDER BY name, id as the catalogue engine sorts: names by their UTF-8 bytes. Sorting the rows read in table
+// order is much cheaper than the engine's walk through the name index with a page read per row.
+template <typename TRow> void SortByNameAndId(std::vector<TRow>& rows)
+{
+    std::vector<std::pair<QByteArray, size_t>> keys;
+    keys.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        keys.emplace_back(rows[i].name.toUtf8(), i);
+    std::sort(keys.begin(), keys.end(), [&rows](const auto& a, const auto& b) {
+        const int byName = a.first.compare(b.first);
+        return byName != 0 ? byName < 0 : rows[a.second].id < rows[b.second].id;
+    });
+    std::vector<TRow> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(rows[key.second]));
+    rows = std::move(sorted);
+}
 } // namespace
 
 std::vector<TCoreData> ReadCores(TCvnConnection& connection)
 {
     TCvnStatement row(connection, QStringList{
         "SELECT COR_ID, COR_NAME, COR_AE, COR_AMIN, COR_AN, COR_AR, COR_CDF, COR_HWICKEL, COR_K1, COR_K2,",
-        "COR_LE, COR_LN, COR_RTH, COR_VE, COR_LOCH, COR_LP, COR_RTHANZEIGE, COR_VALID", "FROM CORE",
-        "ORDER BY COR_NAME, COR_ID"});
+        "COR_LE, COR_LN, COR_RTH, COR_VE, COR_LOCH, COR_LP, COR_RTHANZEIGE, COR_VALID", "FROM CORE"});
     std::vector<TCoreData> cores;
     while (row.Next()) {
         TCoreData c;
@@ -35,6 +53,7 @@ std::vector<TCoreData> ReadCores(TCvnConnection& connection)
         c.valid = int(row.Int64(17));
         cores.push_back(std::move(c));
     }
+    SortByNameAndId(cores);
     return cores;
 }
 
@@ -42,7 +61,7 @@ std::vector<TMaterialData> ReadMaterials(TCvnConnection& connection)
 {
     TCvnStatement row(connection, QStringList{
         "SELECT MAT_ID, MAT_NAME, MAT_UI_VALUE, MAT_DICHTE_VALUE, MAT_BS_25, MAT_BS_100, MAT_DT, MAT_PV,",
-        "MAT_F, MAT_B, MAT_T, MAT_UA, MAT_VALID", "FROM MATERIAL", "ORDER BY MAT_NAME, MAT_ID"});
+        "MAT_F, MAT_B, MAT_T, MAT_UA, MAT_VALID", "FROM MATERIAL"});
     std::vector<TMaterialData> materials;
     while (row.Next()) {
         TMaterialData m;
@@ -61,6 +80,7 @@ std::vector<TMaterialData> ReadMaterials(TCvnConnection& connection)
         m.valid = int(row.Int64(12));
         materials.push_back(std::move(m));
     }
+    SortByNameAndId(materials);
     return materials;
 }
 
