@@ -93,7 +93,7 @@ void TImpedanceTab::CalculateImpedance(bool plot)
         return;
     const qint64 materialId = MaterialId();
     // A material without initial permeability has no measured complex permeability either.
-    if (ParseDecimal(Dm()->GetMaterialData(materialId, QStringLiteral("MAT_UI_VALUE"))) == 0)
+    if (MaterialMui() == 0)
         return;
     TImpedanceWinding winding;
     winding.ae = CoreAe();

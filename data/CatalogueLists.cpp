@@ -76,7 +76,7 @@ std::vector<TMaterialData> ReadMaterials(TCvnConnection& connection)
         m.f = OptionalNumber(row, 8);
         m.b = OptionalNumber(row, 9);
         m.t = OptionalNumber(row, 10);
-        m.hasMua = row.Int64(11) == 1;
+        m.mua = int(row.Int64(11));
         m.valid = int(row.Int64(12));
         materials.push_back(std::move(m));
     }
@@ -116,7 +116,11 @@ bool MaterialAdmitted(TMaterialListKind kind, const TMaterialData& material)
     case TMaterialListKind::mlWithTemperatureRise:
         return Value(material.dt) > 0;
     case TMaterialListKind::mlWithAmplitudePermeability:
-        return material.hasMua;
+        return material.mua == 1;
+    case TMaterialListKind::mlWithAmplitudeCurves:
+        return material.mua > 0;
+    case TMaterialListKind::mlWithLossData:
+        return Value(material.pv) > 0;
     case TMaterialListKind::mlNonSinusoidal: {
         static const QStringList names = NonSinusoidalMaterialNames();
         return names.contains(material.name, Qt::CaseSensitive);

@@ -25,7 +25,9 @@ enum class TMaterialListKind {
     mlValid,
     mlWithTemperatureRise,       // MAT_DT > 0
     mlWithAmplitudePermeability, // MAT_UA = 1
-    mlNonSinusoidal              // the five grades of the non-sinusoidal core-loss calculation
+    mlNonSinusoidal,             // the five grades of the non-sinusoidal core-loss calculation
+    mlWithAmplitudeCurves,       // MAT_UA > 0 (the material page's µa tab)
+    mlWithLossData               // MAT_PV > 0 (the material page's power-loss tab)
 };
 
 bool CoreAdmitted(TCoreListKind kind, const TCoreData& core);

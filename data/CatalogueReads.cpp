@@ -51,14 +51,26 @@ double HysteresisConstantAt(TDm& dm, qint64 matId, double temperature)
     return InterpolateLinear({low->x, low->y}, {high->x, high->y}, temperature);
 }
 
-std::vector<TComplexPermeabilityRow> ComplexPermeability(TDm& dm, qint64 matId)
+namespace {
+std::vector<TComplexPermeabilityRow> ComplexRows(TDm& dm, const TCvnQuery* named, qint64 matId)
 {
-    TCvnStatement q(dm.conCvn, dm.fdqryMucData->SQL());
+    TCvnStatement q(dm.conCvn, named->SQL());
     q.Bind("MatId", matId);
     std::vector<TComplexPermeabilityRow> rows;
     while (q.Next())
         rows.push_back({q.Double(0), q.Double(1), q.Double(2)});
     return rows;
+}
+} // namespace
+
+std::vector<TComplexPermeabilityRow> ComplexPermeability(TDm& dm, qint64 matId)
+{
+    return ComplexRows(dm, dm.fdqryMucData, matId);
+}
+
+std::vector<TComplexPermeabilityRow> ComplexPermeabilityCurve(TDm& dm, qint64 matId)
+{
+    return ComplexRows(dm, dm.fdqryCplPerm, matId);
 }
 
 double LossExponent(TDm& dm, qint64 matId, const QString& fluxDensity, const QString& temperature)

@@ -21,8 +21,10 @@ QString WireGaugeAbove(TDm& dm, double d);
 // (fdqryEtabLower, fdqryEtabHigher); the stored value at a stored temperature; 0 outside them.
 double HysteresisConstantAt(TDm& dm, qint64 matId, double temperature);
 
-// The measured complex permeability by rising frequency, f > 0 (fdqryMucData).
+// The measured complex permeability by rising frequency, f > 0 (fdqryMucData), and every stored row by
+// frequency (fdqryCplPerm).
 std::vector<TComplexPermeabilityRow> ComplexPermeability(TDm& dm, qint64 matId);
+std::vector<TComplexPermeabilityRow> ComplexPermeabilityCurve(TDm& dm, qint64 matId);
 
 // The loss exponent x of Pv ∝ f^x at B and T (fdqryPvdData), and the measured sine loss density at B, f and T
 // (fdqryPvT_BTf); 0 when not stored. B, f and T as the lists show them.

@@ -227,6 +227,14 @@ const std::vector<TWireData>& TDm::Wires()
     return *FWires;
 }
 
+const TMaterialData* TDm::ValidMaterial(qint64 id)
+{
+    for (const TMaterialData& m : *Materials())
+        if (m.id == id && m.valid == 1)
+            return &m;
+    return nullptr;
+}
+
 TDm::TMaterialRows TDm::Materials()
 {
     if (!FMaterials)

@@ -76,6 +76,12 @@ public:
     TCoreRows Cores();
     TMaterialRows Materials();
     void ReloadCores();
+    // The material of key id among the valid ones; nullptr when there is none.
+    const TMaterialData* ValidMaterial(qint64 id);
+    // The points (x, y) of a named statement's columns with its parameters bound, in the statement's order; rows
+    // whose x is NULL are no points of the curve.
+    TCurve ReadCurve(const TCvnQuery* named, int xColumn, int yColumn,
+                     std::initializer_list<std::pair<QString, QVariant>> params);
     // The valid wires by rising gauge, read once.
     const std::vector<TWireData>& Wires();
 
@@ -96,10 +102,6 @@ private:
     void ConnectDatabase();
     void OpenSharedQueries();
     TCvnQuery* MakeQuery(const QString& name, const QStringList& sql);
-    // The points (x, y) of a named statement's columns with its parameters bound; rows whose x is NULL are no
-    // points of the curve.
-    TCurve ReadCurve(const TCvnQuery* named, int xColumn, int yColumn,
-                     std::initializer_list<std::pair<QString, QVariant>> params);
 
     QString FDbDestination;
     TCoreRows FCores;

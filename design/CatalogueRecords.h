@@ -45,7 +45,7 @@ struct TMaterialData {
     TCatalogueValue f;          // … at this frequency [kHz] …
     TCatalogueValue b;          // … this flux density [mT] …
     TCatalogueValue t;          // … and this temperature [°C]
-    bool hasMua = false;        // MAT_UA = 1: µa(B) and µa(H) curves stored
+    int mua = 0;                // MAT_UA: 1 (or more) when µa(B) and µa(H) curves are stored
     int valid = 0;              // MAT_VALID
 };
 

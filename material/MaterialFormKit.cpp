@@ -37,18 +37,14 @@ TCvnChart* CreateMaterialChart(QWidget* page, const QString& name, const QString
     return chart;
 }
 
-void AddQueryPointsToSeries(QCPAbstractPlottable* series, TCvnQuery* query, const QString& xField,
-                            const QString& yField)
+void AddCurveToSeries(QCPAbstractPlottable* series, const TCurve& curve)
 {
     auto* chart = series ? qobject_cast<TCvnChart*>(series->parentPlot()) : nullptr;
     if (!chart)
         return;
     chart->ClearPoints(series);
-    for (query->First(); !query->Eof(); query->Next()) {
-        const double x = ParseDecimal(query->FieldByName(xField).AsString());
-        const double y = ParseDecimal(query->FieldByName(yField).AsString());
-        chart->AddXY(series, x, y);
-    }
+    for (const TCurvePoint& point : curve)
+        chart->AddXY(series, point.x, point.y);
 }
 
 void FitAxisToData(TCvnChart* chart, TChartAxis axis, bool lower, bool upper, double margin)

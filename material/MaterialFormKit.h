@@ -1,6 +1,7 @@
 #pragma once
 // Small building blocks shared by the tabs of the material page: chart creation, labelled numeric fields,
 // the default button of a tab and closing a query on every way out.
+#include "compute/CurveLookup.h"
 #include <QString>
 #include <functional>
 
@@ -22,10 +23,8 @@ enum class TChartAxis;
 TCvnChart* CreateMaterialChart(QWidget* page, const QString& name, const QString& title, const QString& bottomTitle,
                                const QString& leftTitle);
 
-// Fills the series from the two named fields of every row of the open query (numbers read from text); the
-// series' points before are dropped.
-void AddQueryPointsToSeries(QCPAbstractPlottable* series, TCvnQuery* query, const QString& xField,
-                            const QString& yField);
+// Fills the series with the points of a measured curve; the series' points before are dropped.
+void AddCurveToSeries(QCPAbstractPlottable* series, const TCurve& curve);
 
 // Sets the chosen sides of an axis to the extremes of all curves on it plus a margin (a fraction of the span,
 // counted in decades on a logarithmic axis), so that no point sits on the frame. On a linear axis a margin

@@ -20,7 +20,7 @@ QWidget* TMaterialTab::CreatePage(const QString& name, const QString& caption)
 
 void TMaterialTab::FillMaterialList()
 {
-    FillComboFromQuery(FForm->cbMaterial, Dm()->fdqryMaterial, "MAT_NAME", "MAT_ID");
+    FForm->ShowMaterials(TMaterialListKind::mlValid);
 }
 
 int TMaterialTab::MaterialId() const

@@ -121,6 +121,9 @@ void TfrmMaterialProp::CreateSelectionStrip()
     cbMaterial->setEditable(false);
     cbMaterial->setMinimumWidth(160);
     cbMaterial->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    FMaterialList = new TMaterialListModel(this);
+    FMaterialList->setObjectName("fdqryMaterial");
+    cbMaterial->setModel(FMaterialList);
     // Only the user's choice runs the handler; the list's own refills call it explicitly.
     connect(cbMaterial, &QComboBox::activated, this, [this](int) { cbMaterialChange(); });
     strip->addWidget(cbMaterial, 0, Qt::AlignTop);
@@ -171,6 +174,14 @@ int TfrmMaterialProp::SelectedMaterialId() const { return GetSelectedItemId(cbMa
 QString TfrmMaterialProp::SelectedMaterialName() const
 {
     return cbMaterial->currentIndex() >= 0 ? cbMaterial->currentText() : QString();
+}
+
+void TfrmMaterialProp::ShowMaterials(TMaterialListKind kind)
+{
+    const QSignalBlocker blocker(cbMaterial);
+    const TDm::TMaterialRows materials = Dm()->Materials();
+    FMaterialList->SetRows(materials, FilterRows(*materials, kind, MaterialAdmitted));
+    cbMaterial->setCurrentIndex(-1);
 }
 
 void TfrmMaterialProp::FillMaterialCombo()

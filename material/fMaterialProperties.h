@@ -4,6 +4,8 @@
 // selection strip above the tabs holds the material list, whose contents depend on the tab, and the
 // temperature and complex-parameter choices. Each tab is a class of its own (TMaterialTab) holding its
 // controls; the page keeps the strip, the tab set and the list of tabs, and asks the active tab.
+#include "data/CatalogueLists.h"
+#include "forms/CatalogueListModel.h"
 #include "forms/uInjectedCvnForm.h"
 #include <QString>
 #include <QVector>
@@ -75,6 +77,10 @@ public:
     // Selection strip.
     QGroupBox* grpMaterialSelection = nullptr;
     QComboBox* cbMaterial = nullptr;
+    TMaterialListModel* FMaterialList = nullptr;
+    // Offers the materials of a kind in cbMaterial (a list model over the catalogue's rows read once); nothing
+    // is chosen afterwards.
+    void ShowMaterials(TMaterialListKind kind);
     TRadioGroup* rgTemperature = nullptr;
     TRadioGroup* rgParam = nullptr;
     QLabel* lblQb1 = nullptr;

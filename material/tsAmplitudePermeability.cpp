@@ -73,7 +73,7 @@ void TAmplitudePermeabilityTab::Build()
 void TAmplitudePermeabilityTab::FillMaterialList()
 {
     ClearSeries(UaBChart);
-    FillComboFromQuery(Form()->cbMaterial, Dm()->fdqryUaMat, "MAT_NAME", "MAT_ID");
+    Form()->ShowMaterials(TMaterialListKind::mlWithAmplitudeCurves);
 }
 
 void TAmplitudePermeabilityTab::DrawAmplitudePermeability()
@@ -91,21 +91,16 @@ void TAmplitudePermeabilityTab::DrawAmplitudePermeability()
     const bool overH = mode == UaOverH;
     lbluaH->setText(rgUaXaxis->ItemText(overH ? UaOverB : UaOverH));
 
-    TCvnQuery* query = overH ? Dm()->fdqryUaH : Dm()->fdqryUaB;
-    TQueryCloser closer(query);
-    query->Close();
-    query->SetParam("MAT_ID", qint64(id));
-    query->SetParam("TEMP", qint64(temperature));
-    query->Open();
-    if (query->IsEmpty()) {
+    // µa over H or over B: (x, µa) of the measured points at the chosen temperature.
+    TDm& dm = *Dm();
+    const TCurve curve = dm.ReadCurve(overH ? dm.fdqryUaH : dm.fdqryUaB, 1, 0,
+                                      {{"MAT_ID", qint64(id)}, {"TEMP", qint64(temperature)}});
+    if (curve.empty()) {
         ShowNoDataWarning();
         return;
     }
     QCPAbstractPlottable* series = AddLineSeries(UaBChart, 1, MaterialName() + QString::number(temperature), id);
-    if (overH)
-        AddQueryPointsToSeries(series, query, "UAH_H_VALUE", "UAH_UA_VALUE");
-    else
-        AddQueryPointsToSeries(series, query, "UAB_B_VALUE", "UAB_UA_VALUE");
+    AddCurveToSeries(series, curve);
     FitAxisToData(UaBChart, TChartAxis::caBottom, true, true);
     FitAxisToData(UaBChart, TChartAxis::caLeft, true, true);
 }

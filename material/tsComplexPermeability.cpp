@@ -2,6 +2,7 @@
 #include "compute/ComputingUnit.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
+#include "data/CatalogueReads.h"
 #include "data/uDataModule.h"
 #include "design/MaterialCurveMath.h"
 #include "forms/FormUtils.h"
@@ -64,7 +65,7 @@ void TComplexPermeabilityTab::Build()
 
 void TComplexPermeabilityTab::FillMaterialList()
 {
-    FillComboFromQuery(Form()->cbMaterial, Dm()->fdqryMaterial, "MAT_NAME", "MAT_ID");
+    Form()->ShowMaterials(TMaterialListKind::mlValid);
     ClearSeries(CmplChart);
     // The next curve sets the range afresh, whatever the curves before it needed.
     CmplChart->SetAxisAutomatic(TChartAxis::caLeft, true);
@@ -88,36 +89,31 @@ void TComplexPermeabilityTab::DrawComplexPermeability(bool draw)
     const int id = MaterialId();
     if (id < 0)
         return;
-    const double mui = ParseDecimal(Dm()->GetMaterialData(id, "MAT_UI_VALUE"));
+    const TMaterialData* material = Dm()->ValidMaterial(id);
+    const double mui = material ? Value(material->mui) : 0.0;
     // tan δ/µi needs µi; a material without it shows nothing.
     if (mui <= 0)
         return;
     const int index = std::clamp(Form()->rgParam->ItemIndex(), 0, ComplexQuantityCount - 1);
     const auto quantity = static_cast<TComplexQuantity>(index);
 
-    TCvnQuery* query = Dm()->fdqryCplPerm;
-    TQueryCloser closer(query);
-    query->Close();
-    query->SetParam("MatId", qint64(id));
-    query->Open();
-    if (query->IsEmpty()) {
+    const std::vector<TComplexPermeabilityRow> rows = ComplexPermeabilityCurve(*Dm(), id);
+    if (rows.empty()) {
         ShowNoDataWarning();
         return;
     }
-    auto valueOfRow = [&] {
-        return ComplexParameterValue(quantity, query->FieldByName("MUC_FREQUENCY").AsFloat(),
-                                     query->FieldByName("MUC_REAL_PART").AsFloat(),
-                                     query->FieldByName("MUC_IMAGINARY_PART").AsFloat(), mui);
+    auto valueOf = [&](const TComplexPermeabilityRow& row) {
+        return ComplexParameterValue(quantity, row.f, row.muReal, row.muImag, mui);
     };
 
     if (draw) {
         QCPAbstractPlottable* series =
             AddLineSeries(CmplChart, 1, MaterialName() + QString::fromUtf8(ComplexSuffixes[index]), id);
-        for (query->First(); !query->Eof(); query->Next()) {
-            const double v = valueOfRow();
+        for (const TComplexPermeabilityRow& row : rows) {
+            const double v = valueOf(row);
             // A logarithmic axis shows only positive values.
             if (v > 0)
-                CmplChart->AddXY(series, query->FieldByName("MUC_FREQUENCY").AsFloat(), v);
+                CmplChart->AddXY(series, row.f, v);
             runningMax = std::max(runningMax, v);
             runningMin = std::min(runningMin, v);
         }
@@ -136,18 +132,13 @@ void TComplexPermeabilityTab::DrawComplexPermeability(bool draw)
     }
 
     const double x = neuiFreq->Value();
-    query->First();
-    double f1 = query->FieldByName("MUC_FREQUENCY").AsFloat();
-    double y1 = valueOfRow();
-    for (query->Next(); !query->Eof(); query->Next()) {
-        const double f2 = query->FieldByName("MUC_FREQUENCY").AsFloat();
-        const double y2 = valueOfRow();
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const double f1 = rows[i - 1].f;
+        const double f2 = rows[i].f;
         if (f1 <= x && x <= f2) {
-            neuiRes->SetValue(InterpolateLinear({f1, y1}, {f2, y2}, x));
+            neuiRes->SetValue(InterpolateLinear({f1, valueOf(rows[i - 1])}, {f2, valueOf(rows[i])}, x));
             return;
         }
-        f1 = f2;
-        y1 = y2;
     }
     // Outside the measured range the field keeps its value.
 }

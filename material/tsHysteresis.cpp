@@ -79,17 +79,8 @@ void THysteresisTab::DrawHysteresis()
         return;
 
     QCPAbstractPlottable* series = AddLineSeries(HysteresisChart, 3, name + "_" + suffix, tag);
-    TCvnQuery* query = Dm()->fdqryHysterese;
-    TQueryCloser closer(query);
-    query->Close();
-    query->SetParam("MatId", qint64(id));
-    query->SetParam("Temp", qint64(temperature));
-    query->Open();
-    for (query->First(); !query->Eof(); query->Next()) {
-        const double h = ParseDecimal(query->FieldByName("HST_H_VALUE").AsString());
-        const double b = ParseDecimal(query->FieldByName("HST_B_VALUE").AsString());
-        HysteresisChart->AddXY(series, h, b);
-    }
+    // (H, B) of the loop's points in their stored order.
+    AddCurveToSeries(series, Dm()->ReadCurve(Dm()->fdqryHysterese, 1, 2, {{"MatId", qint64(id)}, {"Temp", qint64(temperature)}}));
     FitHysteresisAxes();
 }
 

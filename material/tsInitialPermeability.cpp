@@ -64,17 +64,13 @@ void TInitialPermeabilityTab::DrawInitialPermeability()
     const int id = MaterialId();
     if (id < 0 || UiTChart->FindSeriesByTag(id) >= 0)
         return;
-    TCvnQuery* query = Dm()->fdqryMuiT;
-    TQueryCloser closer(query);
-    query->Close();
-    query->SetParam("MatId", qint64(id));
-    query->Open();
-    if (query->IsEmpty()) {
+    const TCurve curve = Dm()->MuiTCurve(id);
+    if (curve.empty()) {
         ShowNoDataWarning();
         return;
     }
     QCPAbstractPlottable* series = AddLineSeries(UiTChart, 1, MaterialName(), id);
-    AddQueryPointsToSeries(series, query, "INP_TEMP", "INP_UI_VALUE");
+    AddCurveToSeries(series, curve);
     FitAxisToData(UiTChart, TChartAxis::caBottom, true, true);
     FitAxisToData(UiTChart, TChartAxis::caLeft, false, true);
 }

@@ -261,7 +261,7 @@ void TPowerLossTab::Init()
 
 void TPowerLossTab::FillMaterialList()
 {
-    FillComboFromQuery(Form()->cbMaterial, Dm()->fdqryPvMat, "MAT_NAME", "MAT_ID");
+    Form()->ShowMaterials(TMaterialListKind::mlWithLossData);
 }
 
 TCvnChart* TPowerLossTab::ActiveChart() const
@@ -481,7 +481,8 @@ QVector<double> TPowerLossTab::ListNumbers(const QListWidget* list)
 
 double TPowerLossTab::MaterialDensity(int matId)
 {
-    return ParseDecimal(Dm()->GetMaterialData(matId, "MAT_DICHTE_VALUE"));
+    const TMaterialData* material = Dm()->ValidMaterial(matId);
+    return material ? Value(material->density) : 0.0;
 }
 
 void TPowerLossTab::WidenPvAxis(double m)
