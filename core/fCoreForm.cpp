@@ -16,6 +16,7 @@
 #include "core/tsWireCalc.h"
 #include "data/UserCores.h"
 #include "data/uDataModule.h"
+#include "forms/EnterKey.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
 #include "forms/RadioGroup.h"
@@ -650,26 +651,12 @@ QPushButton* TfrmCore::NewActionButton(QAction* action, QWidget* parent, const c
 
 void TfrmCore::SetTabDefaultAction(QWidget* page, QAction* action, QPushButton* button)
 {
-    page->setProperty("defaultAction", QVariant::fromValue(static_cast<QObject*>(action)));
-    page->installEventFilter(this);
+    RunOnEnter(page, [action] {
+        if (action->isEnabled())
+            action->trigger();
+    });
     if (button)
         button->setDefault(true);
-}
-
-bool TfrmCore::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter that no control of the page used (a field passes it on) runs the page's default action.
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (auto* action = qobject_cast<QAction*>(watched->property("defaultAction").value<QObject*>())) {
-                if (action->isEnabled())
-                    action->trigger();
-                return true;
-            }
-        }
-    }
-    return TInjectedCvnForm::eventFilter(watched, event);
 }
 
 int TfrmCore::SelectedTemperature() const { return GetRadioGroupItemValue(rgTemperature); }

@@ -217,7 +217,6 @@ public:
 
 protected:
     void Loaded() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateSelectionStrip(QWidget* strip);

@@ -11,6 +11,7 @@
 #include "core/fCoreForm.h"
 #include "core/CoreTabLayout.h"
 #include "data/uDataModule.h"
+#include "forms/EnterKey.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
 #include "forms/RadioGroup.h"
@@ -31,28 +32,6 @@ const QString InitialChartTitle = QStringLiteral("Reversible permeability");
 const QString InitialBottomTitle = QStringLiteral("Idc [A]");
 const QString InitialLeftTitle = QStringLiteral("Lrev [mH]");
 
-// Runs a function on Enter in a field and keeps the key from the page's default action.
-class TEnterKeyFilter : public QObject
-{
-public:
-    TEnterKeyFilter(QObject* parent, std::function<void()> onEnter) : QObject(parent), FOnEnter(std::move(onEnter)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                FOnEnter();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> FOnEnter;
-};
 
 TQelNumEdit* NewBiasEdit(QWidget* parent, const char* name, double value, bool readOnly)
 {
@@ -173,7 +152,8 @@ void TDCBiasTab::Build()
     BiasChart->setMinimumSize(420, 320);
     columns->addWidget(BiasChart, 1);
 
-    neBiasPlotAl->installEventFilter(new TEnterKeyFilter(neBiasPlotAl, [this] { PlotDCBias(); }));
+    // Enter in the plot AL field draws the curve of that AL instead of running the design.
+    RunOnEnter(neBiasPlotAl, [this] { PlotDCBias(); });
     connect(rgBiasXAxis, &TRadioGroup::ItemChosen, this, &TDCBiasTab::rgBiasXAxisClick);
     connect(rgBiasYAxis, &TRadioGroup::ItemChosen, this, &TDCBiasTab::rgBiasYAxisClick);
     connect(BiasChart, &QCustomPlot::mouseMove, this,

@@ -1,4 +1,5 @@
 #include "material/MaterialFormKit.h"
+#include "forms/EnterKey.h"
 #include "compute/NumberText.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
@@ -111,14 +112,10 @@ TQelNumEdit* AddNumberField(QGridLayout* grid, QWidget* parent, const QString& n
 void MakeDefaultButton(QWidget* page, QPushButton* button)
 {
     button->setDefault(true);
-    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), page);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, button, [button] {
-            if (button->isVisible() && button->isEnabled())
-                button->click();
-        });
-    }
+    RunOnEnter(page, [button] {
+        if (button->isVisible() && button->isEnabled())
+            button->click();
+    });
 }
 
 QString ListEntryText(const QString& stored)

@@ -541,11 +541,8 @@ void TPowerLossTab::DrawPvCurve()
     }
 
     // Loss per mass: kW/m³ · 1000 / (kg/m³) = mW/g; without a density there is nothing to plot.
-    double factor = 1.0;
-    if (FPvTypY == PvPerMass) {
-        const double density = MaterialDensity(id);
-        factor = density != 0.0 ? 1000.0 / density : 0.0;
-    }
+    const bool perMass = FPvTypY == PvPerMass;
+    const double density = perMass ? MaterialDensity(id) : 0.0;
 
     // The exponent fits give (f, performance factor); the measured rows give (x, loss).
     std::vector<TPvExponentRow> fits;
@@ -571,7 +568,7 @@ void TPowerLossTab::DrawPvCurve()
         WidenPvAxis(m);
     }
     for (const TCurvePoint& point : measured) {
-        y = point.y * factor;
+        y = perMass ? LossPerMass(point.y, density) : point.y;
         if (y > 0)
             PvChart->AddXY(series, point.x, y);
         m = std::max(m, y);
