@@ -4,25 +4,11 @@
 #include <QString>
 
 class QAction;
-class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
-class QPoint;
 class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QTabWidget;
-class QTableView;
-class QToolBar;
-class TCvnChart;
-class TCvnQuery;
-class TQelCheckBox;
 class TQelNumEdit;
 class TRadioGroup;
-class TUserCoreGrid;
-class TUserCoreModel;
 
 class TPtransTab : public TCoreTab
 {

@@ -5,24 +5,13 @@
 
 class QAction;
 class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPoint;
 class QPushButton;
-class QRadioButton;
-class QSpinBox;
 class QTabWidget;
-class QTableView;
-class QToolBar;
 class TCvnChart;
-class TCvnQuery;
-class TQelCheckBox;
 class TQelNumEdit;
 class TRadioGroup;
-class TUserCoreGrid;
-class TUserCoreModel;
 
 class TSinPvTab : public TCoreTab
 {

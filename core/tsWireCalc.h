@@ -4,25 +4,12 @@
 #include <QString>
 
 class QAction;
-class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPoint;
 class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QTabWidget;
-class QTableView;
-class QToolBar;
 class TCvnChart;
-class TCvnQuery;
-class TQelCheckBox;
 class TQelNumEdit;
-class TRadioGroup;
-class TUserCoreGrid;
-class TUserCoreModel;
 
 class TWireCalcTab : public TCoreTab
 {
