@@ -184,9 +184,9 @@ void TAlValueTab::Build()
     outer->addLayout(buttons);
     outer->addStretch(1);
 
-    connect(rgAlInput1, &TRadioGroup::Clicked, this, &TAlValueTab::rgAlInput1Click);
-    connect(rgAlInput2, &TRadioGroup::Clicked, this, &TAlValueTab::rgAlInput2Click);
-    connect(rgAlInput3, &TRadioGroup::Clicked, this, &TAlValueTab::rgAlInput3Click);
+    connect(rgAlInput1, &TRadioGroup::ItemChosen, this, &TAlValueTab::rgAlInput1Click);
+    connect(rgAlInput2, &TRadioGroup::ItemChosen, this, &TAlValueTab::rgAlInput2Click);
+    connect(rgAlInput3, &TRadioGroup::ItemChosen, this, &TAlValueTab::rgAlInput3Click);
 }
 
 void TAlValueTab::acCalculateAlExecute()

@@ -235,7 +235,7 @@ void TSinPvTab::Build()
     columns->addWidget(pgSinus, 1);
 
     connect(cbSinConverter, &QComboBox::currentIndexChanged, this, &TSinPvTab::cbSinConverterChange);
-    connect(rgSinParameter, &TRadioGroup::Clicked, this, &TSinPvTab::rgSinParameterClick);
+    connect(rgSinParameter, &TRadioGroup::ItemChosen, this, &TSinPvTab::rgSinParameterClick);
     connect(pgSinus, &QTabWidget::currentChanged, this, &TSinPvTab::pgSinusChange);
     connect(SinPvChart, &QCustomPlot::mouseMove, this,
             [this](QMouseEvent* event) { SinPvChartMouseMove(event->position().toPoint()); });

@@ -131,13 +131,8 @@ void TfrmMaterialProp::CreateSelectionStrip()
     rgTemperature = new TRadioGroup("Temperature", grpMaterialSelection);
     rgTemperature->setObjectName("rgTemperature");
     rgTemperature->SetColumns(2);
-    connect(rgTemperature, &TRadioGroup::Clicked, this, [this] {
-        // A click on the item already chosen changes nothing and must not draw a curve twice.
-        if (rgTemperature->ItemIndex() == FLastTemperatureIndex)
-            return;
-        FLastTemperatureIndex = rgTemperature->ItemIndex();
-        rgTemperatureClick();
-    });
+    // A click on the item already chosen changes nothing and must not draw a curve twice.
+    connect(rgTemperature, &TRadioGroup::ItemChosen, this, &TfrmMaterialProp::rgTemperatureClick);
     strip->addWidget(rgTemperature, 0, Qt::AlignTop);
 
     // The complex-permeability tab answers the choice of parameter.
@@ -166,7 +161,6 @@ void TfrmMaterialProp::FormCreate()
     for (TMaterialTab* tab : FTabs)
         tab->Init();
     FillTemperatureRadioGroup(rgTemperature);
-    FLastTemperatureIndex = rgTemperature->ItemIndex();
 }
 
 int TfrmMaterialProp::SelectedMaterialId() const { return GetSelectedItemId(cbMaterial); }

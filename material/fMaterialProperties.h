@@ -101,5 +101,4 @@ private:
     QString FLastMaterial;
     // The tab change that the tab set reported has already been handled in this turn of the event loop.
     bool FTabChangeHandled = false;
-    int FLastTemperatureIndex = 0;
 };

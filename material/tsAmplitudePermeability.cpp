@@ -60,12 +60,7 @@ void TAmplitudePermeabilityTab::Build()
     page->addWidget(side);
     MakeDefaultButton(tsUaB, btnCalcUa);
 
-    connect(rgUaXaxis, &TRadioGroup::Clicked, this, [this] {
-        if (rgUaXaxis->ItemIndex() == FLastUaXIndex)
-            return;
-        FLastUaXIndex = rgUaXaxis->ItemIndex();
-        rgUaXaxisClick();
-    });
+    connect(rgUaXaxis, &TRadioGroup::ItemChosen, this, &TAmplitudePermeabilityTab::rgUaXaxisClick);
     connect(btnCalcUa, &QPushButton::clicked, this, &TAmplitudePermeabilityTab::btnCalcUaClick);
     connect(UaBChart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { UaBChartMouseMove(event->pos()); });
 }

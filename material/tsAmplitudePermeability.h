@@ -38,5 +38,4 @@ public:
     void UaBChartMouseMove(const QPoint& position);
 
 private:
-    int FLastUaXIndex = 0;
 };

@@ -52,13 +52,8 @@ void TComplexPermeabilityTab::Build()
     MakeDefaultButton(tsCmplPerm, btnCalcCmplx);
 
     TRadioGroup* rgParam = Form()->rgParam;
-    connect(rgParam, &TRadioGroup::Clicked, this, [this, rgParam] {
-        // A click on the item already chosen changes nothing and must not draw a curve twice.
-        if (rgParam->ItemIndex() == FLastParamIndex)
-            return;
-        FLastParamIndex = rgParam->ItemIndex();
-        rgParamClick();
-    });
+    // A click on the item already chosen changes nothing and must not draw a curve twice.
+    connect(rgParam, &TRadioGroup::ItemChosen, this, &TComplexPermeabilityTab::rgParamClick);
     connect(btnCalcCmplx, &QPushButton::clicked, this, &TComplexPermeabilityTab::btnCalcCmplxClick);
     connect(CmplChart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { CmplChartMouseMove(event->pos()); });
 }

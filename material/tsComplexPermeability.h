@@ -39,5 +39,4 @@ public:
 private:
     // The chart was cleared with a new list: the next curve sets the left axis range afresh.
     bool FCmplAxisFresh = true;
-    int FLastParamIndex = 0;
 };
