@@ -172,8 +172,6 @@ void TPtransTab::Build()
         if (index == TfrmCore::ctPtrans)
             tsPTransShow();
     });
-    // The dTmax field shows the material row's MAT_DT as a data-bound field does.
-    connect(Form().fdqryMaterialList, &TCatalogueListModel::DataChange, this, [this] { ShowMaximumTemperatureRise(dbedtTmax, &Form()); });
 }
 
 void TPtransTab::Init()
@@ -251,4 +249,5 @@ void TPtransTab::MaterialChanged()
 {
     nePTCu->SetValue(MaterialHalfRise());
     nePTFe->SetValue(MaterialHalfRise());
+    ShowMaximumTemperatureRise(dbedtTmax, &Form());
 }

@@ -26,7 +26,8 @@ public:
         return strip;
     }
     void Recalculate() override { CalculatePtrans(); }
-    // The chosen core's Rth and half the material's admissible temperature rise are the start values.
+    // The chosen core's Rth and half the material's admissible temperature rise are the start values; dTmax
+    // shows the material row's MAT_DT as a data-bound field does.
     void CoreHeadChanged() override;
     void MaterialChanged() override;
 

@@ -243,6 +243,11 @@ TDm::TMaterialRows TDm::Materials()
     return FMaterials;
 }
 
+TCurve TDm::HysteresisLoop(qint64 AMatId, qint64 ATemperature)
+{
+    return ReadCurve(fdqryHysterese, 1, 2, {{"MatId", AMatId}, {"Temp", ATemperature}});
+}
+
 double TDm::GetMuiT(qint64 AMatId, double ATemperature)
 {
     TCurve curve;

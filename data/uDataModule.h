@@ -78,10 +78,6 @@ public:
     void ReloadCores();
     // The material of key id among the valid ones; nullptr when there is none.
     const TMaterialData* ValidMaterial(qint64 id);
-    // The points (x, y) of a named statement's columns with its parameters bound, in the statement's order; rows
-    // whose x is NULL are no points of the curve.
-    TCurve ReadCurve(const TCvnQuery* named, int xColumn, int yColumn,
-                     std::initializer_list<std::pair<QString, QVariant>> params);
     // The valid wires by rising gauge, read once.
     const std::vector<TWireData>& Wires();
 
@@ -90,6 +86,7 @@ public:
     TCurve MuiTCurve(qint64 AMatId);                          // (T [°C], µi), by INP_ID (fdqryMuiT)
     TCurve MuaBCurve(qint64 AMatId, qint64 ATemperature);     // (B [mT], µa), ascending B (fdqryFastUaB)
     TCurve MuaHCurve(qint64 AMatId, qint64 ATemperature);     // (H [A/m], µa), ascending H (fdqryFastUaH)
+    TCurve HysteresisLoop(qint64 AMatId, qint64 ATemperature); // (H [A/m], B [mT]), as stored (fdqryHysterese)
 
     // Link handler of the dialogs that carry the download link: opens the product's download page.
     void TaskDialogHyperLinkClicked(const QString& link);
@@ -102,6 +99,11 @@ private:
     void ConnectDatabase();
     void OpenSharedQueries();
     TCvnQuery* MakeQuery(const QString& name, const QStringList& sql);
+
+    // The points (x, y) of a named statement's columns with its parameters bound, in the statement's order; rows
+    // whose x is NULL are no points of the curve.
+    TCurve ReadCurve(const TCvnQuery* named, int xColumn, int yColumn,
+                     std::initializer_list<std::pair<QString, QVariant>> params);
 
     QString FDbDestination;
     TCoreRows FCores;

@@ -87,9 +87,7 @@ void TAmplitudePermeabilityTab::DrawAmplitudePermeability()
     lbluaH->setText(rgUaXaxis->ItemText(overH ? UaOverB : UaOverH));
 
     // µa over H or over B: (x, µa) of the measured points at the chosen temperature.
-    TDm& dm = *Dm();
-    const TCurve curve = dm.ReadCurve(overH ? dm.fdqryUaH : dm.fdqryUaB, 1, 0,
-                                      {{"MAT_ID", qint64(id)}, {"TEMP", qint64(temperature)}});
+    const TCurve curve = overH ? Dm()->MuaHCurve(id, temperature) : Dm()->MuaBCurve(id, temperature);
     if (curve.empty()) {
         ShowNoDataWarning();
         return;

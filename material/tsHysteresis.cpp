@@ -80,7 +80,7 @@ void THysteresisTab::DrawHysteresis()
 
     QCPAbstractPlottable* series = AddLineSeries(HysteresisChart, 3, name + "_" + suffix, tag);
     // (H, B) of the loop's points in their stored order.
-    AddCurveToSeries(series, Dm()->ReadCurve(Dm()->fdqryHysterese, 1, 2, {{"MatId", qint64(id)}, {"Temp", qint64(temperature)}}));
+    AddCurveToSeries(series, Dm()->HysteresisLoop(id, temperature));
     FitHysteresisAxes();
 }
 
