@@ -10,6 +10,8 @@ packages=(
   libsqlcipher-dev sqlcipher
   libxlsxwriter-dev libzip-dev libgsf-1-dev
   libelf-dev
+  libcli11-dev nlohmann-json3-dev
+  clang-14 libclang-rt-14-dev
   fonts-dejavu-core fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth time
   python3-openpyxl python3-odf python3-xlrd
