@@ -6,6 +6,26 @@
 #include <string>
 #include <string_view>
 
+namespace {
+
+// The 15-digit text FloatToDotStr writes for the largest finite doubles (1.797693134862315E308 and above):
+// rounded up, it lies above the largest double itself.
+constexpr long double LargestDoubleText = 1.79769313486232e308L;
+
+// A number outside the double range: the text of a largest finite double rounded to 15 digits reads back as
+// that double; anything farther out (and any magnitude below the smallest double) reads as 0.
+double ClampedToLargestDouble(const char* first, const char* last)
+{
+    long double wide = 0.0L;
+    const auto [ptr, ec] = std::from_chars(first, last, wide, std::chars_format::general);
+    if (ec != std::errc() || ptr != last || std::fabs(wide) > LargestDoubleText ||
+        std::fabs(wide) < static_cast<long double>(std::numeric_limits<double>::max()))
+        return 0.0;
+    return std::copysign(std::numeric_limits<double>::max(), static_cast<double>(wide));
+}
+
+} // namespace
+
 double ParseDecimal(const QString& text)
 {
     QString t = text.trimmed();
@@ -28,8 +48,10 @@ double ParseDecimal(const QString& text)
         ++first;
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range && ptr == last)
+        return ClampedToLargestDouble(first, last);
     if (ec != std::errc() || ptr != last)
-        return 0.0; // left-over characters, or a magnitude outside the double range
+        return 0.0; // left-over characters
     return value;
 }
 

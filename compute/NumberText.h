@@ -5,7 +5,9 @@
 #include <QString>
 
 // Trims blanks, turns the first ',' into '.', and parses a decimal number with optional exponent.
-// Empty text or any character left over gives 0 (a missing catalogue value reads as 0).
+// Empty text or any character left over gives 0 (a missing catalogue value reads as 0). A magnitude outside
+// the double range gives 0 as well, except the text FloatToDotStr writes for the largest finite doubles (up to
+// 1.79769313486232E308), which reads back as the largest finite double.
 double ParseDecimal(const QString& text);
 
 // The same conversion under the name the form helpers use.

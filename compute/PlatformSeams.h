@@ -64,6 +64,7 @@ struct TClipboard {
     std::function<void(const QString&)> setText;
     std::function<QString()> text;
     std::function<void(const QImage&)> setImage;
+    std::function<QString()> selectionText; // the primary selection a middle click pastes; none: empty
 };
 void SetClipboard(TClipboard clipboard);
 void SetDefaultClipboard(TClipboard clipboard);

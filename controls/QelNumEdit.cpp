@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -407,6 +408,10 @@ void TQelNumEdit::TypeChar(QChar c)
 
     QString t = text();
     int caret = cursorPosition();
+    if (c != '-' && caret == 0 && t.startsWith('-')) {
+        caret = 1; // a digit or the separator goes after the sign, never before it
+        setCursorPosition(caret);
+    }
 
     if (c == '-') {
         if (t.startsWith('-'))
@@ -447,7 +452,45 @@ void TQelNumEdit::TypeChar(QChar c)
         Beep();
         return;
     }
+    QString result = t;
+    if (hasSelectedText())
+        result.replace(selectionStart(), selectedText().size(), c);
+    else
+        result.insert(cursorPosition(), c);
+    if (!Acceptable(result)) {
+        Beep();
+        return;
+    }
     insert(QString(c));
+}
+
+bool TQelNumEdit::Acceptable(const QString& candidate) const
+{
+    if (candidate.isEmpty())
+        return true;
+    try {
+        TextToFloat(StripGroupSeparators(candidate));
+        return true;
+    } catch (const ECvnError&) {
+        return false;
+    }
+}
+
+template <typename Handler> void TQelNumEdit::Guarded(Handler handler)
+{
+    const QString before = text();
+    const int caret = cursorPosition();
+    const int start = selectionStart();
+    const int length = selectionLength();
+    handler();
+    if (Acceptable(text()))
+        return;
+    setText(before);
+    if (start >= 0)
+        setSelection(caret == start ? start + length : start, caret == start ? -length : length);
+    else
+        setCursorPosition(caret);
+    Beep();
 }
 
 void TQelNumEdit::DeleteSelection()
@@ -470,6 +513,10 @@ void TQelNumEdit::DeleteSelection()
         --count;
     for (int i = 0; i < count; ++i)
         DeleteCharAtCaret(true);
+    // What is left may be a sign and separators only: that reads as zero, so it shows zero.
+    const QString left = text();
+    if (std::none_of(left.cbegin(), left.cend(), [](QChar ch) { return ch >= '0' && ch <= '9'; }))
+        SetTextAndCaret(FormatValue(0.0), 0);
 }
 
 void TQelNumEdit::DeleteCharAtCaret(bool backspace)
@@ -567,11 +614,35 @@ void TQelNumEdit::PasteFromClipboard()
     if (isReadOnly())
         return;
     const TClipboard& clipboard = Clipboard();
-    const QString pasted = clipboard.text ? clipboard.text() : QString();
+    PasteText(clipboard.text ? clipboard.text() : QString());
+}
+
+void TQelNumEdit::PasteSelection()
+{
+    if (isReadOnly())
+        return;
+    const TClipboard& clipboard = Clipboard();
+    PasteText(clipboard.selectionText ? clipboard.selectionText() : QString());
+}
+
+void TQelNumEdit::PasteText(const QString& pasted)
+{
     DeleteSelection();
-    for (const QChar c : pasted)
-        TypeChar(c);
+    TypeText(pasted);
     RegroupText(0);
+}
+
+void TQelNumEdit::TypeText(const QString& typed)
+{
+    // Character by character: a pair of surrogates (an emoji) is one character and one refusal.
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        if (typed[i].isHighSurrogate() && i + 1 < typed.size() && typed[i + 1].isLowSurrogate()) {
+            Beep();
+            ++i;
+            continue;
+        }
+        TypeChar(typed[i]);
+    }
 }
 
 void TQelNumEdit::keyPressEvent(QKeyEvent* event)
@@ -611,15 +682,19 @@ void TQelNumEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Every key that brings text (with Alt or without, letters, symbols, emoji, private-use and zero-width
+    // characters alike) goes through the key filter; only control characters (Enter, Tab, Escape) and commands
+    // with Ctrl or Meta are left to the line edit, and what those leave must still be a number.
     const QString typed = event->text();
-    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!typed.isEmpty() && !command && typed[0].isPrint()) {
-        for (const QChar c : typed)
-            TypeChar(c);
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    const bool bringsText = std::any_of(typed.cbegin(), typed.cend(),
+                                        [](QChar ch) { return ch.unicode() >= 0x20 && ch.unicode() != 0x7f; });
+    if (bringsText && !command) {
+        TypeText(typed);
         event->accept();
         return;
     }
-    QLineEdit::keyPressEvent(event);
+    Guarded([&] { QLineEdit::keyPressEvent(event); });
 }
 
 void TQelNumEdit::keyReleaseEvent(QKeyEvent* event)
@@ -701,7 +776,14 @@ void TQelNumEdit::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::MiddleButton) {
+        // The line edit would insert the primary selection as it is; ours goes through the key filter.
+        deselect();
+        PasteSelection();
+        event->accept();
+        return;
+    }
+    Guarded([&] { QLineEdit::mouseReleaseEvent(event); });
 }
 
 void TQelNumEdit::contextMenuEvent(QContextMenuEvent* event)

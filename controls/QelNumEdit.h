@@ -72,6 +72,8 @@ public:
     void CopyToClipboard();
     void CutToClipboard();
     void PasteFromClipboard();
+    // Pastes the primary selection (the middle click of X11) through the same filter.
+    void PasteSelection();
     // Feeds one typed character through the key filter (as the keyboard does).
     void TypeChar(QChar c);
 
@@ -100,6 +102,15 @@ private:
     double TextToFloat(const QString& text) const; // locale separators, no grouping
     void Redisplay(double value);                   // shows value without a range check
     void SetTextAndCaret(const QString& text, int caret);
+    // Types every character of text through TypeChar, one refusal per character.
+    void TypeText(const QString& text);
+    // Replaces the selection with text typed through TypeText, then regroups.
+    void PasteText(const QString& text);
+    // True for an empty text and for every text Value reads.
+    bool Acceptable(const QString& text) const;
+    // Lets the line edit handle an event the field has no rule of its own for, and puts text, caret and
+    // selection back (with a beep) when that left something that is not a number.
+    template <typename Handler> void Guarded(Handler handler);
 
     TQelErrorMessages FErrorMessages = TQelErrorMessages::emExceptions;
     int FDecimals = -1;

@@ -329,5 +329,9 @@ void InstallPlatformServices()
         [](const QString& text) { QGuiApplication::clipboard()->setText(text); },
         [] { return QGuiApplication::clipboard()->text(); },
         [](const QImage& image) { QGuiApplication::clipboard()->setImage(image); },
+        [] {
+            QClipboard* clipboard = QGuiApplication::clipboard();
+            return clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString();
+        },
     });
 }

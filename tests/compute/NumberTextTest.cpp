@@ -58,6 +58,12 @@ const TParseCase ParseCases[] = {
     {"nan_word", "nan", 0.0},
     {"hex", "0x10", 0.0},
     {"overflow", "1e400", 0.0},
+    {"underflow", "1e-400", 0.0},
+    // 1.7976931348623157e308 (the largest double) written with 15 significant digits lies above it
+    {"largest_double_in_15_digits", "1.79769313486232E308", std::numeric_limits<double>::max()},
+    {"largest_double_negative", "-1.79769313486232e308", -std::numeric_limits<double>::max()},
+    {"largest_double_comma", "1,79769313486232E308", std::numeric_limits<double>::max()},
+    {"beyond_largest_double_text", "1.79769313486233E308", 0.0},
     {"small_comma", "0,001", 0.001},
     {"integer", "2000", 2000.0},
     {"greek_letter_left_over", "2\xce\xbc", 0.0},
@@ -136,6 +142,26 @@ TEST(FloatToDotStrRoundTrip, ParseDecimalReadsBackToFifteenDigits)
         const double back = ParseDecimal(FloatToDotStr(v));
         EXPECT_NEAR(back, v, std::fabs(v) * 5e-15) << FloatToDotStr(v).toStdString();
     }
+}
+
+// The largest finite doubles: 1.7976931348623157e308 and its neighbours below down to about
+// 1.797693134862315e308 (1.7976931348623153e308 is two steps below the largest) all round to the 15 digits
+// 1.79769313486232, a text above the double range; it must read back as the largest double (never 0) and
+// write again as the same text.
+TEST(FloatToDotStrRoundTrip, LargestDoublesReadBackAsLargest)
+{
+    const double largest = std::numeric_limits<double>::max();
+    const double below = std::nextafter(largest, 0.0);
+    const double values[] = {largest, below, std::nextafter(below, 0.0), -largest, -below};
+    for (double v : values) {
+        const QString text = FloatToDotStr(v);
+        EXPECT_EQ(text.toStdString(), v < 0 ? "-1.79769313486232E308" : "1.79769313486232E308");
+        const double back = ParseDecimal(text);
+        EXPECT_EQ(back, std::copysign(largest, v)) << text.toStdString();
+        EXPECT_EQ(FloatToDotStr(back), text);
+    }
+    // just below the first value rounding up to that text: 1.79769313486231E308 reads back as itself
+    EXPECT_EQ(ParseDecimal(FloatToDotStr(1.797693134862314e308)), 1.79769313486231e308);
 }
 
 // RoundHalfEven, expectations from the exact decimal expansion of each double.

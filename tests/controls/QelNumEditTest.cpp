@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -233,6 +234,86 @@ TEST_P(NumEditKeys, TextCaretValueAndBeeps)
 
 INSTANTIATE_TEST_SUITE_P(Table, NumEditKeys,
                          ::testing::Combine(::testing::ValuesIn(keyCases),
+                                            ::testing::Values(pointLocale, commaLocale)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// Edit paths that once let text in that is no number: each ends in a text the field reads, with Value agreeing.
+// Key texts are sent as the platform sends them (text with the key event), the primary selection through the
+// clipboard seam, as the platform's middle click would paste it.
+struct THostileEditCase {
+    const char* name;
+    int decimals;
+    const char* start;
+    std::function<void(TQelNumEdit*)> act;
+    const char* expected;
+    double value;
+    int beeps;
+};
+
+void SendKeyText(QWidget* w, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, modifiers, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, modifiers, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void MiddleClickAtEnd(QWidget* w)
+{
+    QTest::mouseClick(w, Qt::MiddleButton, Qt::NoModifier, QPoint(w->width() - 3, w->height() / 2));
+}
+
+const THostileEditCase hostileEditCases[] = {
+    {"AltLetter", -1, "12|", [](TQelNumEdit* e) { QTest::keyClick(e, Qt::Key_A, Qt::AltModifier); }, "12|", 12, 1},
+    {"AltShiftLetter", -1, "12|",
+     [](TQelNumEdit* e) { QTest::keyClick(e, 'X', Qt::AltModifier | Qt::ShiftModifier); }, "12|", 12, 1},
+    {"DigitBeforeMinus", -1, "|-5", [](TQelNumEdit* e) { QTest::keyClick(e, '3'); }, "-3|5", -35, 0},
+    {"DecimalBeforeMinusFixed", 2, "|-5D00", [](TQelNumEdit* e) { QTest::keyClick(e, Dec().toLatin1()); },
+     "-5D|00", -5, 0},
+    {"PartialSelectionLeavingSeparators", -1, "-[1G234]", [](TQelNumEdit* e) { QTest::keyClick(e, Qt::Key_Delete); },
+     "|0", 0, 0},
+    {"Emoji", -1, "12|", [](TQelNumEdit* e) { SendKeyText(e, QString::fromUtf8("\xF0\x9F\x98\x80")); }, "12|", 12, 1},
+    {"PrivateUse", -1, "12|", [](TQelNumEdit* e) { SendKeyText(e, QString(QChar(0xE000))); }, "12|", 12, 1},
+    {"ZeroWidthSpace", -1, "12|", [](TQelNumEdit* e) { SendKeyText(e, QString(QChar(0x200B))); }, "12|", 12, 1},
+    {"ZeroWidthJoiner", -1, "1|2", [](TQelNumEdit* e) { SendKeyText(e, QString(QChar(0x200D))); }, "1|2", 12, 1},
+    {"SoftHyphenWithDigit", -1, "1|", [](TQelNumEdit* e) { SendKeyText(e, QString(QChar(0x00AD)) + "2"); }, "12|",
+     12, 1},
+    {"MiddleClickPastesThroughFilter", -1, "5|", MiddleClickAtEnd, "512|", 512, 1},
+};
+
+class NumEditHostileInput : public ::testing::TestWithParam<std::tuple<THostileEditCase, TLocaleCase>>
+{
+};
+
+TEST_P(NumEditHostileInput, TextStaysANumberAndValueAgrees)
+{
+    const auto& [c, loc] = GetParam();
+    TLocaleScope locale(loc);
+    TClipboardScope clipboard;
+    TClipboard withSelection = Clipboard();
+    withSelection.selectionText = [] { return QStringLiteral("1a2"); };
+    SetClipboard(withSelection);
+    QWidget window;
+    auto* edit = new TQelNumEdit(&window);
+    window.show();
+    edit->SetDecimals(c.decimals);
+    Apply(*edit, ParseState(c.start));
+    QSignalSpy beeps(edit, &TQelNumEdit::Beeped);
+
+    c.act(edit);
+
+    const TEditState expected = ParseState(c.expected);
+    EXPECT_EQ(edit->text(), expected.text);
+    EXPECT_EQ(edit->cursorPosition(), expected.caret);
+    EXPECT_NO_THROW(EXPECT_DOUBLE_EQ(edit->Value(), c.value));
+    EXPECT_EQ(beeps.count(), c.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NumEditHostileInput,
+                         ::testing::Combine(::testing::ValuesIn(hostileEditCases),
                                             ::testing::Values(pointLocale, commaLocale)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
