@@ -1,6 +1,7 @@
 #include "data/CvnQuery.h"
 #include "compute/CvnError.h"
 #include "compute/NumberText.h"
+#include "data/IsolatedOpen.h"
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QCursor>
@@ -23,49 +24,67 @@ QByteArray KeyPragma(const QString& key)
 
 TCvnConnection::~TCvnConnection() { Close(); }
 
+namespace {
+// How long an open waits for another program's write lock on the catalogue before it gives up.
+constexpr int LockWaitMs = 2000;
+
+bool Locked(int rc)
+{
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+const QString InUseMessage = QStringLiteral("the catalogue is in use by another program");
+
+// Opens the engine's handle on the file and reads the schema: with the key first, then (for a plain
+// development catalogue) without one. The wait for a lock is set before the first read, and a lock that stays
+// is reported as such rather than hidden behind the plain attempt.
+sqlite3* OpenHandle(const QString& path, const QString& key, int flags)
+{
+    const QByteArray file = path.toUtf8();
+    auto open = [&](bool keyed, int& rc) -> sqlite3* {
+        sqlite3* db = nullptr;
+        rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_busy_timeout(db, LockWaitMs);
+        if (rc == SQLITE_OK && keyed)
+            rc = sqlite3_exec(db, KeyPragma(key).constData(), nullptr, nullptr, nullptr);
+        // A wrong key (or a damaged or foreign file) shows only when the schema is read.
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+        return db;
+    };
+    int rc = SQLITE_OK;
+    sqlite3* db = open(!key.isEmpty(), rc);
+    if (rc == SQLITE_OK)
+        return db;
+    QString msg = Locked(rc) ? InUseMessage : EngineMessage(db);
+    sqlite3_close(db);
+    if (Locked(rc) || key.isEmpty())
+        throw ECvnError(msg);
+    // A plain, unencrypted development catalogue opens without a key.
+    db = open(false, rc);
+    if (rc == SQLITE_OK)
+        return db;
+    if (Locked(rc))
+        msg = InUseMessage;
+    else
+        msg = QStringLiteral("file is encrypted or is not a database"); // the keyed attempt's verdict
+    sqlite3_close(db);
+    throw ECvnError(msg);
+}
+} // namespace
+
 void TCvnConnection::Open(const QString& path, const QString& key, bool readOnly)
 {
     Close();
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.isFile())
         throw ECvnError(QStringLiteral("unable to open database file"));
-    sqlite3* db = nullptr;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg = EngineMessage(db);
-        sqlite3_close(db);
-        throw ECvnError(msg);
-    }
-    if (!key.isEmpty()) {
-        rc = sqlite3_exec(db, KeyPragma(key).constData(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            const QString msg = EngineMessage(db);
-            sqlite3_close(db);
-            throw ECvnError(msg);
-        }
-    }
-    // A wrong key (or a damaged or foreign file) shows only when the schema is read.
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK && !key.isEmpty()) {
-        // A plain, unencrypted development catalogue opens without a key.
-        sqlite3_close(db);
-        db = nullptr;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) == SQLITE_OK)
-            rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_close(db);
-            db = nullptr;
-            // Report the keyed attempt's verdict: that is the catalogue's real failure.
-            throw ECvnError(QStringLiteral("file is encrypted or is not a database"));
-        }
-    }
-    if (rc != SQLITE_OK) {
-        const QString msg = EngineMessage(db);
-        sqlite3_close(db);
-        throw ECvnError(msg);
-    }
-    sqlite3_busy_timeout(db, 2000);
-    FDb = db;
+    // A file with content opens first in a child process, read-only, so that a schema that crashes the
+    // engine takes only the child down. An empty file (a catalogue about to be built) has nothing to read.
+    if (info.size() > 0)
+        RunIsolated([&] { sqlite3_close(OpenHandle(path, key, SQLITE_OPEN_READONLY)); });
+    FDb = OpenHandle(path, key, (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX);
     FPath = path;
 }
 

@@ -6,6 +6,7 @@
 #include "data/CatalogueLists.h"
 #include "data/CatalogueReads.h"
 #include "data/CvnStatement.h"
+#include "data/SchemaObjects.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -27,6 +28,20 @@ TDm* Dm() { return GDm; }
 void SetDm(TDm* dm) { GDm = dm; }
 
 TDm::TDm(const QString& programFolder, QObject* parent) : QObject(parent)
+{
+    CreateQueries();
+    DataModuleCreate(programFolder);
+}
+
+TDm::TDm(const TReadOnlyCatalogue& catalogue, QObject* parent) : QObject(parent)
+{
+    CreateQueries();
+    FDbDestination = catalogue.path;
+    conCvn.Open(catalogue.path, QStringLiteral(CVN_CATALOGUE_PASSWORD), true);
+    OpenSharedQueries();
+}
+
+void TDm::CreateQueries()
 {
     setObjectName("Dm");
     fdqryMatData = MakeQuery("fdqryMatData",
@@ -110,8 +125,6 @@ TDm::TDm(const QString& programFolder, QObject* parent) : QObject(parent)
     fdqryMucData = MakeQuery("fdqryMucData",
         {"SELECT MUC_FREQUENCY, MUC_REAL_PART,", "MUC_IMAGINARY_PART", "FROM MU_COMPLEX",
          "WHERE MUC_MAT_ID=:MatId AND", "MUC_FREQUENCY > 0", "ORDER BY MUC_FREQUENCY"});
-
-    DataModuleCreate(programFolder);
 }
 
 TDm::~TDm()
@@ -162,6 +175,7 @@ void TDm::ConnectDatabase()
 {
     try {
         conCvn.Open(FDbDestination, QStringLiteral(CVN_CATALOGUE_PASSWORD));
+        CheckSchemaObjects(conCvn);
     } catch (const ECvnError& e) {
         throw ECvnError(e.Message() + "\r" + QStringLiteral("Problem with connection to %1 file!").arg("cvn.sdb"));
     }

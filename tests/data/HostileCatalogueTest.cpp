@@ -1,0 +1,166 @@
+// Catalogues from outside that the program must refuse with the connection-failure message and leave as they
+// were: schemas holding objects the catalogue never has (a table made by AS SELECT, which crashes the engine
+// while it reads the schema; views; triggers; a missing index), plain and keyed, and a catalogue that another
+// program holds locked.
+#include "BuildSettings.h"
+#include "compute/PlatformSeams.h"
+#include "data/uDataModule.h"
+#include "support/TestSupport.h"
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <chrono>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+QByteArray FileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Runs statements on the file through the engine directly, with the key when given.
+void Engine(const QString& path, bool keyed, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const QString all = (keyed ? QStringLiteral("PRAGMA key = '%1';").arg(CVN_CATALOGUE_PASSWORD) : QString()) + sql;
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, all.toUtf8().constData(), nullptr, nullptr, &err);
+    const QString message = err ? QString::fromUtf8(err) : QString();
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
+}
+
+const QMap<QString, QString> OneMaterial{{"MATERIAL", "MAT_ID,MAT_NAME,MAT_VALID\n1,QA1,1\n"}};
+
+struct THostileCase {
+    const char* name;
+    bool keyed;
+    const char* sql; // run on a good catalogue to spoil it
+};
+
+// A schema row written behind the engine's back (writable_schema) can hold what CREATE never stores.
+const char* const AsSelectRow =
+    "PRAGMA writable_schema = ON;"
+    "INSERT INTO sqlite_master VALUES('table', 'CORE_COPY', 'CORE_COPY', 2, "
+    "'CREATE TABLE CORE_COPY AS SELECT * FROM CORE');";
+
+const THostileCase HostileCases[] = {
+    {"TableAsSelectPlain", false, AsSelectRow},
+    {"TableAsSelectKeyed", true, AsSelectRow},
+    {"ViewKeyed", true, "CREATE VIEW V_MAT AS SELECT MAT_NAME FROM MATERIAL;"},
+    {"TriggerPlain", false,
+     "CREATE TRIGGER T_MAT AFTER UPDATE ON CORE BEGIN DELETE FROM MATERIAL; END;"},
+    {"ForeignTableKeyed", true, "CREATE TABLE NOTES(N TEXT);"},
+    {"MissingIndexPlain", false, "DROP INDEX IX_CORE_NAME;"},
+};
+
+// Records the messages the data module shows.
+class MessageFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetMessagePresenter([this](const TMessageRequest& r) {
+            Messages.push_back(r);
+            return mrOk;
+        });
+    }
+    void TearDown() override { SetMessagePresenter(nullptr); }
+    std::vector<TMessageRequest> Messages;
+};
+
+class HostileCatalogueTest : public MessageFixture, public ::testing::WithParamInterface<THostileCase>
+{
+};
+
+TEST_P(HostileCatalogueTest, RefusedWithConnectionMessageAndLeftUnchanged)
+{
+    const THostileCase& c = GetParam();
+    TFixtureFolder folder(OneMaterial, c.keyed);
+    Engine(folder.CataloguePath(), c.keyed, QString::fromUtf8(c.sql));
+    const QByteArray before = FileHash(folder.CataloguePath());
+
+    TDm dm(folder.Path());
+
+    EXPECT_FALSE(dm.Connected());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(Messages[0].text.endsWith("\rProblem with connection to cvn.sdb file!")) << Messages[0].text.toStdString();
+    EXPECT_EQ(Messages[0].kind, TMessageKind::mkErrorBox);
+    EXPECT_EQ(FileHash(folder.CataloguePath()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemas, HostileCatalogueTest, ::testing::ValuesIn(HostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another program holds the catalogue's write lock for holdMs: a short hold is waited out, a long one is
+// reported as the catalogue being in use.
+struct TLockCase {
+    const char* name;
+    int holdMs;
+    bool connects;
+};
+
+class LockedCatalogueTest : public MessageFixture, public ::testing::WithParamInterface<TLockCase>
+{
+};
+
+TEST_P(LockedCatalogueTest, WaitsBrieflyThenSaysInUse)
+{
+    const TLockCase& c = GetParam();
+    TFixtureFolder folder(OneMaterial);
+    const QByteArray path = folder.CataloguePath().toUtf8();
+    const QByteArray key = QByteArray("PRAGMA key = '") + CVN_CATALOGUE_PASSWORD + "'; BEGIN EXCLUSIVE;";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        // The other program: takes the lock, says so, holds it, lets go.
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        const int rc = sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr);
+        const char verdict = rc == SQLITE_OK ? 'L' : 'F';
+        (void)!write(ready[1], &verdict, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.holdMs));
+        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(0);
+    }
+    close(ready[1]);
+    char verdict = 0;
+    ASSERT_EQ(read(ready[0], &verdict, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(verdict, 'L');
+
+    TDm dm(folder.Path());
+
+    EXPECT_EQ(dm.Connected(), c.connects);
+    if (c.connects) {
+        EXPECT_TRUE(Messages.empty());
+    } else {
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0].text,
+                  "the catalogue is in use by another program\rProblem with connection to cvn.sdb file!");
+    }
+    kill(holder, SIGKILL);
+    int status = 0;
+    waitpid(holder, &status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, LockedCatalogueTest,
+                         ::testing::Values(TLockCase{"ShortHoldWaitedOut", 300, true},
+                                           TLockCase{"LongHoldInUse", 6000, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
