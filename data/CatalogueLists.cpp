@@ -129,6 +129,25 @@ bool MaterialAdmitted(TMaterialListKind kind, const TMaterialData& material)
     return false;
 }
 
+TCoreVariantOptions CoreVariantOptions(const std::vector<TCoreData>& cores, const QString& coreName)
+{
+    TCoreVariantOptions options;
+    for (const TCoreData& row : cores) {
+        if (row.name != coreName)
+            continue;
+        const bool valid = row.valid == 1;
+        if (row.lowProfile == 1) {
+            options.lowProfileOffered = true;
+            options.lowProfileChecked = options.lowProfileChecked || valid;
+        }
+        if (row.withHole == 1) {
+            options.withHoleOffered = true;
+            options.withHoleChecked = options.withHoleChecked || valid;
+        }
+    }
+    return options;
+}
+
 std::vector<const TCoreData*> CoreVariantRows(const std::vector<TCoreData>& cores, const QString& coreName,
                                               bool lowProfile, bool withHole, bool thermalTab, qint64 headCoreId)
 {

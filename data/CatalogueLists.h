@@ -46,6 +46,16 @@ std::vector<const TRow*> FilterRows(const std::vector<TRow>& rows, TKind kind, T
     return admitted;
 }
 
+// The variant check boxes of a chosen core's name: a box is offered when any row of the name has that feature,
+// and pre-checked when a listed row (COR_VALID 1) has it.
+struct TCoreVariantOptions {
+    bool lowProfileOffered = false;
+    bool lowProfileChecked = false;
+    bool withHoleOffered = false;
+    bool withHoleChecked = false;
+};
+TCoreVariantOptions CoreVariantOptions(const std::vector<TCoreData>& cores, const QString& coreName);
+
 // The calculation rows of a chosen core: the rows of its name, narrowed by the variant check boxes. As soon
 // as one box is checked both features are fixed (low profile and hole as the boxes say); with neither box
 // checked a row must be listed (a usable Rth on the transmissible-power tab, otherwise a valid core). The

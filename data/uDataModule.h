@@ -16,6 +16,12 @@ class TDm : public QObject
 public:
     // programFolder: folder of the running program (default: the application's folder).
     explicit TDm(const QString& programFolder = QString(), QObject* parent = nullptr);
+    // A catalogue file opened read-only (keyed or plain) in place of the program folder's cvn.sdb, for the
+    // programs that only read it; a file that cannot be opened throws ECvnError with the engine's message.
+    struct TReadOnlyCatalogue {
+        QString path;
+    };
+    explicit TDm(const TReadOnlyCatalogue& catalogue, QObject* parent = nullptr);
     ~TDm() override;
 
     TCvnConnection conCvn;
@@ -95,6 +101,7 @@ public:
     QList<TCvnQuery*> NamedQueries() const;
 
 private:
+    void CreateQueries();
     void DataModuleCreate(const QString& programFolder);
     void ConnectDatabase();
     void OpenSharedQueries();

@@ -3,6 +3,15 @@
 #include "compute/MagneticFormulas.h"
 #include <cmath>
 
+TDCBiasRefusal DCBiasRefusal(const TDCBiasInputs& in)
+{
+    if (in.ae == 0 || in.le == 0)
+        return TDCBiasRefusal::InvalidCore;
+    if (in.mua0 == 0)
+        return TDCBiasRefusal::NoAmplitudePermeability;
+    return TDCBiasRefusal::None;
+}
+
 TDCBiasDesign DesignDCBias(const TDCBiasInputs& in)
 {
     const double r = SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ae * in.le, in.idc, in.dmurev);

@@ -37,6 +37,12 @@ struct TDCBiasDesign {
     double n = 0;   // number of turns for the required inductance
 };
 
+// Why no design can be made, in the order checked: Ae or le is 0 (the core's data are incomplete), or no µa is
+// measured at B = 0 (without it the energy balance has no finite term to meet; neither the operating point nor
+// the curve would mean anything).
+enum class TDCBiasRefusal { None, InvalidCore, NoAmplitudePermeability };
+TDCBiasRefusal DCBiasRefusal(const TDCBiasInputs& in);
+
 // Operating point by SolveBiasOperatingPoint, then the design at that point.
 TDCBiasDesign DesignDCBias(const TDCBiasInputs& in);
 

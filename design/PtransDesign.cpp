@@ -36,3 +36,8 @@ TPtransResult TransmissiblePower(const TPtransInputs& in)
         result.p = result.p / std::sqrt(in.racRdc);
     return result;
 }
+
+bool PtransCoreDataValid(const TPtransInputs& in)
+{
+    return in.ae != 0 && in.ae * in.le != 0 && in.an != 0 && in.ln != 0;
+}

@@ -31,6 +31,9 @@ struct TPtransResult {
     double p = 0;  // transmissible power [W]
 };
 
+// The core values the power needs are there: Ae, Ae·le, An and ln all non-zero.
+bool PtransCoreDataValid(const TPtransInputs& in);
+
 // Copper resistivity 2.1e-08 Ω·m of a winding in operation; 80 % of the admissible loss goes to the ferrite's
 // specified loss scaled with f^1.3 and ΔB^2.7. A negative temperature rise or Rac/Rdc gives NaN results.
 TPtransResult TransmissiblePower(const TPtransInputs& in);

@@ -73,3 +73,8 @@ double InterpolatePv(double f, double b, const QVector<double>& frequencies, con
     const double p22 = corner(bracket.f2, bracket.b2);
     return BlendPvCorners(bracket, f, b, p11, p12, p21, p22);
 }
+
+QStringList PvFrequencyEntriesOverT()
+{
+    return {"25", "50", "100", "200", "300", "500", "700", "1000", "2000", "3000"};
+}

@@ -5,8 +5,14 @@
 // (Pv ≈ k · f^α · B^β), so a straight line in log-log coordinates is the natural interpolant: the blend below
 // is bilinear in (ln f, ln B) on ln Pv. For a pure power law it is exact; between measured grid points it
 // follows the local exponents of the material.
+#include <QStringList>
 #include <QVector>
 #include <functional>
+
+// The power-loss tab's first list over T: the frequencies [kHz] at which losses are measured over temperature.
+QStringList PvFrequencyEntriesOverT();
+// The flux densities of the second list over T are those measured at this temperature [°C].
+constexpr int PvListReferenceTemperature = 30;
 
 // The grid cell that encloses (f, B): f1 ≤ f ≤ f2 and b1 ≤ B ≤ b2, each pair the nearest entries on either
 // side (equal when the value is itself an entry).

@@ -1,0 +1,980 @@
+// The calculations of corvana-calc. Each gathers its inputs the way its page tab does (the same catalogue rows,
+// lookups and defaults), calls the same design functions and rounds each result as the tab's field shows it.
+#include "cli/Commands.h"
+#include "cli/CalcSession.h"
+#include "compute/ComputingUnit.h"
+#include "compute/CvnError.h"
+#include "compute/MagneticFormulas.h"
+#include "data/CatalogueReads.h"
+#include "data/PowerLossData.h"
+#include "design/AlValueDesign.h"
+#include "design/DCBiasDesign.h"
+#include "design/HarmonicDesign.h"
+#include "design/ImpedanceCurve.h"
+#include "design/MaterialCurveMath.h"
+#include "design/MueTemperatureCurve.h"
+#include "design/NonSinusoidalLoss.h"
+#include "design/PtransDesign.h"
+#include "design/PvInterpolation.h"
+#include "design/ReadoutDesign.h"
+#include "design/WireDesign.h"
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+// The page's messages.
+namespace {
+const char* const InvalidCoreMessage = "Invalid core input data!";
+const char* const NoDataMessage = "No data for this selection!";
+
+using K = TQuantityKind;
+
+// ---- Inputs ------------------------------------------------------------------------------------------------
+
+TOptionSpec Quantity(std::string name, K kind, std::string defaultText, std::string help)
+{
+    return {std::move(name), TOptionType::Quantity, kind, std::move(defaultText), std::move(help), {}};
+}
+TOptionSpec Choice(std::string name, std::vector<std::string> choices, std::string help)
+{
+    const std::string first = choices.front();
+    return {std::move(name), TOptionType::Choice, K::Number, first, std::move(help), std::move(choices)};
+}
+TOptionSpec Flag(std::string name, std::string help)
+{
+    return {std::move(name), TOptionType::Flag, K::Number, "", std::move(help), {}};
+}
+std::vector<TOptionSpec> CoreOptions()
+{
+    return {{"core", TOptionType::Text, K::Number, "", "core shape by name, e.g. \"E 42/21/15\"", {}},
+            Flag("low-profile", "the low-profile variant (off with --low-profile=0); default as the page pre-checks"),
+            Flag("with-hole", "the variant with a centre hole (off with --with-hole=0); default as the page pre-checks")};
+}
+TOptionSpec MaterialOption()
+{
+    return {"material", TOptionType::Text, K::Number, "", "ferrite material by name, e.g. QA2", {}};
+}
+std::vector<TOptionSpec> Join(std::vector<TOptionSpec> a, const std::vector<TOptionSpec>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// ---- Results -----------------------------------------------------------------------------------------------
+
+void Add(TCalcResult& r, std::string name, std::string unit, double value, int decimals)
+{
+    r.values.push_back({std::move(name), std::move(unit), value, RoundHalfEven(value, decimals), {}});
+}
+void AddUnrounded(TCalcResult& r, std::string name, std::string unit, double value)
+{
+    r.values.push_back({std::move(name), std::move(unit), value, std::nullopt, {}});
+}
+void AddText(TCalcResult& r, std::string name, std::string unit, double value, std::string text)
+{
+    r.values.push_back({std::move(name), std::move(unit), value, std::nullopt, std::move(text)});
+}
+std::string Std(const QString& s) { return s.toStdString(); }
+
+// The catalogue's display text of a number: its shortest decimal form.
+std::string ShortText(double value) { return Std(ShortestDecimalText(value, QLocale::c())); }
+
+// Selection lines for the output's heading.
+void SelectCore(TCalcResult& r, const TCalcSession::TCoreChoice& core)
+{
+    std::string text = Std(core.head->name);
+    if (core.lowProfile)
+        text += " (low profile)";
+    if (core.withHole)
+        text += " (with hole)";
+    r.selection.push_back({"core", text});
+}
+void SelectMaterial(TCalcResult& r, const TMaterialData& material)
+{
+    r.selection.push_back({"material", Std(material.name)});
+}
+double RowValue(const TCoreData* row, TCatalogueValue TCoreData::*field) { return row ? Value(row->*field) : 0.0; }
+
+// A list entry typed as a number: the entry's text when the list holds it.
+QString ListEntry(const TInputValues& in, const std::string& name, const QStringList& entries)
+{
+    const QString text = FloatToDotStr(in.Number(name));
+    if (!entries.contains(text))
+        throw ECalcUsage("--" + name + " must be one of " + Std(entries.join(", ")));
+    return text;
+}
+
+// ---- AL value and air gap ----------------------------------------------------------------------------------
+
+void AddAlGroup(TCalcResult& r, const std::string& group, const TAlValueResult& result, bool outputIsGap,
+                const char* outputUnitIsL = nullptr)
+{
+    const std::string outputName = outputUnitIsL ? "L" : (outputIsGap ? "s" : "AL");
+    const std::string unit = outputUnitIsL ? "mH" : (outputIsGap ? "mm" : "nH");
+    // The design rounds its output as shown already.
+    r.values.push_back({group + "." + outputName, unit, result.output, result.output, {}});
+    if (result.status == TAlValueStatus::Done)
+        Add(r, group + ".mue", "", result.mue, MueShownDecimals);
+}
+
+TCalcResult RunAl(TCalcSession& session, const TInputValues& in)
+{
+    TCalcResult r;
+    const auto core = session.ChooseCore(in, TCoreListKind::clValid);
+    const TMaterialData& material = session.ChooseMaterial(in, TMaterialListKind::mlValid);
+    SelectCore(r, core);
+    SelectMaterial(r, material);
+    const double ae = RowValue(core.calc, &TCoreData::ae);
+    const double le = RowValue(core.calc, &TCoreData::le);
+    const bool gapTyped = in.Given("s");
+    if (gapTyped && in.Given("AL") && !in.Given("N"))
+        throw ECalcUsage("give either --AL or --s for the air gap");
+
+    // Air gap without fringe flux.
+    TAlAirGapInput gap;
+    gap.item = gapTyped ? agAirGap : agAl;
+    gap.value = gapTyped ? in.Number("s") : in.Number("AL");
+    gap.ae = ae;
+    gap.le = le;
+    gap.mui = Value(material.mui);
+    const TAlValueResult gapResult = AlAirGapDesign(gap);
+    if (gapResult.status == TAlValueStatus::InvalidCore)
+        throw ECalcRefusal(InvalidCoreMessage);
+    if (gapResult.status == TAlValueStatus::Done)
+        AddAlGroup(r, "gap", gapResult, !gapTyped);
+
+    // L – AL with N turns.
+    if (in.Given("N")) {
+        TAlInductanceInput ind;
+        ind.item = in.Given("L") ? aiInductance : aiAl;
+        ind.value = in.Given("L") ? in.Number("L") : in.Number("AL");
+        ind.n = in.Number("N");
+        ind.ae = ae;
+        ind.le = le;
+        const TAlValueResult indResult = AlInductanceDesign(ind);
+        if (indResult.status == TAlValueStatus::InvalidCore)
+            throw ECalcRefusal(InvalidCoreMessage);
+        if (indResult.status == TAlValueStatus::Done)
+            AddAlGroup(r, "inductance", indResult, false, ind.item == aiAl ? "mH" : nullptr);
+    }
+
+    // Air gap with fringe flux by the core's K-factors.
+    if (in.Flag("fringe")) {
+        TAlFringeFluxInput fringe;
+        fringe.item = gap.item;
+        fringe.value = gap.value;
+        fringe.k1 = RowValue(core.calc, &TCoreData::k1);
+        fringe.k2 = RowValue(core.calc, &TCoreData::k2);
+        fringe.materialName = material.name;
+        fringe.ae = ae;
+        fringe.le = le;
+        const TAlValueResult result = AlFringeFluxDesign(fringe);
+        switch (result.status) {
+        case TAlValueStatus::NoKFactors:
+            throw ECalcRefusal("No k-factors available for this core!");
+        case TAlValueStatus::NotKFactorMaterial:
+            throw ECalcRefusal("K-factor calculation is only valid for materials QA1 and QA2!");
+        case TAlValueStatus::GapOutOfRange:
+            throw ECalcRefusal("The value must be in range 0.1 and 3.5!");
+        case TAlValueStatus::NoInput:
+            break;
+        default:
+            AddAlGroup(r, "fringe", result, !gapTyped);
+            if (result.status == TAlValueStatus::InvalidCore)
+                r.warnings.push_back(InvalidCoreMessage);
+        }
+    }
+    return r;
+}
+
+// ---- µe(T) -------------------------------------------------------------------------------------------------
+
+TCalcResult RunMueT(TCalcSession& session, const TInputValues& in)
+{
+    TCalcResult r;
+    const auto core = session.ChooseCore(in, TCoreListKind::clValid);
+    const TMaterialData& material = session.ChooseMaterial(in, TMaterialListKind::mlValid);
+    SelectCore(r, core);
+    SelectMaterial(r, material);
+    TDm& dm = session.Dm();
+    const qint64 id = material.id;
+    const auto muiAt = [&dm, id](double t) { return dm.GetMuiT(id, t); };
+    const double le = RowValue(core.calc, &TCoreData::le);
+
+    const TMueAtTemperature mue25 = MueAt25(le, in.Number("s"), muiAt);
+    if (!mue25.validCore)
+        throw ECalcRefusal(InvalidCoreMessage);
+    Add(r, "mue25", "", mue25.mue, 1);
+
+    TMueTemperatureInput curveIn;
+    curveIn.le = le;
+    curveIn.s = in.Number("s");
+    curveIn.relative = in.Flag("relative");
+    curveIn.t1 = in.Number("T1");
+    const auto measured = [&dm, id] {
+        QVector<QPointF> points;
+        for (const TCurvePoint& p : dm.MuiTCurve(id))
+            points.append(QPointF(p.x, p.y));
+        return points;
+    };
+    const TMueTemperatureCurve curve = MueTemperatureCurve(curveIn, muiAt, measured);
+    if (curve.status == TMueCurveStatus::InvalidCore)
+        throw ECalcRefusal(InvalidCoreMessage);
+    if (curve.status == TMueCurveStatus::NoData)
+        throw ECalcRefusal(NoDataMessage);
+    TResultCurve c{Std(material.name), "T", "\xC2\xB0" "C", curveIn.relative ? "dmue" : "mue",
+                   curveIn.relative ? "%" : "", {}};
+    for (const QPointF& p : curve.points)
+        c.points.push_back({p.x(), p.y()});
+    r.curves.push_back(std::move(c));
+    return r;
+}
+
+// ---- Transmissible power -----------------------------------------------------------------------------------
+
+TCalcResult RunPtrans(TCalcSession& session, const TInputValues& in)
+{
+    TCalcResult r;
+    const auto core = session.ChooseCore(in, TCoreListKind::clWithThermalResistance, true);
+    const TMaterialData& material = session.ChooseMaterial(in, TMaterialListKind::mlWithTemperatureRise);
+    SelectCore(r, core);
+    SelectMaterial(r, material);
+    TPtransInputs p;
+    p.k = ConverterCoefficient(in.Choice("converter"));
+    p.ae = RowValue(core.calc, &TCoreData::ae);
+    p.le = RowValue(core.calc, &TCoreData::le);
+    p.an = RowValue(core.calc, &TCoreData::an);
+    p.ln = RowValue(core.calc, &TCoreData::ln);
+    if (!PtransCoreDataValid(p))
+        throw ECalcRefusal(InvalidCoreMessage);
+    p.pv = Value(material.pv);
+    if (p.pv == 0)
+        throw ECalcRefusal("the material states no power loss density to scale");
+    const double halfRise = Value(material.dt) / 2;
+    p.fref = Value(material.f);
+    p.bref = Value(material.b);
+    p.bs = Value(material.bs25);
+    p.f = in.Number("f");
+    p.rth = in.Given("Rth") ? in.Number("Rth") : Value(core.head->rth);
+    p.dtFe = in.Given("dTFe") ? in.Number("dTFe") : halfRise;
+    p.dtCu = in.Given("dTCu") ? in.Number("dTCu") : halfRise;
+    p.fcu = in.Number("fCu");
+    p.racRdc = in.Number("RacRdc");
+    // The page marks these fields and stops while one of them is 0.
+    if (p.rth == 0 || p.f == 0 || p.fcu == 0)
+        throw ECalcRefusal("Rth, f and fCu must not be 0");
+    const TPtransResult result = TransmissiblePower(p);
+    Add(r, "dB", "mT", result.dB, 2);
+    Add(r, "J", "A/mm\xC2\xB2", result.j, 1);
+    Add(r, "P", "W", result.p, 1);
+    return r;
+}
+
+// ---- DC bias -----------------------------------------------------------------------------------------------
+
+TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
+{
+    TCalcResult r;
+    const auto core = session.ChooseCore(in, TCoreListKind::clValid);
+    const TMaterialData& material = session.ChooseMaterial(in, TMaterialListKind::mlWithAmplitudePermeability);
+    SelectCore(r, core);
+    SelectMaterial(r, material);
+    const int temperature = in.Choice("T") == 0 ? 25 : 100;
+    r.selection.push_back({"T", std::to_string(temperature) + " \xC2\xB0" "C"});
+    TDm& dm = session.Dm();
+    TMuaBSetCloser closer{dm};
+    const double bs = Value(temperature == 25 ? material.bs25 : material.bs100);
+
+    TDCBiasInputs d;
+    d.l = in.Number("L");
+    d.idc = in.Number("Idc");
+    d.dmurev = in.Number("dmurev");
+    d.ae = RowValue(core.calc, &TCoreData::ae);
+    d.le = RowValue(core.calc, &TCoreData::le);
+    d.mui = Value(material.mui);
+    d.bs = bs;
+    d.mua0 = dm.FasterGetMuaB(material.id, temperature, 0.0, true);
+    switch (DCBiasRefusal(d)) {
+    case TDCBiasRefusal::InvalidCore:
+        throw ECalcRefusal(InvalidCoreMessage);
+    case TDCBiasRefusal::NoAmplitudePermeability:
+        throw ECalcRefusal(NoDataMessage);
+    case TDCBiasRefusal::None:
+        break;
+    }
+    const TDCBiasDesign design = DesignDCBias(d);
+    if (!design.valid)
+        throw ECalcRefusal("no operating point: the reversible permeability has no slope there");
+    Add(r, "s", "mm", design.s, 2);
+    Add(r, "AL", "nH", design.al, 0);
+    Add(r, "N", "", design.n, 0);
+    Add(r, "mue", "", design.mue, 0);
+
+    // The plot data take the design's AL and N as shown unless typed; the wire is sized for the plot's turns.
+    const double alPlot = in.Given("plot-AL") ? in.Number("plot-AL") : RoundHalfEven(design.al, 0);
+    const double nPlot = in.Given("plot-N") ? in.Number("plot-N") : RoundHalfEven(design.n, 0);
+    const double an = RowValue(core.calc, &TCoreData::an);
+    if (an != 0) {
+        const std::vector<TWireData>& wires = dm.Wires();
+        QVector<double> turnsPerMm2;
+        for (const TWireData& wire : wires)
+            turnsPerMm2.append(wire.turnsPerMm2);
+        const int wire = FirstWireForTurns(turnsPerMm2, nPlot, an);
+        if (wire >= 0)
+            AddText(r, "d", "mm", wires[size_t(wire)].d,
+                    ShortText(wires[size_t(wire)].d) + " (AWG " + Std(wires[size_t(wire)].awg) + ")");
+    }
+    if (design.s < 0)
+        r.warnings.push_back("Value s is negativ, make another selection!");
+
+    TDCBiasCurveInputs c;
+    c.bs = bs;
+    c.mui = d.mui;
+    c.ae = d.ae;
+    c.le = d.le;
+    c.alPlot = alPlot;
+    c.nPlot = nPlot;
+    c.xItem = in.Choice("x-axis");
+    c.yItem = in.Choice("y-axis");
+    const qint64 id = material.id;
+    const TDCBiasCurve curve =
+        DCBiasCurve(c, [&dm, id, temperature](double b) { return dm.FasterGetMuaB(id, temperature, b, false); });
+    if (curve.drawn) {
+        static const char* const xNames[] = {"Hdc", "Idc"};
+        static const char* const xUnits[] = {"A/m", "A"};
+        static const char* const yNames[] = {"murev", "Lrev", "energy", "murev/mue"};
+        static const char* const yUnits[] = {"", "mH", "mH*A", ""};
+        TResultCurve out{Std(DCBiasSeriesTitle(material.name, FloatToDotStr(alPlot))), xNames[c.xItem],
+                         xUnits[c.xItem], yNames[c.yItem], yUnits[c.yItem], {}};
+        for (const QPointF& p : curve.points)
+            out.points.push_back({p.x(), p.y()});
+        r.curves.push_back(std::move(out));
+    }
+    return r;
+}
+
+// ---- Harmonic distortion -----------------------------------------------------------------------------------
+
+TCalcResult RunHarmonic(TCalcSession& session, const TInputValues& in)
+{
+    TCalcResult r;
+    const auto core = session.ChooseCore(in, TCoreListKind::clValid);
+    const TMaterialData& material = session.ChooseMaterial(in, TMaterialListKind::mlValid);
+    SelectCore(r, core);
+    SelectMaterial(r, material);
+    const double an = RowValue(core.calc, &TCoreData::an);
+    const double ln = RowValue(core.calc, &TCoreData::ln);
+
+    THarmWindingInputs w;
+    w.n1 = in.Number("n1");
+    w.n2 = in.Number("n2");
+    w.l1 = in.Number("L1");
+    w.r1 = in.Number("R1");
+    w.r2 = in.Number("R2");
+    w.fCu = in.Number("fCu");
+    w.an = an;
+    w.ln = ln;
+    const THarmWindingDesign design = ComputeWindingDesign(w);
+    switch (design.status) {
+    case THarmDesignStatus::hdsOk:
+        break;
+    case THarmDesignStatus::hdsNoBobbin:
+        throw ECalcRefusal("No bobbin parameters is defined for this core shape!");
+    case THarmDesignStatus::hdsFCuOutOfRange:
+        throw ECalcRefusal("fCu out of range (0.25 - 0.75). Please check your design!");
+    default:
+        throw ECalcRefusal("Value must be greater than zero!");
+    }
+    AddUnrounded(r, "N1", "", design.n1);
+    AddUnrounded(r, "N2", "", design.n2);
+    Add(r, "AL", "nH", design.al, 0);
+    AddText(r, "d1", "mm", design.d1, Std(QLocale::c().toString(design.d1, 'f', 2)) + Std(WireGaugeAbove(session.Dm(), design.d1)));
+    AddText(r, "d2", "mm", design.d2, Std(QLocale::c().toString(design.d2, 'f', 2)) + Std(WireGaugeAbove(session.Dm(), design.d2)));
+
+    TThirdHarmonicInputs h;
+    h.r1 = w.r1;
+    h.r2 = w.r2;
+    h.fCu = w.fCu;
+    h.l1 = w.l1;
+    h.n1 = design.n1;
+    h.n2 = design.n2;
+    h.rs = in.Number("Rs");
+    h.rl = in.Number("Rl");
+    h.f = in.Number("f");
+    h.u = in.Number("U");
+    h.ae = RowValue(core.calc, &TCoreData::ae);
+    h.le = RowValue(core.calc, &TCoreData::le);
+    h.cdf = RowValue(core.calc, &TCoreData::cdf);
+    if (h.ae == 0 || h.le == 0)
+        throw ECalcRefusal(InvalidCoreMessage);
+    if (h.cdf == 0)
+        throw ECalcRefusal("No core distortion factor defined for this core shape!");
+    const double temperature = in.Number("T");
+    TDm& dm = session.Dm();
+    h.muT = dm.GetMuiT(material.id, temperature);
+    h.mu25 = dm.GetMuiT(material.id, 25);
+    h.etaB = HysteresisConstantAt(dm, material.id, temperature);
+    const TThirdHarmonicResult result = ComputeThirdHarmonic(h);
+    if (result.valid)
+        Add(r, "k3c", "dB", result.k3c, 0);
+    return r;
+}
+
+// ---- Wire --------------------------------------------------------------------------------------------------
+
+TCalcResult RunWire(TCalcSession& session, const TInputValues& in)
+{
+    TCalcResult r;
+    const auto core = session.ChooseCore(in, TCoreListKind::clValid);
+    SelectCore(r, core);
+    const double an = RowValue(core.calc, &TCoreData::an);
+    const double coilHeight = RowValue(core.calc, &TCoreData::coilHeight);
+    if (an == 0 || coilHeight == 0)
+        throw ECalcRefusal(InvalidCoreMessage);
+    const double turns = in.Number("N");
+    if (turns == 0)
+        throw ECalcRefusal("Please insert value in field N!");
+    const double layers = in.Number("layers");
+    QVector<TWindingWire> wires;
+    QStringList awg;
+    for (const TWireData& wire : session.Dm().Wires()) {
+        wires.append({wire.d, wire.fcu});
+        awg.append(wire.awg);
+    }
+    const TWireChoice choice = ChooseWindingWire(wires, turns, layers, coilHeight, an);
+    if (choice.index < 0)
+        throw ECalcRefusal("no catalogue wire is thin enough for these turns and layers");
+    Add(r, "fw", "%", choice.fw, 0);
+    AddText(r, "d", "mm", choice.d, ShortText(choice.d) + " (AWG " + Std(awg[choice.index]) + ")");
+    if (choice.fw > 100)
+        throw ECalcRefusal("Window fill factor surpassed 100%!");
+    const double ln = RowValue(core.calc, &TCoreData::ln);
+    if (ln == 0)
+        throw ECalcRefusal(InvalidCoreMessage);
+    const double rdc = RoundHalfEven(WireDcResistance(turns, ln, choice.d), 3);
+    Add(r, "Rdc", "\xCE\xA9", WireDcResistance(turns, ln, choice.d), 3);
+    const double f = in.Number("f");
+    if (f != 0) {
+        Add(r, "dp", "mm", SkinDepth(f), 3);
+        // The AC resistance scales the DC resistance as its field shows it.
+        Add(r, "Rac", "\xCE\xA9", WireAcResistance(rdc, choice.d, f, layers), 2);
+    }
+    TResultCurve c{"Rac/Rdc" + FloatToDotStr(layers).toStdString(), "f", "kHz", "Rac/Rdc", "", {}};
+    for (const QPointF& p : RacRdcSweep(choice.d, layers))
+        c.points.push_back({p.x(), p.y()});
+    r.curves.push_back(std::move(c));
+    return r;
+}
+
+// ---- Non-sinusoidal core loss ------------------------------------------------------------------------------
+
+const QStringList SinFrequencies = {"50", "100", "200", "300", "500", "700"};
+const QStringList SinFluxDensities = {"25", "50", "100", "141", "200", "300"};
+const QStringList SinTemperatures = {"25", "40", "60", "80", "100", "120"};
+
+TCalcResult RunNonSin(TCalcSession& session, const TInputValues& in)
+{
+    TCalcResult r;
+    const TMaterialData& material = session.ChooseMaterial(in, TMaterialListKind::mlNonSinusoidal);
+    SelectMaterial(r, material);
+    const int converter = CvnConstants.ConverterTable[size_t(in.Choice("converter"))].id;
+    const double delta = in.Number("duty");
+    const double extinction = in.Number("extinction");
+    const bool extinctionShown = converter == cnvDiscontinuousFlyback;
+    switch (CheckDutyCycle(converter, delta, extinctionShown ? extinction : 0.0, extinctionShown)) {
+    case TDutyCycleCheck::dccOk:
+        break;
+    case TDutyCycleCheck::dccNotPositive:
+        throw ECalcRefusal("Value must be greater than zero!");
+    case TDutyCycleCheck::dccInvalidDuty:
+        throw ECalcRefusal("Invalid duty cycle!");
+    case TDutyCycleCheck::dccInvalidExtinction:
+        throw ECalcRefusal("Invalid extinction cycle! It must be less than 1.");
+    }
+    const QString t = ListEntry(in, "T", SinTemperatures);
+    const QString b = ListEntry(in, "B", SinFluxDensities);
+    const QString f = ListEntry(in, "f", SinFrequencies);
+    bool defined = false;
+    const double ratioR = EquivalentFrequencyRatio(converter, delta, extinction, defined);
+    if (!defined)
+        throw ECalcRefusal("this wave form has no equivalent sine frequency at this duty cycle");
+    Add(r, "r", "", ratioR, 2);
+    // The loss ratio uses the frequency ratio as its field shows it.
+    const double rShown = RoundHalfEven(ratioR, 2);
+    TDm& dm = session.Dm();
+    const double exponent = LossExponent(dm, material.id, b, t);
+    const double ratio = ConverterLossRatio(rShown, exponent);
+    Add(r, "loss-ratio", "", ratio, 2);
+    const double pvSine = SineLossDensity(dm, material.id, b, f, t);
+    Add(r, "Pv", "kW/m\xC2\xB3", ConverterLossDensity(ratio, pvSine), 1);
+    Add(r, "Pv-sine", "kW/m\xC2\xB3", pvSine, 2);
+
+    std::vector<TLossSample> samples;
+    const int over = in.Choice("over");
+    if (over == 0) {
+        for (const TCurvePoint& p : SineLossOverFrequency(dm, material.id, b, t))
+            samples.push_back({p.x, exponent, p.y});
+    } else if (over == 1) {
+        for (const QString& bi : SinFluxDensities)
+            samples.push_back({ParseDecimal(bi), LossExponent(dm, material.id, bi, t),
+                               SineLossDensity(dm, material.id, bi, f, t)});
+    } else {
+        for (const QString& ti : SinTemperatures)
+            samples.push_back({ParseDecimal(ti), LossExponent(dm, material.id, b, ti),
+                               SineLossDensity(dm, material.id, b, f, ti)});
+    }
+    static const char* const xNames[] = {"f", "B", "T"};
+    static const char* const xUnits[] = {"kHz", "mT", "\xC2\xB0" "C"};
+    TResultCurve c{Std(material.name), xNames[over], xUnits[over], "Pv", "kW/m\xC2\xB3", {}};
+    for (const TLossPoint& p : ConverterLossCurve(rShown, samples))
+        c.points.push_back({p.x, p.y});
+    r.curves.push_back(std::move(c));
+    return r;
+}
+
+// ---- Impedance ---------------------------------------------------------------------------------------------
+
+TCalcResult RunImpedance(TCalcSession& session, const TInputValues& in)
+{
+    TCalcResult r;
+    const auto core = session.ChooseCore(in, TCoreListKind::clRing);
+    const TMaterialData& material = session.ChooseMaterial(in, TMaterialListKind::mlValid);
+    SelectCore(r, core);
+    SelectMaterial(r, material);
+    if (Value(material.mui) == 0)
+        throw ECalcRefusal(NoDataMessage);
+    TImpedanceWinding winding;
+    winding.ae = RowValue(core.calc, &TCoreData::ae);
+    winding.le = RowValue(core.calc, &TCoreData::le);
+    if (winding.ae == 0 || winding.le == 0)
+        throw ECalcRefusal(InvalidCoreMessage);
+    winding.turns = in.Number("N");
+    if (winding.turns < 1 || winding.turns > 100000 || winding.turns != std::floor(winding.turns))
+        throw ECalcUsage("--N must be a whole number of turns from 1 to 100000");
+    const std::vector<TComplexPermeabilityRow> rows = ComplexPermeability(session.Dm(), material.id);
+    if (in.Given("f")) {
+        double z = 0;
+        if (!ImpedanceAt(rows, winding, in.Number("f"), z))
+            throw ECalcRefusal("f lies outside the measured frequency range");
+        Add(r, "Z", "\xCE\xA9", z, 2);
+    }
+    const TImpedanceCurve curve = ImpedanceCurve(rows, winding);
+    TResultCurve c{Std(material.name + "_" + core.head->name) + "_N=" + std::to_string(int(winding.turns)), "f",
+                   "kHz", "Z", "\xCE\xA9", {}};
+    for (const TImpedancePoint& p : curve.points)
+        c.points.push_back({p.f, p.z});
+    r.curves.push_back(std::move(c));
+    return r;
+}
+
+// ---- Material lookups --------------------------------------------------------------------------------------
+
+TResultCurve CurveOf(const std::string& title, const char* x, const char* xu, const char* y, const char* yu,
+                     const TCurve& points)
+{
+    TResultCurve c{title, x, xu, y, yu, {}};
+    for (const TCurvePoint& p : points)
+        c.points.push_back({p.x, p.y});
+    return c;
+}
+
+TCalcResult RunMui(TCalcSession& session, const TInputValues& in)
+{
+    TCalcResult r;
+    const TMaterialData& material = session.ChooseMaterial(in, TMaterialListKind::mlValid);
+    SelectMaterial(r, material);
+    const TCurve curve = session.Dm().MuiTCurve(material.id);
+    if (curve.empty())
+        throw ECalcRefusal(NoDataMessage);
+    if (in.Given("T"))
+        AddUnrounded(r, "mui", "", session.Dm().GetMuiT(material.id, in.Number("T")));
+    r.curves.push_back(CurveOf(Std(material.name), "T", "\xC2\xB0" "C", "mui", "", curve));
+    return r;
+}
+
+TCalcResult RunMua(TCalcSession& session, const TInputValues& in)
+{
+    TCalcResult r;
+    const TMaterialData& material = session.ChooseMaterial(in, TMaterialListKind::mlWithAmplitudeCurves);
+    SelectMaterial(r, material);
+    const int temperature = in.Choice("T") == 0 ? 25 : 100;
+    r.selection.push_back({"T", std::to_string(temperature) + " \xC2\xB0" "C"});
+    TDm& dm = session.Dm();
+    const bool overH = in.Given("H");
+    if (overH && in.Given("B"))
+        throw ECalcUsage("give either --B or --H");
+    const TCurve curve = overH ? dm.MuaHCurve(material.id, temperature) : dm.MuaBCurve(material.id, temperature);
+    if (curve.empty())
+        throw ECalcRefusal(NoDataMessage);
+    if (overH) {
+        const double h = in.Number("H");
+        const double mua = dm.GetMuaH(material.id, temperature, h);
+        const double b = FluxFromField(h, mua);
+        if (!(b > 0))
+            throw ECalcRefusal("No valid value!");
+        AddUnrounded(r, "mua", "", mua);
+        Add(r, "B", "mT", b, 1);
+    } else if (in.Given("B")) {
+        TMuaBSetCloser closer(dm);
+        const double b = in.Number("B");
+        const double mua = dm.FasterGetMuaB(material.id, temperature, b, true);
+        bool ok = false;
+        const double h = FieldFromFlux(b, mua, ok);
+        if (!ok)
+            throw ECalcRefusal("No valid value!");
+        AddUnrounded(r, "mua", "", mua);
+        Add(r, "H", "A/m", h, 3);
+    }
+    r.curves.push_back(CurveOf(Std(material.name) + std::to_string(temperature), overH ? "H" : "B",
+                               overH ? "A/m" : "mT", "mua", "", curve));
+    return r;
+}
+
+// The measured loss, per mass when asked (0 without a density, as on the page).
+double PvAt(TDm& dm, const TMaterialData& material, bool perMass, double f, double b, double t, bool& measured)
+{
+    const std::optional<double> pv = PvMeasured(dm, material.id, f, b, t);
+    measured = pv.has_value();
+    if (!pv)
+        return 0.0;
+    if (!perMass)
+        return *pv;
+    return Value(material.density) != 0 ? LossPerMass(*pv, Value(material.density)) : 0.0;
+}
+
+TCalcResult RunPv(TCalcSession& session, const TInputValues& in)
+{
+    TCalcResult r;
+    const TMaterialData& material = session.ChooseMaterial(in, TMaterialListKind::mlWithLossData);
+    SelectMaterial(r, material);
+    TDm& dm = session.Dm();
+    const bool perMass = in.Flag("per-mass");
+    const char* const unit = perMass ? "mW/g" : "kW/m\xC2\xB3";
+    const int over = in.Choice("over");
+    if (in.Given("over")) {
+        // The measured curve through the two fixed operating values.
+        const TPvCurveAxis axes[] = {TPvCurveAxis::pcaTemperature, TPvCurveAxis::pcaFrequency,
+                                     TPvCurveAxis::pcaFluxDensity};
+        const double first = over == 1 ? in.Number("B") : in.Number("f");
+        const double second = over == 0 ? in.Number("B") : in.Number("T");
+        const TCurve measured = PvCurve(dm, material.id, axes[over], first, second);
+        if (measured.empty())
+            throw ECalcRefusal(NoDataMessage);
+        static const char* const xNames[] = {"T", "f", "B"};
+        static const char* const xUnits[] = {"\xC2\xB0" "C", "kHz", "mT"};
+        TResultCurve c{Std(material.name), xNames[over], xUnits[over], "Pv", unit, {}};
+        for (const TCurvePoint& p : measured) {
+            const double y = perMass ? LossPerMass(p.y, Value(material.density)) : p.y;
+            if (y > 0)
+                c.points.push_back({p.x, y});
+        }
+        r.curves.push_back(std::move(c));
+        return r;
+    }
+    // One operating point; the catalogue holds whole-number operating points.
+    const double f = RoundHalfEven(in.Number("f"), 0);
+    const double t = RoundHalfEven(in.Number("T"), 0);
+    const double b = RoundHalfEven(in.Number("B"), 0);
+    bool measured = false;
+    double value = PvAt(dm, material, perMass, f, b, t, measured);
+    if (value == 0.0) {
+        // Between the entries of the page's lists over T: the frequencies of the first list and the flux
+        // densities measured at the list's frequency below f.
+        QVector<double> frequencies;
+        for (const QString& entry : PvFrequencyEntriesOverT())
+            frequencies << ParseDecimal(entry);
+        double below = 0;
+        for (double fi : frequencies)
+            if (fi <= f)
+                below = fi;
+        const QVector<double> fluxDensities = below > 0 ? PvFluxDensitiesMeasured(dm, material.id, below,
+                                                                                 PvListReferenceTemperature)
+                                                        : QVector<double>{};
+        value = InterpolatePv(f, b, frequencies, fluxDensities, [&](double fi, double bj) {
+            bool exact = false;
+            return PvAt(dm, material, perMass, fi, bj, t, exact);
+        });
+        if (value == 0.0)
+            throw ECalcRefusal("No valid values!");
+    }
+    Add(r, "Pv", unit, value, 2);
+    return r;
+}
+
+const std::vector<std::string> ComplexQuantities = {"mus'", "mus''", "tand/mui", "mup'", "mup''", "Z", "gp"};
+
+TCalcResult RunComplex(TCalcSession& session, const TInputValues& in)
+{
+    TCalcResult r;
+    const TMaterialData& material = session.ChooseMaterial(in, TMaterialListKind::mlValid);
+    SelectMaterial(r, material);
+    const double mui = Value(material.mui);
+    if (mui <= 0)
+        throw ECalcRefusal(NoDataMessage);
+    const int index = in.Choice("quantity");
+    const auto quantity = static_cast<TComplexQuantity>(index);
+    const std::vector<TComplexPermeabilityRow> rows = ComplexPermeabilityCurve(session.Dm(), material.id);
+    if (rows.empty())
+        throw ECalcRefusal(NoDataMessage);
+    const auto valueOf = [&](const TComplexPermeabilityRow& row) {
+        return ComplexParameterValue(quantity, row.f, row.muReal, row.muImag, mui);
+    };
+    static const char* const units[] = {"", "", "", "", "", "\xCE\xA9/mm", "ps"};
+    if (in.Given("f")) {
+        const double x = in.Number("f");
+        bool found = false;
+        for (size_t i = 1; i < rows.size() && !found; ++i)
+            if (rows[i - 1].f <= x && x <= rows[i].f) {
+                AddUnrounded(r, ComplexQuantities[size_t(index)], units[index],
+                             InterpolateLinear({rows[i - 1].f, valueOf(rows[i - 1])}, {rows[i].f, valueOf(rows[i])}, x));
+                found = true;
+            }
+        if (!found)
+            throw ECalcRefusal("f lies outside the measured frequency range");
+    }
+    TResultCurve c{Std(material.name) + " " + ComplexQuantities[size_t(index)], "f", "kHz",
+                   ComplexQuantities[size_t(index)], units[index], {}};
+    for (const TComplexPermeabilityRow& row : rows)
+        if (const double v = valueOf(row); v > 0)
+            c.points.push_back({row.f, v});
+    r.curves.push_back(std::move(c));
+    return r;
+}
+
+TCalcResult RunSteinmetz(TCalcSession& session, const TInputValues& in)
+{
+    TCalcResult r;
+    const TMaterialData& material = session.ChooseMaterial(in, TMaterialListKind::mlWithLossData);
+    SelectMaterial(r, material);
+    const int over = in.Choice("over");
+    const TPvCurveAxis axes[] = {TPvCurveAxis::pcaTemperature, TPvCurveAxis::pcaFrequency,
+                                 TPvCurveAxis::pcaFluxDensity};
+    const auto text = [&](const char* name) {
+        return in.Given(name) ? FloatToDotStr(in.Number(name)) : QString();
+    };
+    // Over T the operating point is f and B, over f it is T (and B when given), over B it is f and T.
+    const QString f = over == 1 ? QString() : text("f");
+    const QString b = over == 2 ? QString() : text("B");
+    const QString t = over == 0 ? QString() : text("T");
+    TDm& dm = session.Dm();
+    TCvnQuery* query = dm.fdqrySteinmetz;
+    TQueryCloser closer{query};
+    try {
+        OpenSteinmetzCoefficients(dm, material.id, axes[over], f, b, t);
+    } catch (const ECvnError&) {
+        throw ECalcRefusal(NoDataMessage);
+    }
+    static const char* const firstTitles[] = {"T [\xC2\xB0" "C]", "f [kHz]", "B [mT]"};
+    TResultTable table{{firstTitles[over], "Pvsin [kW/m3]", "\xCE\xB1 [-]", "\xCE\xB2 [-]"}, {}};
+    for (query->First(); !query->Eof(); query->Next()) {
+        std::vector<std::string> row;
+        for (int c = 0; c < 4; ++c)
+            row.push_back(Std(query->Field(c).AsString().trimmed()));
+        table.rows.push_back(std::move(row));
+    }
+    if (table.rows.empty())
+        throw ECalcRefusal(NoDataMessage);
+    r.table = std::move(table);
+    return r;
+}
+
+std::vector<TCommandSpec> MakeCommands()
+{
+    const std::vector<TOptionSpec> core = CoreOptions();
+    std::vector<TCommandSpec> c;
+    c.push_back({"al", "AL value and air gap, L and N, fringe flux by K-factors",
+                 "AL value tab: the air gap of an AL value (or the AL of an air gap) without fringe flux, with "
+                 "--N the inductance of N turns (or with --L the AL for L), with --fringe the air gap with the "
+                 "fringe flux of the core's measured K-factors.",
+                 Join(core, {MaterialOption(), Quantity("AL", K::AlValue, "1nH", "AL value"),
+                             Quantity("s", K::Length, "", "air gap (instead of --AL)"),
+                             Quantity("N", K::Number, "", "number of turns (L - AL group)"),
+                             Quantity("L", K::Inductance, "", "inductance, with --N gives the AL"),
+                             Flag("fringe", "the air gap with fringe flux (E cores, QA1 and QA2)")}),
+                 true, false, RunAl});
+    c.push_back({"mue-t", "effective permeability of a gapped core over temperature",
+                 "mue(T) tab: mue of the gapped core at 25 degC and the curve mue(T) over the material's measured "
+                 "initial permeability (or its change against T1 with --relative).",
+                 Join(core, {MaterialOption(), Quantity("s", K::Length, "0", "air gap"),
+                             Flag("relative", "the relative change against mue(T1) in %"),
+                             Quantity("T1", K::Temperature, "25C", "reference temperature of --relative")}),
+                 true, true, RunMueT});
+    c.push_back({"ptrans", "transmissible power of a converter transformer",
+                 "Ptrans tab: flux density sweep, current density and transmissible power for the admissible "
+                 "temperature rises of ferrite and winding. Cores with a thermal resistance, materials with a "
+                 "temperature rise.",
+                 Join(core, {MaterialOption(),
+                             Choice("converter", {"push-pull", "single-ended", "flyback"}, "converter type"),
+                             Quantity("f", K::Frequency, "25kHz", "operating frequency"),
+                             Quantity("Rth", K::ThermalResistance, "", "thermal resistance (default: the core's Rth)"),
+                             Quantity("dTCu", K::TemperatureRise, "", "temperature rise of the winding (default: half the material's dT)"),
+                             Quantity("dTFe", K::TemperatureRise, "", "temperature rise of the ferrite (default: half the material's dT)"),
+                             Quantity("fCu", K::Number, "0.4", "copper space factor"),
+                             Quantity("RacRdc", K::Number, "1", "AC-resistance factor of the winding")}),
+                 true, false, RunPtrans});
+    c.push_back({"dc-bias", "gapped inductor with DC current (Langevin model)",
+                 "DC-BIAS tab: operating point, air gap, AL, turns, mue and the thickest wire that fits, for L, "
+                 "Idc and the admissible drop of the reversible permeability; the bias curve of the plot data.",
+                 Join(core, {MaterialOption(), Quantity("L", K::Inductance, "1mH", "required inductance"),
+                             Quantity("Idc", K::Current, "1A", "DC current"),
+                             Quantity("dmurev", K::Percent, "10%", "admissible drop of the reversible permeability"),
+                             Choice("T", {"25", "100"}, "temperature of Bs and mua in degC: 25 or 100"),
+                             Quantity("plot-AL", K::AlValue, "", "AL of the curve (default: the design's)"),
+                             Quantity("plot-N", K::Number, "", "turns of the curve and the wire (default: the design's)"),
+                             Choice("x-axis", {"Idc", "Hdc"}, "curve x axis"),
+                             Choice("y-axis", {"Lrev", "murev", "energy", "murev/mue"}, "curve y axis")}),
+                 true, true, RunDCBias});
+    c.push_back({"harmonic", "third-harmonic attenuation of a small-signal transformer",
+                 "Harmonic distortion tab (input N1:N2, L1, R1, R2): turns, AL and wires of the winding, and the "
+                 "attenuation k3c of the third harmonic in the circuit.",
+                 Join(core, {MaterialOption(), Quantity("n1", K::Number, "1", "turn ratio N1:N2, primary side"),
+                             Quantity("n2", K::Number, "1", "turn ratio N1:N2, secondary side"),
+                             Quantity("L1", K::Inductance, "1mH", "primary inductance at 25 degC"),
+                             Quantity("R1", K::Resistance, "1Ohm", "primary resistance"),
+                             Quantity("R2", K::Resistance, "1Ohm", "secondary resistance"),
+                             Quantity("fCu", K::Number, "0.5", "copper filling factor"),
+                             Quantity("f", K::Frequency, "1kHz", "frequency"),
+                             Quantity("U", K::Number, "1", "voltage [V rms]"),
+                             Quantity("Rs", K::Resistance, "1Ohm", "source resistance"),
+                             Quantity("Rl", K::Resistance, "1Ohm", "load resistance"),
+                             Quantity("T", K::Temperature, "25C", "temperature")}),
+                 true, false, RunHarmonic});
+    c.push_back({"wire", "winding wire, fill factor, Rdc and Rac (Dowell)",
+                 "Wire tab: the thickest catalogue wire whose N turns fit the layers over the coil height, the "
+                 "window fill factor, Rdc, the skin depth and Rac at f; the curve Rac/Rdc over frequency.",
+                 Join(core, {Quantity("N", K::Number, "", "total number of turns (required)"),
+                             Quantity("layers", K::Number, "1", "number of layers"),
+                             Quantity("f", K::Frequency, "10kHz", "frequency of Rac")}),
+                 true, true, RunWire});
+    std::vector<std::string> converters;
+    for (const char* name : {"sinusoidal", "push-pull", "cont-flyback", "discont-flyback", "zcs", "zvs"})
+        converters.push_back(name);
+    c.push_back({"nonsin", "core loss density with non-sinusoidal flux",
+                 "Non-sinusoidal tab: equivalent sine frequency ratio, loss ratio and loss density of a converter "
+                 "wave form at B, f and T of the catalogue's grid (QA2 to QA6).",
+                 {MaterialOption(), Choice("converter", converters, "wave form"),
+                  Quantity("duty", K::Number, "0.5", "duty cycle"),
+                  Quantity("extinction", K::Number, "0.897", "extinction cycle (discont-flyback)"),
+                  Quantity("B", K::FluxDensity, "25mT", "flux density: 25, 50, 100, 141, 200 or 300 mT"),
+                  Quantity("f", K::Frequency, "50kHz", "frequency: 50, 100, 200, 300, 500 or 700 kHz"),
+                  Quantity("T", K::Temperature, "25C", "temperature: 25, 40, 60, 80, 100 or 120 degC"),
+                  Choice("over", {"f", "B", "T"}, "curve x axis")},
+                 true, true, RunNonSin});
+    c.push_back({"impedance", "impedance of N turns on a ring core over frequency",
+                 "Impedance tab: |Z| of N turns from the measured complex permeability, at f and as a curve.",
+                 Join(core, {MaterialOption(), Quantity("N", K::Number, "1", "number of turns (1 to 100000)"),
+                             Quantity("f", K::Frequency, "", "frequency of the point")}),
+                 true, true, RunImpedance});
+    c.push_back({"mui", "initial permeability over temperature",
+                 "Initial permeability tab: mui at T between the measured points, and the measured curve.",
+                 {MaterialOption(), Quantity("T", K::Temperature, "", "temperature of the point")}, true, true,
+                 RunMui});
+    c.push_back({"pv", "power loss density: a point or a measured curve",
+                 "Power loss tab: Pv at f, B and T (measured or interpolated in log-log space); with --over the "
+                 "measured curve over T (at f and B), f (at B and T) or B (at f and T).",
+                 {MaterialOption(), Quantity("f", K::Frequency, "100kHz", "frequency"),
+                  Quantity("B", K::FluxDensity, "200mT", "flux density"),
+                  Quantity("T", K::Temperature, "100C", "temperature"),
+                  Choice("over", {"T", "f", "B"}, "the curve's x axis (a curve instead of a point)"),
+                  Flag("per-mass", "loss per mass [mW/g] instead of per volume")},
+                 true, true, RunPv});
+    c.push_back({"mua", "amplitude permeability over B or H",
+                 "Amplitude permeability tab: mua and H at B (or mua and B at H), and the measured curve.",
+                 {MaterialOption(), Choice("T", {"25", "100"}, "temperature in degC: 25 or 100"),
+                  Quantity("B", K::FluxDensity, "", "flux density of the point"),
+                  Quantity("H", K::FieldStrength, "", "field strength of the point (curve over H)")},
+                 true, true, RunMua});
+    c.push_back({"complex", "complex permeability quantities over frequency",
+                 "Complex permeability tab: one of mus', mus'', tand/mui, mup', mup'', Z (Ohm/mm), gp (ps) at f "
+                 "and over frequency.",
+                 {MaterialOption(), Choice("quantity", ComplexQuantities, "the quantity"),
+                  Quantity("f", K::Frequency, "", "frequency of the point")},
+                 true, true, RunComplex});
+    c.push_back({"steinmetz", "Steinmetz coefficients of a material",
+                 "Steinmetz view of the power loss tab: Pv_sin, alpha and beta over T (at f and B), over f (at T, "
+                 "and B when given) or over B (at f and T).",
+                 {MaterialOption(), Choice("over", {"T", "f", "B"}, "the table's first column"),
+                  Quantity("f", K::Frequency, "", "frequency"), Quantity("B", K::FluxDensity, "", "flux density"),
+                  Quantity("T", K::Temperature, "", "temperature")},
+                 true, false, RunSteinmetz});
+    return c;
+}
+} // namespace
+
+const std::vector<TCommandSpec>& CalculationCommands()
+{
+    static const std::vector<TCommandSpec> commands = MakeCommands();
+    return commands;
+}
+
+const TCommandSpec* FindCommand(const std::string& name)
+{
+    for (const TCommandSpec& c : CalculationCommands())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+// ---- Inputs --------------------------------------------------------------------------------------------------
+
+TInputValues::TInputValues(const TCommandSpec& command, TRawInputs raw) : FCommand(command), FRaw(std::move(raw)) {}
+
+const TOptionSpec& TInputValues::Spec(const std::string& name) const
+{
+    for (const TOptionSpec& o : FCommand.options)
+        if (o.name == name)
+            return o;
+    throw std::logic_error("no option " + name + " in " + FCommand.name);
+}
+
+bool TInputValues::Given(const std::string& name) const
+{
+    const auto it = FRaw.find(name);
+    return it != FRaw.end() && !it->second.empty();
+}
+
+std::string TInputValues::Text(const std::string& name) const
+{
+    return Given(name) ? FRaw.at(name) : Spec(name).defaultText;
+}
+
+double TInputValues::Number(const std::string& name) const
+{
+    const TOptionSpec& spec = Spec(name);
+    const std::string text = Text(name);
+    if (text.empty())
+        throw ECalcUsage("--" + name + " is required");
+    std::string error;
+    const std::optional<double> value = ParseQuantity(text, spec.kind, &error);
+    if (!value)
+        throw ECalcUsage("--" + name + ": " + error);
+    return *value;
+}
+
+int TInputValues::Choice(const std::string& name) const
+{
+    const TOptionSpec& spec = Spec(name);
+    const std::string text = Text(name);
+    for (size_t i = 0; i < spec.choices.size(); ++i)
+        if (spec.choices[i] == text)
+            return int(i);
+    // A number typed for a temperature choice ("100C") picks the item of that value.
+    if (std::optional<double> v = ParseQuantity(text, TQuantityKind::Temperature))
+        for (size_t i = 0; i < spec.choices.size(); ++i)
+            if (std::optional<double> item = ParseQuantity(spec.choices[i], TQuantityKind::Number); item && *item == *v)
+                return int(i);
+    std::string all;
+    for (const std::string& c : spec.choices)
+        all += (all.empty() ? "" : ", ") + c;
+    throw ECalcUsage("--" + name + " must be one of " + all);
+}
+
+bool TInputValues::Flag(const std::string& name) const
+{
+    const std::string text = Text(name);
+    if (text.empty() || text == "0" || text == "false" || text == "no" || text == "off")
+        return false;
+    if (text == "1" || text == "true" || text == "yes" || text == "on")
+        return true;
+    throw ECalcUsage("--" + name + " takes 1 or 0");
+}

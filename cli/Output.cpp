@@ -1,0 +1,189 @@
+#include "cli/Output.h"
+#include "compute/NumberText.h"
+#include <algorithm>
+#include <cmath>
+
+std::string NumberText(double value)
+{
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value > 0 ? "inf" : "-inf";
+    return FloatToDotStr(value).toStdString();
+}
+
+namespace {
+std::string WithUnit(const std::string& name, const std::string& unit)
+{
+    return unit.empty() ? name : name + " [" + unit + "]";
+}
+
+// The value as the page shows it: the text, the rounded number, or the number itself.
+std::string ShownText(const TResultValue& v)
+{
+    if (!v.text.empty())
+        return v.text;
+    return NumberText(v.shown ? *v.shown : v.value);
+}
+
+// Width of a UTF-8 text in characters.
+size_t Width(const std::string& s)
+{
+    return size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string Padded(const std::string& s, size_t width) { return s + std::string(width > Width(s) ? width - Width(s) : 0, ' '); }
+
+nlohmann::ordered_json Number(double value)
+{
+    // JSON has no infinity or NaN: such a value is null.
+    return std::isfinite(value) ? nlohmann::ordered_json(value) : nlohmann::ordered_json(nullptr);
+}
+} // namespace
+
+void WriteTable(std::ostream& out, const TCalcResult& result, bool withCurves)
+{
+    out << result.command;
+    for (size_t i = 0; i < result.selection.size(); ++i)
+        out << (i == 0 ? ": " : ", ") << result.selection[i].first << " " << result.selection[i].second;
+    out << "\n";
+    size_t nameWidth = 0, valueWidth = 0;
+    for (const TResultValue& v : result.values) {
+        nameWidth = std::max(nameWidth, Width(v.name));
+        valueWidth = std::max(valueWidth, Width(ShownText(v)));
+    }
+    for (const TResultValue& v : result.values)
+        out << "  " << Padded(v.name, nameWidth) << "  " << Padded(ShownText(v), valueWidth)
+            << (v.unit.empty() ? "" : "  " + v.unit) << "\n";
+    if (result.table) {
+        std::vector<size_t> widths;
+        for (const std::string& c : result.table->columns)
+            widths.push_back(Width(c));
+        for (const auto& row : result.table->rows)
+            for (size_t i = 0; i < row.size() && i < widths.size(); ++i)
+                widths[i] = std::max(widths[i], Width(row[i]));
+        out << " ";
+        for (size_t i = 0; i < widths.size(); ++i)
+            out << " " << Padded(result.table->columns[i], widths[i]);
+        out << "\n";
+        for (const auto& row : result.table->rows) {
+            out << " ";
+            for (size_t i = 0; i < row.size() && i < widths.size(); ++i)
+                out << " " << Padded(row[i], widths[i]);
+            out << "\n";
+        }
+    }
+    if (withCurves)
+        for (const TResultCurve& c : result.curves) {
+            out << "curve " << c.title << ": " << WithUnit(c.xName, c.xUnit) << ", " << WithUnit(c.yName, c.yUnit)
+                << "\n";
+            for (const auto& [x, y] : c.points)
+                out << "  " << NumberText(x) << "  " << NumberText(y) << "\n";
+        }
+}
+
+nlohmann::ordered_json ResultJson(const TCalcResult& result, bool withCurves, int line)
+{
+    nlohmann::ordered_json j;
+    if (line > 0)
+        j["line"] = line;
+    j["command"] = result.command;
+    for (const auto& [key, value] : result.selection)
+        j[key] = value;
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (const TResultValue& v : result.values) {
+        nlohmann::ordered_json item;
+        item["value"] = Number(v.value);
+        if (v.shown)
+            item["shown"] = Number(*v.shown);
+        if (!v.text.empty())
+            item["text"] = v.text;
+        item["unit"] = v.unit;
+        values[v.name] = item;
+    }
+    j["results"] = values;
+    if (result.table) {
+        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        for (const auto& row : result.table->rows) {
+            nlohmann::ordered_json r;
+            for (size_t i = 0; i < row.size() && i < result.table->columns.size(); ++i)
+                r[result.table->columns[i]] = row[i];
+            rows.push_back(r);
+        }
+        j["table"] = rows;
+    }
+    if (withCurves) {
+        nlohmann::ordered_json curves = nlohmann::ordered_json::array();
+        for (const TResultCurve& c : result.curves) {
+            nlohmann::ordered_json curve;
+            curve["title"] = c.title;
+            curve["x"] = {{"name", c.xName}, {"unit", c.xUnit}};
+            curve["y"] = {{"name", c.yName}, {"unit", c.yUnit}};
+            nlohmann::ordered_json points = nlohmann::ordered_json::array();
+            for (const auto& [x, y] : c.points)
+                points.push_back({Number(x), Number(y)});
+            curve["points"] = points;
+            curves.push_back(curve);
+        }
+        j["curves"] = curves;
+    }
+    if (!result.warnings.empty())
+        j["warnings"] = result.warnings;
+    return j;
+}
+
+std::string CsvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+void WriteCsv(std::ostream& out, const TCalcResult& result)
+{
+    if (!result.curves.empty()) {
+        const TResultCurve& c = result.curves.front();
+        out << CsvField(WithUnit(c.xName, c.xUnit)) << "," << CsvField(WithUnit(c.yName, c.yUnit)) << "\n";
+        for (const auto& [x, y] : c.points)
+            out << NumberText(x) << "," << NumberText(y) << "\n";
+        return;
+    }
+    if (result.table) {
+        for (size_t i = 0; i < result.table->columns.size(); ++i)
+            out << (i ? "," : "") << CsvField(result.table->columns[i]);
+        out << "\n";
+        for (const auto& row : result.table->rows) {
+            for (size_t i = 0; i < row.size(); ++i)
+                out << (i ? "," : "") << CsvField(row[i]);
+            out << "\n";
+        }
+        return;
+    }
+    std::string header, line;
+    for (const TResultValue& v : result.values) {
+        header += (header.empty() ? "" : ",") + CsvField(WithUnit(v.name, v.unit));
+        line += (line.empty() ? "" : ",") + CsvField(ShownText(v));
+    }
+    out << header << "\n" << line << "\n";
+}
+
+std::string BatchCsvHeader(const TCalcResult& result)
+{
+    std::string header = "line";
+    for (const TResultValue& v : result.values)
+        header += "," + CsvField(WithUnit(v.name, v.unit));
+    return header;
+}
+
+std::string BatchCsvLine(const TCalcResult& result, int line, const TCalcResult& headerResult)
+{
+    std::string text = std::to_string(line);
+    for (const TResultValue& h : headerResult.values) {
+        const TResultValue* v = result.Find(h.name);
+        text += "," + (v ? CsvField(ShownText(*v)) : std::string());
+    }
+    return text;
+}
