@@ -4,6 +4,7 @@
 #include "controls/CvnChart.h"
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"
+#include "core/CoreSelection.h"
 #include "core/UserCoreModel.h"
 #include "core/tsAlValue.h"
 #include "core/tsDCBias.h"
@@ -68,12 +69,10 @@ TfrmCore::TfrmCore(QWidget* owner, bool buildHiddenTabsLater) : TInjectedCvnForm
     setWindowTitle(QStringLiteral("Core and material selection"));
     FDm = &DataModule();
 
-    fdqryCoreHeadList = new TCoreListModel(this);
-    fdqryCoreHeadList->setObjectName(QStringLiteral("fdqryCoreHeadList"));
-    fdqryCoreList = new TCoreListModel(this);
-    fdqryCoreList->setObjectName(QStringLiteral("fdqryCoreList"));
-    fdqryMaterialList = new TMaterialListModel(this);
-    fdqryMaterialList->setObjectName(QStringLiteral("fdqryMaterialList"));
+    FSelection = new TCoreSelection(*FDm, this);
+    fdqryCoreHeadList = FSelection->HeadList();
+    fdqryCoreList = FSelection->CalcList();
+    fdqryMaterialList = FSelection->MaterialList();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -92,27 +91,17 @@ TfrmCore::TfrmCore(QWidget* owner, bool buildHiddenTabsLater) : TInjectedCvnForm
             BuildTab(tab);
 
     connect(dblkcbbCore, &QComboBox::activated, this, [this](int index) {
-        if (index < 0)
-            return;
-        fdqryCoreHeadList->Locate(dblkcbbCore->itemData(index).toLongLong());
-        dblkcbbCoreClick();
+        if (index >= 0 && FSelection->ChooseCore(dblkcbbCore->itemData(index).toLongLong(), ThermalRows()))
+            dblkcbbCoreClick();
     });
     connect(dblkcbbMaterial, &QComboBox::activated, this, [this](int index) {
-        if (index < 0)
-            return;
-        fdqryMaterialList->Locate(dblkcbbMaterial->itemData(index).toLongLong());
-        dblkcbbMaterialClick();
+        if (index >= 0 && FSelection->ChooseMaterial(dblkcbbMaterial->itemData(index).toLongLong()))
+            dblkcbbMaterialClick();
     });
-    // A box changed by the user (mouse or keyboard) narrows the calculation row; the program's own settings
-    // of the boxes are followed by the filter anyway.
-    connect(cbLowProfile, &TQelCheckBox::CheckChange, this, [this] {
-        if (!FUpdatingVariants)
-            cbLowProfileClick();
-    });
-    connect(cbWithHole, &TQelCheckBox::CheckChange, this, [this] {
-        if (!FUpdatingVariants)
-            cbWithHoleClick();
-    });
+    // A box changed by the user (mouse or keyboard) narrows the calculation row; the boxes set by the program
+    // (signals blocked) only show the variant in force.
+    connect(cbLowProfile, &TQelCheckBox::CheckChange, this, &TfrmCore::cbLowProfileClick);
+    connect(cbWithHole, &TQelCheckBox::CheckChange, this, &TfrmCore::cbWithHoleClick);
     // A click on the temperature already chosen changes nothing.
     connect(rgTemperature, &TRadioGroup::ItemChosen, this, &TfrmCore::rgTemperatureClick);
     connect(nmbrbxTurns, &QSpinBox::valueChanged, this, &TfrmCore::nmbrbxTurnsChange);
@@ -300,9 +289,9 @@ void TfrmCore::Loaded()
 
 void TfrmCore::FormCreate()
 {
-    // 1. The lists, from the catalogue's rows read once; the calculation row follows in step 9.
-    FilterCoreHeadList();
-    FilterMaterialList();
+    // 1. The lists, from the catalogue's rows read once, with the calculation row of the first core.
+    FSelection->FilterCores(FSelection->CoreFilter(), ThermalRows());
+    FSelection->FilterMaterials(FSelection->MaterialFilter());
     // 2. First tab, with its filters and help topic.
     {
         const QSignalBlocker blocker(pgMain);
@@ -312,12 +301,12 @@ void TfrmCore::FormCreate()
     pgMain->update();
     // 3. - 8. The temperature choice; the µe(T) chart's title, lists and start values of the tabs built.
     FillTemperatureRadioGroup(rgTemperature);
+    FSelection->ChooseTemperature(GetRadioGroupItemValue(rgTemperature));
     FListsOpen = true;
     for (TCoreTab* tab : BuiltTabs())
         tab->Init();
-    // 9. Variants and calculation row of the chosen core.
+    // 9. Variant boxes of the chosen core.
     UpdateCoreVariantOptions();
-    ApplyCoreVariantFilter();
     // 10. User cores.
     FDataOverview->ReadUserCores(false);
 }
@@ -368,7 +357,6 @@ void TfrmCore::SetControlsVisibility()
 {
     TBusyCursor busy;
     try {
-        const bool hadCore = HeadCore() != nullptr;
         const qint64 coreId = fdqryCoreHeadList->CurrentId();
         const int index = pgMain->currentIndex();
         TCoreTab* tab = index >= 0 && index < FTabs.size() && FTabBuilt[index] ? FTabs[index] : nullptr;
@@ -387,21 +375,14 @@ void TfrmCore::SetControlsVisibility()
 
         if (tab)
             tab->Entering();
+        // The filters show the user's core and material where they admit them, otherwise the first one listed;
+        // the calculation row follows the core shown, so that what the drop-down list shows is what is computed.
         if (strip.cores)
             SetCoreHeadFilter(*strip.cores);
         if (strip.materials)
             SetMaterialFilter(*strip.materials);
-
-        // The filters kept the remembered core and material where they admit them. A core that the new filter
-        // does not admit is replaced by the first one listed: the calculation row follows, so that what the
-        // drop-down list shows is what is computed.
-        const bool coreReplaced = HeadCore() && (!hadCore || HeadCore()->id != coreId);
-        if (coreReplaced) {
-            UpdateCoreVariantOptions();
+        if (strip.reapplyVariant && fdqryCoreHeadList->CurrentId() == coreId)
             ApplyCoreVariantFilter();
-        } else if (strip.reapplyVariant) {
-            ApplyCoreVariantFilter();
-        }
         if (tab)
             tab->Entered();
         RestoreSelection();
@@ -412,37 +393,21 @@ void TfrmCore::SetControlsVisibility()
 
 void TfrmCore::SetCoreHeadFilter(TCoreListKind kind)
 {
-    FCoreHeadKind = kind;
-    FilterCoreHeadList();
+    FSelection->FilterCores(kind, ThermalRows());
+    RestoreSelection();
 }
 
 void TfrmCore::SetMaterialFilter(TMaterialListKind kind)
 {
-    FMaterialKind = kind;
-    FilterMaterialList();
-}
-
-void TfrmCore::FilterCoreHeadList()
-{
-    const TCoreData* chosen = HeadCore();
-    const qint64 chosenId = chosen ? chosen->id : 0;
-    const TDm::TCoreRows cores = FDm->Cores();
-    fdqryCoreHeadList->SetRows(cores, FilterRows(*cores, FCoreHeadKind, CoreAdmitted));
-    if (chosen)
-        fdqryCoreHeadList->Locate(chosenId);
+    FSelection->FilterMaterials(kind);
     RestoreSelection();
 }
 
-void TfrmCore::FilterMaterialList()
-{
-    const TMaterialData* chosen = Material();
-    const qint64 chosenId = chosen ? chosen->id : 0;
-    const TDm::TMaterialRows materials = FDm->Materials();
-    fdqryMaterialList->SetRows(materials, FilterRows(*materials, FMaterialKind, MaterialAdmitted));
-    if (chosen)
-        fdqryMaterialList->Locate(chosenId);
-    RestoreSelection();
-}
+TCoreListKind TfrmCore::CoreHeadFilter() const { return FSelection->CoreFilter(); }
+
+TMaterialListKind TfrmCore::MaterialFilter() const { return FSelection->MaterialFilter(); }
+
+bool TfrmCore::ThermalRows() const { return pgMain->currentIndex() == ctPtrans; }
 
 void TfrmCore::RestoreSelection()
 {
@@ -450,8 +415,11 @@ void TfrmCore::RestoreSelection()
         const QSignalBlocker blocker(dblkcbbCore);
         dblkcbbCore->setCurrentIndex(fdqryCoreHeadList->CurrentRow());
     }
-    const QSignalBlocker blocker(dblkcbbMaterial);
-    dblkcbbMaterial->setCurrentIndex(fdqryMaterialList->CurrentRow());
+    {
+        const QSignalBlocker blocker(dblkcbbMaterial);
+        dblkcbbMaterial->setCurrentIndex(fdqryMaterialList->CurrentRow());
+    }
+    UpdateCoreVariantOptions();
 }
 
 bool TfrmCore::ChooseCore(qint64 coreId)
@@ -476,60 +444,23 @@ bool TfrmCore::ChooseMaterial(qint64 materialId)
 
 void TfrmCore::UpdateCoreVariantOptions()
 {
-    FUpdatingVariants = true;
-    struct TGuard {
-        bool& flag;
-        ~TGuard() { flag = false; }
-    } guard{FUpdatingVariants};
-    cbLowProfile->setEnabled(false);
-    cbLowProfile->SetChecked(false);
-    cbWithHole->setEnabled(false);
-    cbWithHole->SetChecked(false);
-    const TCoreData* head = HeadCore();
-    if (!head)
-        return;
-    // Every catalogue row of the name offers its variant; a listed row's variant is the one pre-checked.
-    for (const TCoreData& row : *FDm->Cores()) {
-        if (row.name != head->name)
-            continue;
-        const bool valid = row.valid == 1;
-        if (row.lowProfile == 1) {
-            cbLowProfile->setEnabled(true);
-            if (valid)
-                cbLowProfile->SetChecked(true);
-        }
-        if (row.withHole == 1) {
-            cbWithHole->setEnabled(true);
-            if (valid)
-                cbWithHole->SetChecked(true);
-        }
-    }
+    // A box is enabled when some row of the core's name has the feature, and shows the variant in force.
+    const TCoreVariantOptions options = FSelection->VariantOptions();
+    const QSignalBlocker lowBlocker(cbLowProfile);
+    const QSignalBlocker holeBlocker(cbWithHole);
+    cbLowProfile->setEnabled(options.lowProfileOffered);
+    cbLowProfile->SetChecked(FSelection->LowProfile());
+    cbWithHole->setEnabled(options.withHoleOffered);
+    cbWithHole->SetChecked(FSelection->WithHole());
 }
 
-void TfrmCore::ApplyCoreVariantFilter()
-{
-    const TCoreData* head = HeadCore();
-    const TDm::TCoreRows cores = FDm->Cores();
-    fdqryCoreList->SetRows(cores, head ? CoreVariantRows(*cores, head->name, cbLowProfile->Checked(),
-                                                         cbWithHole->Checked(), pgMain->currentIndex() == ctPtrans,
-                                                         head->id)
-                                       : std::vector<const TCoreData*>{});
-}
+void TfrmCore::ApplyCoreVariantFilter() { FSelection->ApplyVariant(ThermalRows()); }
 
 void TfrmCore::UserCoresChanged()
 {
-    // The core lists read again with their filters; a new user core shows at once where the filter admits it.
-    const bool hadCore = HeadCore() != nullptr;
-    const qint64 coreId = hadCore ? HeadCore()->id : 0;
-    const QString coreName = hadCore ? HeadCore()->name : QString();
-    FDm->ReloadCores();
-    FilterCoreHeadList();
-    ApplyCoreVariantFilter();
-    // A chosen core that was renamed or deleted: its calculation row follows the core now shown.
-    if (HeadCore() && (!hadCore || HeadCore()->id != coreId || HeadCore()->name != coreName)) {
-        UpdateCoreVariantOptions();
-        ApplyCoreVariantFilter();
-    }
+    // The core lists read again with their filters; a new user core shows at once where the filter admits it,
+    // and a chosen core that was renamed or deleted takes the calculation row of the core now shown.
+    FSelection->ReloadCores(ThermalRows());
     RestoreSelection();
 }
 
@@ -542,7 +473,6 @@ void TfrmCore::RecalculateActivePage()
 void TfrmCore::CoreChanged()
 {
     UpdateCoreVariantOptions();
-    ApplyCoreVariantFilter();
     RecalculateActivePage();
 }
 
@@ -550,9 +480,12 @@ void TfrmCore::dblkcbbCoreClick() { CoreChanged(); }
 
 void TfrmCore::dblkcbbMaterialClick() { RecalculateActivePage(); }
 
-void TfrmCore::cbLowProfileClick() { ApplyCoreVariantFilter(); }
+void TfrmCore::cbLowProfileClick()
+{
+    FSelection->ChooseVariant(cbLowProfile->Checked(), cbWithHole->Checked(), ThermalRows());
+}
 
-void TfrmCore::cbWithHoleClick() { ApplyCoreVariantFilter(); }
+void TfrmCore::cbWithHoleClick() { cbLowProfileClick(); }
 
 void TfrmCore::dsCoreHeadListDataChange()
 {
@@ -575,6 +508,7 @@ void TfrmCore::dsCoreListDataChange()
 
 void TfrmCore::rgTemperatureClick()
 {
+    FSelection->ChooseTemperature(GetRadioGroupItemValue(rgTemperature));
     for (TCoreTab* tab : BuiltTabs())
         tab->TemperatureChanged();
 }
@@ -659,4 +593,4 @@ void TfrmCore::SetTabDefaultAction(QWidget* page, QAction* action, QPushButton* 
         button->setDefault(true);
 }
 
-int TfrmCore::SelectedTemperature() const { return GetRadioGroupItemValue(rgTemperature); }
+int TfrmCore::SelectedTemperature() const { return FSelection->Temperature(); }

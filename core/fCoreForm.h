@@ -47,6 +47,7 @@ class TUserCoreModel;
 class TUserCoreGrid;
 struct TDCBiasDesign;
 class TCoreTab;
+class TCoreSelection;
 class TDataOverviewTab;
 class TAlValueTab;
 class TUeTTab;
@@ -99,10 +100,12 @@ public:
     static int HelpContextOfTab(int index);
 
     // Shared selection state --------------------------------------------------------------------------------
+    // The selection (core/CoreSelection.h) owns the lists and the user's choices; the strip shows them.
     // fdqryCoreHeadList: the cores offered (current row = the chosen core, "default data"); fdqryCoreList: the
     // calculation rows of the chosen name and variant (current row = the calculation row); fdqryMaterialList:
     // the materials offered (current row = the chosen material). Lists over the catalogue's rows read once,
     // filtered in memory for the active tab.
+    TCoreSelection* Selection() const { return FSelection; }
     TCoreListModel* fdqryCoreHeadList = nullptr;
     TCoreListModel* fdqryCoreList = nullptr;
     TMaterialListModel* fdqryMaterialList = nullptr;
@@ -178,7 +181,7 @@ public:
     void UpdateCoreVariantOptions();
     // Moves the calculation row to the chosen core's name and variant.
     void ApplyCoreVariantFilter();
-    // The drop-down lists show the current rows of their lists.
+    // The drop-down lists show the current rows of their lists, the check boxes the variant in force.
     void RestoreSelection();
     // The user cores changed: the core lists are read again, keeping the chosen core where it still exists.
     void UserCoresChanged();
@@ -189,8 +192,8 @@ public:
     // Which cores and materials the two filtered lists offer.
     void SetCoreHeadFilter(TCoreListKind kind);
     void SetMaterialFilter(TMaterialListKind kind);
-    TCoreListKind CoreHeadFilter() const { return FCoreHeadKind; }
-    TMaterialListKind MaterialFilter() const { return FMaterialKind; }
+    TCoreListKind CoreHeadFilter() const;
+    TMaterialListKind MaterialFilter() const;
     // Makes a core / material the chosen one as a user's choice in the drop-down list does (false when the
     // list does not offer it).
     bool ChooseCore(qint64 coreId);
@@ -222,10 +225,8 @@ private:
     void CreateSelectionStrip(QWidget* strip);
     void CreatePages();
     void FormCreate();
-    // The lists' rows again from the catalogue's rows with their filters, keeping the chosen core and material
-    // where the filter admits them (otherwise the first row).
-    void FilterCoreHeadList();
-    void FilterMaterialList();
+    // The calculation rows follow the transmissible-power tab's listing while it is active.
+    bool ThermalRows() const;
     void TabChangeRequested();
     QWidget* NewPage(const char* name, const QString& caption);
     // Adds a tab on a new page of pgMain.
@@ -236,8 +237,7 @@ private:
     QList<TCoreTab*> BuiltTabs() const;
 
     TDm* FDm = nullptr;
-    TCoreListKind FCoreHeadKind = TCoreListKind::clValid;
-    TMaterialListKind FMaterialKind = TMaterialListKind::mlValid;
+    TCoreSelection* FSelection = nullptr;
     QWidget* FOptionPanel = nullptr;
     // A tab change by the user is handled once the event that caused it has finished; a tab change the
     // program makes is handled by its explicit call of pgMainChange().
@@ -254,6 +254,4 @@ private:
     TSinPvTab* FSinPv = nullptr;
     TImpedanceTab* FImpedance = nullptr;
     bool FListsOpen = false;
-    // The variant boxes are being set by the program, not clicked.
-    bool FUpdatingVariants = false;
 };

@@ -225,6 +225,44 @@ TEST_F(CoreSelection, ImpedanceOffersRingCoresButNotRmAndKeepsAChosenRing)
     EXPECT_EQ(CalculationCoreId(), FixtureCore::Ring10);
 }
 
+// A tab that lists fewer cores or materials falls back to its first entry while it is active; the user's
+// choice comes back on the next tab that offers it, so the other tabs compute with what they showed.
+TEST_F(CoreSelection, ANarrowedListDoesNotReplaceTheUsersCoreOnTheOtherTabs)
+{
+    ASSERT_TRUE(FForm->ChooseCore(FixtureCore::E20));
+    ClickBox(FForm->cbLowProfile);
+    ASSERT_EQ(CalculationCoreId(), FixtureCore::E20LowProfile);
+    SelectTab(TfrmCore::ctImpedance); // ring cores: falls back to the first
+    ASSERT_EQ(HeadCoreId(), FixtureCore::Ring10);
+    ASSERT_EQ(CalculationCoreId(), FixtureCore::Ring10);
+    SelectTab(TfrmCore::ctDCBias);
+    EXPECT_EQ(HeadCoreId(), FixtureCore::E20);
+    EXPECT_EQ(FForm->dblkcbbCore->currentText(), "E 20/10/6");
+    // with the variant the user had set
+    EXPECT_EQ(CalculationCoreId(), FixtureCore::E20LowProfile);
+    EXPECT_TRUE(FForm->cbLowProfile->Checked());
+}
+
+TEST_F(CoreSelection, AChoiceOnANarrowedListBecomesTheUsersChoice)
+{
+    ASSERT_TRUE(FForm->ChooseCore(FixtureCore::E20));
+    SelectTab(TfrmCore::ctImpedance);
+    ASSERT_TRUE(FForm->ChooseCore(FixtureCore::Ring20));
+    SelectTab(TfrmCore::ctAlValue);
+    EXPECT_EQ(HeadCoreId(), FixtureCore::Ring20);
+    EXPECT_EQ(CalculationCoreId(), FixtureCore::Ring20);
+}
+
+TEST_F(CoreSelection, ANarrowedMaterialListDoesNotReplaceTheUsersMaterial)
+{
+    ASSERT_TRUE(FForm->ChooseMaterial(FixtureMaterial::QB9));
+    SelectTab(TfrmCore::ctNonsinus); // QA2, QA3, QA4 only
+    ASSERT_EQ(SelectedMaterialId(), FixtureMaterial::QA2);
+    SelectTab(TfrmCore::ctHarmDist);
+    EXPECT_EQ(SelectedMaterialId(), FixtureMaterial::QB9);
+    EXPECT_EQ(FForm->dblkcbbMaterial->currentText(), "QB9");
+}
+
 TEST_F(CoreSelection, TurnsBoxSitsAtTheTemperatureGroupsEdgeAndTheNoteTenPixelsRightOfIt)
 {
     SelectTab(TfrmCore::ctImpedance);
