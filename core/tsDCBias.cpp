@@ -188,35 +188,29 @@ void TDCBiasTab::CalculateDCBias(bool copyToPlotData)
     const int temperature = SelectedTemperature();
     const double bs = MaterialBs(temperature);
     neBiasPlotL->SetValue(RoundHalfEven(InductanceFromAl(neBiasPlotAl->Value(), neBiasPlotN->Value()), 4));
-    const double l = neBiasL->Value();
-    const double idc = neBiasIdc->Value();
-    const double dmurev = neBiasDmurev->Value();
     const double ae = CoreAe();
     const double le = CoreLe();
-    if (ae == 0 || le == 0) {
-        ShowInvalidCoreDataWarning();
-        return;
-    }
-
-    // Operating point.
     const double mui = MaterialMui();
     const qint64 materialId = MaterialId();
-    const double mua0 = dm->FasterGetMuaB(materialId, temperature, 0.0, true);
-    if (mua0 == 0) {
-        // Without a measured µa at B = 0 the energy balance has no finite term to meet; neither the operating
-        // point nor the curve would mean anything.
-        ShowNoDataWarning();
-        return;
-    }
     TDCBiasInputs designInputs;
-    designInputs.l = l;
-    designInputs.idc = idc;
-    designInputs.dmurev = dmurev;
+    designInputs.l = neBiasL->Value();
+    designInputs.idc = neBiasIdc->Value();
+    designInputs.dmurev = neBiasDmurev->Value();
     designInputs.ae = ae;
     designInputs.le = le;
     designInputs.mui = mui;
     designInputs.bs = bs;
-    designInputs.mua0 = mua0;
+    designInputs.mua0 = dm->FasterGetMuaB(materialId, temperature, 0.0, true);
+    switch (DCBiasRefusal(designInputs)) {
+    case TDCBiasRefusal::InvalidCore:
+        ShowInvalidCoreDataWarning();
+        return;
+    case TDCBiasRefusal::NoAmplitudePermeability:
+        ShowNoDataWarning();
+        return;
+    case TDCBiasRefusal::None:
+        break;
+    }
     ShowDCBiasDesign(DesignDCBias(designInputs), copyToPlotData);
 
     // Curve of the plot data.

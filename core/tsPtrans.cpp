@@ -219,7 +219,7 @@ void TPtransTab::CalculatePtrans()
     in.le = CoreLe();
     in.an = CoreAn();
     in.ln = CoreLn();
-    if (in.ae == 0 || in.ae * in.le == 0 || in.an == 0 || in.ln == 0) {
+    if (!PtransCoreDataValid(in)) {
         ShowInvalidCoreDataWarning();
         return;
     }

@@ -38,7 +38,7 @@
 
 namespace {
 // Entries of the parameter lists by mode.
-const QStringList FrequenciesOverT = {"25", "50", "100", "200", "300", "500", "700", "1000", "2000", "3000"};
+const QStringList FrequenciesOverT = PvFrequencyEntriesOverT();
 const QStringList FluxDensitiesOverF = {"13", "25", "50", "100", "200", "300"};
 const QStringList FrequenciesOverB = {"25", "50", "100", "200", "300", "500", "700", "1000"};
 const QStringList Temperatures = {"25", "30", "40", "50", "60", "70", "80", "90", "100", "110", "120", "130", "140", "150"};
@@ -51,7 +51,7 @@ QStringList LossLevels()
     return levels;
 }
 // The B values offered over T are those measured at this temperature [°C].
-constexpr int ReferenceTemperature = 30;
+constexpr int ReferenceTemperature = PvListReferenceTemperature;
 
 constexpr int PvOverT = 1;
 constexpr int PvOverF = 2;
