@@ -2,7 +2,7 @@
 // core and material, in three groups (ideal gap, L from AL and N, gap with fringe flux by K-factors).
 #include "compute/ComputingUnit.h"
 #include "controls/QelNumEdit.h"
-#include "core/CoreTabLayout.h"
+#include "forms/FieldRows.h"
 #include "core/tsAlValue.h"
 #include "core/fCoreForm.h"
 #include "data/CvnQuery.h"

@@ -9,7 +9,7 @@
 #include "design/ReadoutDesign.h"
 #include "core/tsDCBias.h"
 #include "core/fCoreForm.h"
-#include "core/CoreTabLayout.h"
+#include "forms/FieldRows.h"
 #include "data/uDataModule.h"
 #include "forms/EnterKey.h"
 #include "forms/FormUtils.h"

@@ -3,7 +3,7 @@
 #include "compute/CvnError.h"
 #include "compute/NumberText.h"
 #include "compute/PlatformSeams.h"
-#include "core/CoreTabLayout.h"
+#include "forms/FieldRows.h"
 #include "core/UserCoreGrid.h"
 #include "core/UserCoreModel.h"
 #include "data/UserCores.h"

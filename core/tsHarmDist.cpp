@@ -7,7 +7,7 @@
 #include "compute/NumberText.h"
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"
-#include "core/CoreTabLayout.h"
+#include "forms/FieldRows.h"
 #include "design/HarmonicDesign.h"
 #include "core/tsHarmDist.h"
 #include "core/fCoreForm.h"

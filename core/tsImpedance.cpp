@@ -5,7 +5,7 @@
 #include "compute/NumberText.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
-#include "core/CoreTabLayout.h"
+#include "forms/FieldRows.h"
 #include "design/ImpedanceCurve.h"
 #include "core/tsImpedance.h"
 #include "core/fCoreForm.h"

@@ -5,7 +5,7 @@
 #include "compute/ComputingUnit.h"
 #include "compute/CvnError.h"
 #include "controls/QelNumEdit.h"
-#include "core/CoreTabLayout.h"
+#include "forms/FieldRows.h"
 #include "design/PtransDesign.h"
 #include "design/ReadoutDesign.h"
 #include "design/WireDesign.h"

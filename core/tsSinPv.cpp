@@ -8,7 +8,7 @@
 #include "compute/NumberText.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
-#include "core/CoreTabLayout.h"
+#include "forms/FieldRows.h"
 #include "design/NonSinusoidalLoss.h"
 #include "core/tsSinPv.h"
 #include "core/fCoreForm.h"

@@ -3,7 +3,7 @@
 #include "compute/ComputingUnit.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
-#include "core/CoreTabLayout.h"
+#include "forms/FieldRows.h"
 #include "core/tsUeT.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"

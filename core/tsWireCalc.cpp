@@ -9,7 +9,7 @@
 #include "design/WireDesign.h"
 #include "core/tsWireCalc.h"
 #include "core/fCoreForm.h"
-#include "core/CoreTabLayout.h"
+#include "forms/FieldRows.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"

@@ -88,27 +88,6 @@ void FitAxisToData(TCvnChart* chart, TChartAxis axis, bool lower, bool upper, do
         chart->SetAxisMaximum(axis, hi);
 }
 
-TQelNumEdit* AddNumberField(QGridLayout* grid, QWidget* parent, const QString& name, const QString& caption,
-                            int decimals, bool readOnly, QLabel** captionLabel, const QString& labelName)
-{
-    const int row = grid->rowCount();
-    auto* label = new QLabel(caption, parent);
-    if (!labelName.isEmpty())
-        label->setObjectName(labelName);
-    auto* edit = new TQelNumEdit(parent);
-    edit->setObjectName(name);
-    edit->SetDecimals(decimals);
-    edit->setReadOnly(readOnly);
-    edit->SetValue(0);
-    edit->setMinimumWidth(90);
-    label->setBuddy(edit);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
-    if (captionLabel)
-        *captionLabel = label;
-    return edit;
-}
-
 void MakeDefaultButton(QWidget* page, QPushButton* button)
 {
     button->setDefault(true);

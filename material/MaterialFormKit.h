@@ -1,6 +1,6 @@
 #pragma once
-// Small building blocks shared by the tabs of the material page: chart creation, labelled numeric fields,
-// the default button of a tab and closing a query on every way out.
+// Small building blocks shared by the tabs of the material page: chart creation, the default button of a
+// tab and list entries. Caption/field rows come from forms/FieldRows.h, as on the core page.
 #include "compute/CurveLookup.h"
 #include <QString>
 #include <functional>
@@ -30,11 +30,6 @@ void AddCurveToSeries(QCPAbstractPlottable* series, const TCurve& curve);
 // counted in decades on a logarithmic axis), so that no point sits on the frame. On a linear axis a margin
 // never takes a non-negative range below zero. Curves without points change nothing.
 void FitAxisToData(TCvnChart* chart, TChartAxis axis, bool lower, bool upper, double margin = 0.04);
-
-// A numeric field with its caption label in the next row of grid (caption left, field right).
-TQelNumEdit* AddNumberField(QGridLayout* grid, QWidget* parent, const QString& name, const QString& caption,
-                            int decimals, bool readOnly, QLabel** captionLabel = nullptr,
-                            const QString& labelName = QString());
 
 // Makes button the default button of page: Return or Enter anywhere on the page presses it.
 void MakeDefaultButton(QWidget* page, QPushButton* button);

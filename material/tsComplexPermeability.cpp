@@ -7,6 +7,7 @@
 #include "design/MaterialCurveMath.h"
 #include "forms/FormUtils.h"
 #include "forms/RadioGroup.h"
+#include "forms/FieldRows.h"
 #include "material/MaterialFormKit.h"
 #include "material/fMaterialProperties.h"
 #include <QGridLayout>

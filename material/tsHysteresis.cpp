@@ -5,6 +5,7 @@
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
 #include "forms/RadioGroup.h"
+#include "forms/FieldRows.h"
 #include "material/MaterialFormKit.h"
 #include "material/fMaterialProperties.h"
 #include <QGridLayout>

@@ -4,6 +4,7 @@
 #include "controls/QelNumEdit.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
+#include "forms/FieldRows.h"
 #include "material/MaterialFormKit.h"
 #include "material/fMaterialProperties.h"
 #include "material/tsHysteresis.h"

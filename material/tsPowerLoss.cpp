@@ -14,6 +14,7 @@
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
 #include "material/MaterialDisplayText.h"
+#include "forms/FieldRows.h"
 #include "material/MaterialFormKit.h"
 #include "material/fMaterialProperties.h"
 #include <QAction>

@@ -1,11 +1,12 @@
 #pragma once
-// Layout pieces shared by the calculation tabs of the core page.
+// The caption/field rows and columns both pages build their tabs from: number fields with their look, a
+// captioned row (with the red asterisk of a required input), and the tab's columns of groups.
 #include <QBoxLayout>
-#include <QColor>
 #include <QGridLayout>
-#include <QLabel>
-#include <QPalette>
+#include <QString>
 #include <optional>
+
+class QLabel;
 
 class TQelNumEdit;
 enum class TQelNumberFormat;
@@ -18,6 +19,7 @@ struct TNumEditLook {
     int minimumWidth = 110;
     std::optional<int> maximumWidth;
     bool clickFocusWhenReadOnly = false; // read-only results are skipped by Tab
+    bool centred = true;                 // otherwise the field's own right-justified text
     QString hint;                        // tool tip and status-bar hint
 
     TNumEditLook& Decimals(int value)
@@ -41,6 +43,11 @@ struct TNumEditLook {
         clickFocusWhenReadOnly = true;
         return *this;
     }
+    TNumEditLook& RightJustified()
+    {
+        centred = false;
+        return *this;
+    }
     TNumEditLook& Hint(const QString& text)
     {
         hint = text;
@@ -58,19 +65,10 @@ QHBoxLayout* NewTabColumns(QWidget* page);
 QVBoxLayout* AddColumn(QHBoxLayout* columns, int spacing);
 
 // One row of an input or output group: caption, field and, for a required input, a red asterisk named
-// "<field>Required".
-inline void AddFieldRow(QGridLayout* grid, int row, const QString& caption, QWidget* field, bool required)
-{
-    auto* label = new QLabel(caption, field->parentWidget());
-    label->setBuddy(field);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(field, row, 1);
-    if (required) {
-        auto* star = new QLabel(QStringLiteral("*"), field->parentWidget());
-        star->setObjectName(field->objectName() + QStringLiteral("Required"));
-        QPalette p = star->palette();
-        p.setColor(QPalette::WindowText, QColor(192, 0, 0));
-        star->setPalette(p);
-        grid->addWidget(star, row, 2);
-    }
-}
+// "<field>Required". Returns the caption label.
+QLabel* AddFieldRow(QGridLayout* grid, int row, const QString& caption, QWidget* field, bool required);
+
+// A number field (starting at 0) with its caption in the next row of grid, caption left, field right.
+TQelNumEdit* AddNumberField(QGridLayout* grid, QWidget* parent, const QString& name, const QString& caption,
+                            int decimals, bool readOnly, QLabel** captionLabel = nullptr,
+                            const QString& labelName = QString());
