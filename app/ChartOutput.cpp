@@ -36,7 +36,16 @@ QString AskFile(QWidget* owner, const QString& filter, const QString& caption)
     request.caption = caption;
     request.filters = QStringList{QtFilter(filter)};
     const QString chosen = AskSaveFileName(request);
-    return chosen.isEmpty() ? QString() : WithExtension(chosen, filter);
+    if (chosen.isEmpty())
+        return QString();
+    const QString path = WithExtension(chosen, filter);
+    // The dialog asked about the name as typed; a name that takes the extension only now may name another,
+    // existing file, and that one is asked about here (No by default).
+    if (path != chosen && QFileInfo::exists(path) &&
+        ShowMessageDialog(owner, QStringLiteral("%1 already exists.\rDo you want to replace it?").arg(QFileInfo(path).fileName()),
+                          QStringLiteral("Confirm Save As"), 0x134) != mrYes)
+        return QString();
+    return path;
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "data/UserCores.h"
 #include "data/uDataModule.h"
 #include <QLocale>
+#include <cmath>
 
 namespace {
 const QString KeyField = QStringLiteral("COR_ID");
@@ -128,7 +129,9 @@ bool TUserCoreModel::setData(const QModelIndex& index, const QVariant& value, in
         if (!trimmed.isEmpty()) {
             bool ok = false;
             const double number = QLocale().toDouble(trimmed, &ok);
-            if (!ok) {
+            // "inf" and "nan" are numbers to the locale but no measure of a core: the catalogue keeps finite
+            // numbers only.
+            if (!ok || !std::isfinite(number)) {
                 emit InvalidValue(QStringLiteral("'%1' is not a valid floating point value").arg(text));
                 return false;
             }

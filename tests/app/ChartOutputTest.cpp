@@ -32,7 +32,7 @@ protected:
     {
         SetMessagePresenter([this](const TMessageRequest& r) {
             Messages.push_back(r);
-            return mrOk;
+            return Answer;
         });
         SetSaveFileDialog([this](TSaveFileRequest& r) {
             Filters << r.filters;
@@ -74,6 +74,7 @@ protected:
     }
 
     std::vector<TMessageRequest> Messages;
+    int Answer = mrOk; // what the user answers to every message
     QStringList Filters;
     QStringList Dialogs;
     QString NextFile;
@@ -187,9 +188,23 @@ TEST_F(ChartOutputTest, ExportsWriteBothSeriesAndClearedChartsWriteNoSpreadsheet
     EXPECT_EQ(read, QString("sheet1 4 %1 %2").arg(first[0].x()).arg(first[0].y()))
         << read.toStdString();
 
-    // An existing file is replaced without a question.
+    // "curves" names no existing file, so the dialog asked nothing; "curves.xlsx" exists: asked once, No keeps
+    // the file as it was, Yes replaces it. A name typed with its extension was asked about by the dialog.
+    QFile(xlsx).resize(10);
+    Answer = mrNo;
     Trigger("acExportToXlsx");
-    EXPECT_EQ(Messages.size(), 0u);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].text, "curves.xlsx already exists.\rDo you want to replace it?");
+    EXPECT_EQ(Messages[0].flags & 0x0F, 0x04) << "Yes and No";
+    EXPECT_EQ(QFileInfo(xlsx).size(), 10) << "No leaves the existing file alone";
+    Answer = mrYes;
+    Trigger("acExportToXlsx");
+    EXPECT_EQ(Messages.size(), 2u);
+    EXPECT_GT(QFileInfo(xlsx).size(), 10) << "Yes replaces it";
+    NextFile = xlsx;
+    Trigger("acExportToXlsx");
+    EXPECT_EQ(Messages.size(), 2u);
+    Answer = mrOk;
 
     Trigger("acClearChart");
     EXPECT_EQ(chart->SeriesCount(), 0);

@@ -307,12 +307,18 @@ TEST_F(UserCorePage, NamesLongerThanTheColumnAreRefused)
     EXPECT_TRUE(Model()->setData(Model()->index(0, 0), QString(20, 'x')));
 }
 
-TEST_F(UserCorePage, ANumberColumnRefusesText)
+TEST_F(UserCorePage, ANumberColumnRefusesTextAndNonFiniteNumbers)
 {
-    EXPECT_FALSE(Model()->setData(Model()->index(0, 1), "abc"));
-    ASSERT_EQ(FMessages.requests.size(), 1);
-    EXPECT_EQ(FMessages.requests[0].text, "'abc' is not a valid floating point value");
-    EXPECT_EQ(Model()->PendingRow(), -1);
+    // The locale reads "inf" and "nan" as numbers; a catalogue with them fails its check.
+    const char* const refused[] = {"abc", "inf", "-inf", "nan", "1e999"};
+    for (const char* text : refused) {
+        SCOPED_TRACE(text);
+        FMessages.requests.clear();
+        EXPECT_FALSE(Model()->setData(Model()->index(0, 1), text));
+        ASSERT_EQ(FMessages.requests.size(), 1);
+        EXPECT_EQ(FMessages.requests[0].text, QString("'%1' is not a valid floating point value").arg(text));
+        EXPECT_EQ(Model()->PendingRow(), -1);
+    }
 }
 
 TEST_F(UserCorePage, ARowWithoutNameIsRefusedAndStaysForCorrection)
