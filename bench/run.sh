@@ -52,6 +52,16 @@ if [ -f "$build/large/cvn.sdb" ]; then
   measure_catalogues
 fi
 
+# corvana-calc as a process: one DC-bias design, and a batch of 1000 designs (target: the batch under 1 s).
+if [ -x "$build/corvana-calc" ]; then
+  sweep=$(mktemp --suffix=.csv)
+  { echo "L,Idc"; for i in $(seq 0 999); do echo "$(( 1 + i % 100 ))00uH,$(( 1 + i / 100 ))A"; done; } >"$sweep"
+  echo; echo "corvana-calc (process wall time, median of 15):"
+  printf "  one DC-bias design:     "; measure "$build/corvana-calc" dc-bias --core "E 42/21/15" --material QA2 --L 1mH --Idc 2A --json
+  printf "  batch of 1000 designs:  "; measure "$build/corvana-calc" dc-bias --core "E 42/21/15" --material QA2 --batch "$sweep"
+  rm -f "$sweep"
+fi
+
 # The core page's user actions on both catalogues: medians of 10 repetitions (target: at most 8 ms each).
 if [ -x "$build/bench/bench_corepage" ]; then
   echo; echo "== bench_corepage (medians of 10 repetitions)"

@@ -320,7 +320,8 @@ int RunCommandLine(int argc, const char* const* argv, const std::string& program
     std::map<std::string, CLI::App*> subs;
     for (const TCommandSpec& c : CalculationCommands()) {
         CLI::App* sub = app.add_subcommand(c.name, c.summary);
-        sub->footer(c.description);
+        sub->footer(c.description + "\n\nOutput: a table; --json, --csv (curves), --curve; --catalogue PATH. " +
+                    ProgramFooter + "\n");
         TRawInputs& inputs = raw[c.name];
         for (const TOptionSpec& o : c.options) {
             if (o.type == TOptionType::Flag) {

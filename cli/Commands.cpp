@@ -35,10 +35,11 @@ TOptionSpec Quantity(std::string name, K kind, std::string defaultText, std::str
 {
     return {std::move(name), TOptionType::Quantity, kind, std::move(defaultText), std::move(help), {}};
 }
-TOptionSpec Choice(std::string name, std::vector<std::string> choices, std::string help)
+// choices in the order of the page's items (the index is the item); the default is the page's chosen item.
+TOptionSpec Choice(std::string name, std::vector<std::string> choices, std::string help, int defaultItem = 0)
 {
-    const std::string first = choices.front();
-    return {std::move(name), TOptionType::Choice, K::Number, first, std::move(help), std::move(choices)};
+    const std::string chosen = choices[size_t(defaultItem)];
+    return {std::move(name), TOptionType::Choice, K::Number, chosen, std::move(help), std::move(choices)};
 }
 TOptionSpec Flag(std::string name, std::string help)
 {
@@ -78,6 +79,14 @@ std::string Std(const QString& s) { return s.toStdString(); }
 
 // The catalogue's display text of a number: its shortest decimal form.
 std::string ShortText(double value) { return Std(ShortestDecimalText(value, QLocale::c())); }
+
+// A stored value as the material page displays it: a number in its shortest form, other text as stored.
+std::string DisplayText(const QString& stored)
+{
+    bool ok = false;
+    const double value = stored.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? ShortText(value == 0.0 ? 0.0 : value) : Std(stored.trimmed());
+}
 
 // Selection lines for the output's heading.
 void SelectCore(TCalcResult& r, const TCalcSession::TCoreChoice& core)
@@ -769,7 +778,7 @@ TCalcResult RunSteinmetz(TCalcSession& session, const TInputValues& in)
     for (query->First(); !query->Eof(); query->Next()) {
         std::vector<std::string> row;
         for (int c = 0; c < 4; ++c)
-            row.push_back(Std(query->Field(c).AsString().trimmed()));
+            row.push_back(DisplayText(query->Field(c).AsString()));
         table.rows.push_back(std::move(row));
     }
     if (table.rows.empty())
@@ -821,8 +830,8 @@ std::vector<TCommandSpec> MakeCommands()
                              Choice("T", {"25", "100"}, "temperature of Bs and mua in degC: 25 or 100"),
                              Quantity("plot-AL", K::AlValue, "", "AL of the curve (default: the design's)"),
                              Quantity("plot-N", K::Number, "", "turns of the curve and the wire (default: the design's)"),
-                             Choice("x-axis", {"Idc", "Hdc"}, "curve x axis"),
-                             Choice("y-axis", {"Lrev", "murev", "energy", "murev/mue"}, "curve y axis")}),
+                             Choice("x-axis", {"Hdc", "Idc"}, "curve x axis", bxIdc),
+                             Choice("y-axis", {"murev", "Lrev", "energy", "murev/mue"}, "curve y axis", byLrev)}),
                  true, true, RunDCBias});
     c.push_back({"harmonic", "third-harmonic attenuation of a small-signal transformer",
                  "Harmonic distortion tab (input N1:N2, L1, R1, R2): turns, AL and wires of the winding, and the "

@@ -1,0 +1,306 @@
+// corvana-calc run as a program on the fixture catalogue (CalcFixture.cpp), each subcommand against hand
+// calculations. The DC-bias, transmissible-power and wire numbers are those worked out by hand for the core
+// page's tests on the same cores and materials (DCBiasTabTest.cpp, PtransTabTest.cpp, WireTabTest.cpp).
+#include "CalcFixture.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr double Mu0 = 4e-7 * std::numbers::pi;
+
+// Runs a subcommand with --json on the fixture catalogue; expects exit code 0 and one JSON object.
+nlohmann::json Json(QStringList args)
+{
+    args << "--json" << "--catalogue" << TCalcCatalogue::Path();
+    const TCalcRun run = RunCalc(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    try {
+        return nlohmann::json::parse(run.out.toStdString());
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "no JSON: " << run.out.toStdString();
+        return {};
+    }
+}
+
+double ValueOf(const nlohmann::json& j, const char* name) { return j.at("results").at(name).at("value").get<double>(); }
+double ShownOf(const nlohmann::json& j, const char* name) { return j.at("results").at(name).at("shown").get<double>(); }
+
+TEST(CalcDCBias, DesignOfTheLangevinModel)
+{
+    // Operating point r = 2.166: µe 203.10, s 0.2212 mm, AL 510.45 nH, N 44.26; 44 turns fit AWG 19.
+    const nlohmann::json j = Json({"dc-bias", "--core", "E 30/15/7", "--material", "BA1"});
+    EXPECT_NEAR(ValueOf(j, "mue"), 203.10, 0.01);
+    EXPECT_NEAR(ValueOf(j, "s"), 0.2212, 1e-4);
+    EXPECT_NEAR(ValueOf(j, "AL"), 510.45, 0.01);
+    EXPECT_NEAR(ValueOf(j, "N"), 44.26, 0.01);
+    EXPECT_EQ(ShownOf(j, "mue"), 203);
+    EXPECT_EQ(ShownOf(j, "s"), 0.22);
+    EXPECT_EQ(ShownOf(j, "AL"), 510);
+    EXPECT_EQ(ShownOf(j, "N"), 44);
+    EXPECT_EQ(j["results"]["d"]["text"], "0.9116 (AWG 19)");
+    EXPECT_EQ(j["results"]["s"]["unit"], "mm");
+    EXPECT_EQ(j["core"], "E 30/15/7");
+    EXPECT_FALSE(j.contains("curves")); // the curve only when asked
+}
+
+TEST(CalcDCBias, UnitsAndPrefixesGiveTheSameDesign)
+{
+    const nlohmann::json plain = Json({"dc-bias", "--core", "E 30/15/7", "--material", "BA1", "--L", "1", "--Idc", "1"});
+    const nlohmann::json prefixed =
+        Json({"dc-bias", "--core", "E 30/15/7", "--material", "BA1", "--L", "1000uH", "--Idc", "1000mA", "--dmurev", "10%"});
+    EXPECT_EQ(plain["results"], prefixed["results"]);
+}
+
+TEST(CalcDCBias, CurveOfThePlotData)
+{
+    const nlohmann::json j = Json({"dc-bias", "--core", "E 30/15/7", "--material", "BA1", "--curve"});
+    ASSERT_EQ(j["curves"].size(), 1u);
+    const auto& points = j["curves"][0]["points"];
+    // The measured µa(B) ends at 358 mT, passed between x = 9.5 and 9.6: 95 points. At x = 1: Idc 0.537601 A,
+    // Lrev 0.966954 mH.
+    ASSERT_EQ(points.size(), 95u);
+    EXPECT_NEAR(points[9][0].get<double>(), 0.5376013881560342, 1e-9);
+    EXPECT_NEAR(points[9][1].get<double>(), 0.9669535295322045, 1e-9);
+    EXPECT_EQ(j["curves"][0]["x"]["name"], "Idc");
+    EXPECT_EQ(j["curves"][0]["y"]["unit"], "mH");
+}
+
+TEST(CalcDCBias, CsvOfTheCurve)
+{
+    const TCalcRun run = RunCalc({"dc-bias", "--core", "E 30/15/7", "--material", "BA1", "--csv", "--curve",
+                                  "--catalogue", TCalcCatalogue::Path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 96);
+    EXPECT_EQ(lines[0], "Idc [A],Lrev [mH]");
+    const QStringList x1 = lines[10].split(',');
+    EXPECT_NEAR(x1[0].toDouble(), 0.537601, 1e-6);
+    EXPECT_NEAR(x1[1].toDouble(), 0.966954, 1e-6);
+}
+
+TEST(CalcAl, IdealGapAndInductanceOfAnAlValue)
+{
+    const nlohmann::json j = Json({"al", "--core", "E 30/15/7", "--material", "BA1", "--AL", "250nH", "--N", "20"});
+    // µe = AL·le/(µ0·Ae); the ideal gap s = le·(1/µe − 1/µi)/(1 − 1/µi); L = AL·N².
+    const double mue = 250e-9 * 0.050 / (Mu0 * 100e-6);
+    const double s = 50 * (1 / mue - 1.0 / 2000) / (1 - 1.0 / 2000);
+    const double sShown = std::round(s * 100) / 100;
+    EXPECT_NEAR(ShownOf(j, "gap.s"), sShown, 1e-12);
+    // µe of the gap as shown (0.48 mm), as the page works it out from its own output field.
+    EXPECT_NEAR(ValueOf(j, "gap.mue"), 1 / ((1 - sShown / 50) / 2000 + sShown / 50), 1e-9);
+    EXPECT_NEAR(ValueOf(j, "inductance.L"), 0.1, 1e-12);
+    EXPECT_NEAR(ValueOf(j, "inductance.mue"), mue, 1e-9);
+}
+
+TEST(CalcAl, AlOfAnIdealGap)
+{
+    const nlohmann::json j = Json({"al", "--core", "E 30/15/7", "--material", "BA1", "--s", "0.5mm"});
+    // µe = 1/((1 − s/le)/µi + s/le) = 95.28; AL = µ0·µe·Ae/le = 239.46 nH, shown with one decimal.
+    const double mue = 1 / ((1 - 0.5 / 50) / 2000 + 0.5 / 50);
+    const double al = Mu0 * mue * 100e-6 / 0.050 * 1e9;
+    EXPECT_NEAR(ShownOf(j, "gap.AL"), std::round(al * 10) / 10, 1e-12);
+    EXPECT_NEAR(ValueOf(j, "gap.mue"), mue, 1e-9);
+}
+
+TEST(CalcPtrans, SweepClippedAtSaturation)
+{
+    // 25 kHz: 547 mT by loss, clipped to Bs = 400 mT; J = 7.04 A/mm²; P = 112.69 W.
+    const nlohmann::json j = Json({"ptrans", "--core", "E 30/15/7", "--material", "BA1"});
+    EXPECT_EQ(ShownOf(j, "dB"), 400);
+    EXPECT_EQ(ShownOf(j, "J"), 7.0);
+    EXPECT_EQ(ShownOf(j, "P"), 112.7);
+    // 100 kHz: ΔB 280.81 mT, P 316.44 W (push-pull); single-ended 224.7 W.
+    EXPECT_EQ(ShownOf(Json({"ptrans", "--core", "E 30/15/7", "--material", "BA1", "--f", "100kHz"}), "dB"), 280.81);
+    EXPECT_EQ(ShownOf(Json({"ptrans", "--core", "E 30/15/7", "--material", "BA1", "--f", "0.1MHz", "--converter",
+                            "single-ended"}),
+                      "P"),
+              224.7);
+}
+
+TEST(CalcWire, ThickestWireRdcAndRac)
+{
+    // 20 turns in two layers on "W 10" (coil height 10 mm): 1 mm per turn, AWG 20 (pitch 0.954 mm), fw 28.6 %;
+    // Rdc 0.0275 Ω shown as 0.028; δ(100 kHz) 0.2123 mm; Dowell's factor 11.9545 on the shown Rdc: 0.33 Ω.
+    const nlohmann::json j = Json({"wire", "--core", "W 10", "--N", "20", "--layers", "2", "--f", "100kHz"});
+    EXPECT_EQ(ShownOf(j, "fw"), 29);
+    EXPECT_EQ(j["results"]["d"]["text"], "0.8118 (AWG 20)");
+    const double rdc = 1.77935e-8 * 20 * 0.040 / (std::numbers::pi * 0.8118e-3 * 0.8118e-3 / 4);
+    EXPECT_NEAR(ValueOf(j, "Rdc"), rdc, rdc * 1e-9);
+    EXPECT_EQ(ShownOf(j, "Rdc"), 0.028);
+    EXPECT_EQ(ShownOf(j, "dp"), 0.212);
+    EXPECT_EQ(ShownOf(j, "Rac"), 0.33);
+}
+
+TEST(CalcMueT, EffectivePermeabilityAt25Degrees)
+{
+    // µi(25 °C) = 2000; with a 0.5 mm gap in 50 mm: µe = 1/((1 − 0.01)/2000 + 0.01) = 95.28.
+    const nlohmann::json j = Json({"mue-t", "--core", "E 30/15/7", "--material", "BA1", "--s", "0.5mm", "--curve"});
+    EXPECT_EQ(ShownOf(j, "mue25"), 95.3);
+    const auto& points = j["curves"][0]["points"];
+    ASSERT_EQ(points.size(), 3u); // the measured µi points at 25, 60 and 100 °C
+    EXPECT_NEAR(points[2][1].get<double>(), 1 / ((1 - 0.01) / 3000 + 0.01), 1e-9);
+}
+
+TEST(CalcMaterial, InitialPermeabilityBetweenMeasuredPoints)
+{
+    // 2000 at 25 °C, 2400 at 60 °C: at 40 °C 2000 + 15/35·400.
+    const double expected = 2000 + 15.0 / 35 * 400;
+    EXPECT_NEAR(ValueOf(Json({"mui", "--material", "BA1", "--T", "40C"}), "mui"), expected, 1e-9);
+    EXPECT_NEAR(ValueOf(Json({"mui", "--material", "BA1", "--T", "313.15K"}), "mui"), expected, 1e-9);
+}
+
+TEST(CalcMaterial, AmplitudePermeabilityAndField)
+{
+    // µa 3000 at 100 mT, 3500 at 200 mT: 3250 at 150 mT; H = B/(µ0·µa) = 36.728 A/m.
+    const nlohmann::json j = Json({"mua", "--material", "BA1", "--T", "25", "--B", "150mT"});
+    EXPECT_NEAR(ValueOf(j, "mua"), 3250, 1e-9);
+    EXPECT_NEAR(ValueOf(j, "H"), 0.150 / (Mu0 * 3250), 1e-9);
+    EXPECT_EQ(ShownOf(j, "H"), std::round(0.150 / (Mu0 * 3250) * 1000) / 1000);
+}
+
+TEST(CalcMaterial, PowerLossMeasuredAndInterpolated)
+{
+    EXPECT_EQ(ValueOf(Json({"pv", "--material", "BA1", "--f", "100kHz", "--B", "200mT", "--T", "100C"}), "Pv"), 600);
+    // Between 100 and 200 kHz and 100 and 200 mT at 100 °C: bilinear in ln f, ln B on ln Pv.
+    const double w = std::log(1.5) / std::log(2.0);
+    const double lnPv = (1 - w) * (1 - w) * std::log(100.0) + (1 - w) * w * std::log(600.0) +
+                        w * (1 - w) * std::log(250.0) + w * w * std::log(1400.0);
+    EXPECT_NEAR(ValueOf(Json({"pv", "--material", "BA1", "--f", "150", "--B", "150", "--T", "100"}), "Pv"),
+                std::exp(lnPv), 1e-9);
+}
+
+TEST(CalcMaterial, PowerLossCurveOverFrequency)
+{
+    const nlohmann::json j = Json({"pv", "--material", "BA1", "--over", "f", "--B", "200mT", "--T", "100C"});
+    const auto& points = j["curves"][0]["points"];
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0], nlohmann::json::array({100.0, 600.0}));
+    EXPECT_EQ(points[1], nlohmann::json::array({200.0, 1400.0}));
+}
+
+TEST(CalcMaterial, ComplexPermeabilityBetweenRows)
+{
+    // µs' 2000 at 10 kHz, 1900 at 100 kHz: 1950 at 55 kHz.
+    const nlohmann::json j = Json({"complex", "--material", "BA1", "--quantity", "mus'", "--f", "55kHz"});
+    EXPECT_NEAR(ValueOf(j, "mus'"), 1950, 1e-9);
+}
+
+TEST(CalcMaterial, SteinmetzCoefficientsOverTemperature)
+{
+    const nlohmann::json j = Json({"steinmetz", "--material", "BA1", "--over", "T", "--f", "100kHz", "--B", "100mT"});
+    ASSERT_EQ(j["table"].size(), 2u);
+    EXPECT_EQ(j["table"][1]["Pvsin [kW/m3]"], "40");
+    EXPECT_EQ(j["table"][1]["\xCE\xB2 [-]"], "2.5");
+}
+
+TEST(CalcImpedance, ImpedanceOfTurnsOnARing)
+{
+    // |Z| = 2π·f·µ0·|µ|·N²·Ae/le at a measured 100 kHz: |µ| = √(1900² + 100²), N 10, Ae 20 mm², le 40 mm.
+    const nlohmann::json j = Json({"impedance", "--core", "R 16/10/6", "--material", "BA1", "--N", "10", "--f", "100kHz"});
+    const double z = 2 * std::numbers::pi * 100e3 * Mu0 * std::hypot(1900.0, 100.0) * 100 * (20e-6 / 40e-3);
+    EXPECT_NEAR(ValueOf(j, "Z"), z, z * 1e-12);
+}
+
+TEST(CalcLists, ListsFilteredAsThePagesFilterThem)
+{
+    const nlohmann::json j = Json({"list", "materials", "--kind", "mua"});
+    std::vector<std::string> names;
+    for (const auto& row : j["table"])
+        names.push_back(row["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"BA1", "BA2", "BN0"}));
+    const nlohmann::json rings = Json({"list", "cores", "--kind", "ring"});
+    ASSERT_EQ(rings["table"].size(), 1u);
+    EXPECT_EQ(rings["table"][0]["name"], "R 16/10/6");
+    const nlohmann::json core = Json({"show", "core", "E 30/15/7"});
+    EXPECT_EQ(core["table"][0]["Ae [mm2]"], "100");
+}
+
+// ---- Exit codes --------------------------------------------------------------------------------------------
+
+struct TExitCase {
+    const char* name;
+    QStringList args;
+    int exitCode;
+    const char* stderrPart; // the page's message for a refusal, a hint for a usage error
+};
+
+class CalcExitCodes : public ::testing::TestWithParam<TExitCase>
+{};
+
+TEST_P(CalcExitCodes, RefusalsGiveOneUsageErrorsTwo)
+{
+    const TExitCase& c = GetParam();
+    const TCalcRun run = RunCalc(QStringList(c.args) << "--catalogue" << TCalcCatalogue::Path());
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.stderrPart))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CalcExitCodes,
+    ::testing::Values(
+        TExitCase{"no_mua_at_zero_flux", {"dc-bias", "--core", "E 30/15/7", "--material", "BN0"}, 1,
+                  "No data for this selection!"},
+        TExitCase{"core_without_ae", {"dc-bias", "--core", "Z noAe", "--material", "BA1"}, 1, "Invalid core input data!"},
+        TExitCase{"wire_without_turns", {"wire", "--core", "W 10", "--N", "0"}, 1, "Please insert value in field N!"},
+        TExitCase{"wire_window_full", {"wire", "--core", "W 10", "--N", "200", "--layers", "20"}, 1,
+                  "Window fill factor surpassed 100%!"},
+        TExitCase{"no_k_factors", {"al", "--core", "E 30/15/7", "--material", "BA1", "--fringe"}, 1,
+                  "No k-factors available for this core!"},
+        TExitCase{"duty_cycle", {"nonsin", "--material", "QA3", "--converter", "push-pull", "--duty", "1.5"}, 1,
+                  "Invalid duty cycle!"},
+        TExitCase{"ptrans_without_winding_data", {"ptrans", "--core", "T 20", "--material", "BA1"}, 1,
+                  "Invalid core input data!"},
+        TExitCase{"wrong_unit", {"dc-bias", "--core", "E 30/15/7", "--material", "BA1", "--L", "1kg"}, 2,
+                  "--L: \"kg\" is not a unit"},
+        TExitCase{"unknown_option", {"dc-bias", "--core", "E 30/15/7", "--Lx", "1"}, 2, "--help"},
+        TExitCase{"unknown_core", {"dc-bias", "--core", "E 99", "--material", "BA1"}, 2, "is not offered"},
+        TExitCase{"material_not_in_the_tabs_list", {"dc-bias", "--core", "E 30/15/7", "--material", "BA3"}, 2,
+                  "is not offered"},
+        TExitCase{"missing_core", {"dc-bias", "--material", "BA1"}, 2, "--core is required"},
+        TExitCase{"no_such_variant", {"dc-bias", "--core", "E 30/15/7", "--material", "BA1", "--low-profile"}, 2,
+                  "no low-profile variant"},
+        TExitCase{"no_command", {}, 2, "a command is needed"},
+        TExitCase{"bad_choice", {"dc-bias", "--core", "E 30/15/7", "--material", "BA1", "--T", "50"}, 2,
+                  "--T must be one of 25, 100"}),
+    [](const ::testing::TestParamInfo<TExitCase>& info) { return std::string(info.param.name); });
+
+TEST(CalcExitCodes, MissingCatalogueIsRefused)
+{
+    const TCalcRun run = RunCalc({"dc-bias", "--core", "E 30/15/7", "--material", "BA1", "--catalogue", "/nonexistent/cvn.sdb"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("cannot open the catalogue")) << run.err.toStdString();
+}
+
+TEST(CalcExitCodes, NegativeGapIsShownThenWarned)
+{
+    // Idc 10 mA: r = 0.199, µe 28012 above µi 2000, s −0.0232 mm, N 3.77. As on the page the numbers stand and
+    // the warning follows; the exit code stays 0.
+    const TCalcRun run = RunCalc({"dc-bias", "--core", "E 30/15/7", "--material", "BA1", "--Idc", "10mA", "--json",
+                                  "--catalogue", TCalcCatalogue::Path()});
+    EXPECT_EQ(run.exitCode, 0);
+    const nlohmann::json j = nlohmann::json::parse(run.out.toStdString());
+    EXPECT_EQ(ShownOf(j, "s"), -0.02);
+    EXPECT_EQ(ShownOf(j, "N"), 4);
+    EXPECT_EQ(run.err.trimmed(), "Value s is negativ, make another selection!");
+    EXPECT_EQ(j["warnings"][0], "Value s is negativ, make another selection!");
+}
+
+// ---- Help and man page -------------------------------------------------------------------------------------
+
+TEST(CalcHelp, SubcommandHelpNamesInputsUnitsAndDefaults)
+{
+    const TCalcRun run = RunCalc({"dc-bias", "--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.contains("--Idc")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("[mH]"));
+    EXPECT_TRUE(run.out.contains("(default 1mH)"));
+    const TCalcRun man = RunCalc({"--man"});
+    EXPECT_EQ(man.exitCode, 0);
+    EXPECT_TRUE(man.out.startsWith(".TH CORVANA\\-CALC 1"));
+    EXPECT_TRUE(man.out.contains(".SS dc\\-bias"));
+    EXPECT_TRUE(man.out.contains("\\-\\-Idc"));
+}
+} // namespace

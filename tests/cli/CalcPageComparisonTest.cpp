@@ -1,0 +1,248 @@
+// The same numbers on the page and from the command line: a table of designs is run through the real core
+// page (offscreen, on the fixture catalogue of CalcFixture.cpp) and through corvana-calc --json on the same
+// catalogue file, and every output field of the page is compared with the value corvana-calc reports as shown
+// (texts as texts, the curve point by point, a refusal by its message).
+#include "CalcFixture.h"
+#include "controls/CvnChart.h"
+#include "controls/QelNumEdit.h"
+#include "core/CoreFixture.h"
+#include "core/fCoreForm.h"
+#include "core/tsAlValue.h"
+#include "core/tsDCBias.h"
+#include "core/tsImpedance.h"
+#include "core/tsPtrans.h"
+#include "core/tsUeT.h"
+#include "core/tsWireCalc.h"
+#include "forms/RadioGroup.h"
+#include <QAction>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+namespace {
+// An output of the page: the JSON result it matches, and how to read the page's field.
+struct TPageOutput {
+    std::string name;
+    std::function<double(TfrmCore&)> number;   // compared with "shown" (or "value" where nothing is rounded)
+    std::function<QString(TfrmCore&)> text;    // compared with "text"
+    bool exact = false; // the field keeps the exact value and rounds only its display: compared with "value"
+};
+
+struct TPageCase {
+    const char* name;
+    int tab;
+    qint64 core;
+    qint64 material;
+    QStringList args; // the subcommand and its inputs
+    std::function<void(TfrmCore&)> run; // types the inputs and calculates
+    std::vector<TPageOutput> outputs;
+    bool compareCurve = false;
+};
+
+TPageOutput Number(std::string name, TQelNumEdit* (*field)(TfrmCore&))
+{
+    return {std::move(name), [field](TfrmCore& f) { return field(f)->Value(); }, nullptr};
+}
+TPageOutput Exact(std::string name, TQelNumEdit* (*field)(TfrmCore&))
+{
+    return {std::move(name), [field](TfrmCore& f) { return field(f)->Value(); }, nullptr, true};
+}
+TPageOutput Text(std::string name, QLineEdit* (*field)(TfrmCore&))
+{
+    return {std::move(name), nullptr, [field](TfrmCore& f) { return field(f)->text(); }};
+}
+
+void DCBias(TfrmCore& f, double l, double idc, double dmurev, int temperatureItem)
+{
+    f.DCBias()->neBiasL->SetValue(l);
+    f.DCBias()->neBiasIdc->SetValue(idc);
+    f.DCBias()->neBiasDmurev->SetValue(dmurev);
+    // The temperature as the user chooses it (the page recalculates on the choice; that curve goes).
+    if (f.rgTemperature->ItemIndex() != temperatureItem) {
+        f.rgTemperature->Button(temperatureItem)->click();
+        f.DCBias()->BiasChart->ClearSeries();
+    }
+    f.DCBias()->acDCBias->trigger();
+}
+std::vector<TPageOutput> DCBiasOutputs()
+{
+    return {Number("s", [](TfrmCore& f) { return f.DCBias()->neBiasS; }),
+            Number("AL", [](TfrmCore& f) { return f.DCBias()->neBiasAl; }),
+            Number("N", [](TfrmCore& f) { return f.DCBias()->neBiasN; }),
+            Number("mue", [](TfrmCore& f) { return f.DCBias()->neBiasMue; }),
+            Text("d", [](TfrmCore& f) { return f.DCBias()->edtBiasD; })};
+}
+QStringList DCBiasArgs(const char* core, const char* material, const char* l, const char* idc, const char* dmurev,
+                       const char* t)
+{
+    return {"dc-bias", "--core", core, "--material", material, "--L", l, "--Idc", idc, "--dmurev", dmurev, "--T", t};
+}
+
+void Ptrans(TfrmCore& f, double freq, int converter)
+{
+    f.Ptrans()->nePFreq->SetValue(freq);
+    f.Ptrans()->rgPConverterType->Button(converter)->click();
+    f.Ptrans()->acPtrans->trigger();
+}
+std::vector<TPageOutput> PtransOutputs()
+{
+    return {Number("dB", [](TfrmCore& f) { return f.Ptrans()->nePdB; }),
+            Number("J", [](TfrmCore& f) { return f.Ptrans()->nePS; }),
+            Number("P", [](TfrmCore& f) { return f.Ptrans()->nePTrans; })};
+}
+
+void Wire(TfrmCore& f, double n, double layers, double freq)
+{
+    f.WireCalc()->neNTotal->SetValue(n);
+    f.WireCalc()->neLayer->SetValue(layers);
+    f.WireCalc()->neWireFreq->SetValue(freq);
+    f.WireCalc()->acWireCalc->trigger();
+}
+std::vector<TPageOutput> WireOutputs()
+{
+    return {Number("fw", [](TfrmCore& f) { return f.WireCalc()->neFw; }),
+            Text("d", [](TfrmCore& f) { return f.WireCalc()->edtWireD; }),
+            Number("Rdc", [](TfrmCore& f) { return f.WireCalc()->neRdc; }),
+            Number("dp", [](TfrmCore& f) { return f.WireCalc()->neDP; }),
+            Number("Rac", [](TfrmCore& f) { return f.WireCalc()->neRac; })};
+}
+
+void Al(TfrmCore& f, double al, double n)
+{
+    f.AlValue()->neAl1->SetValue(al);
+    f.AlValue()->neAlL->SetValue(al);
+    f.AlValue()->neLN->SetValue(n);
+    f.AlValue()->acCalculateAl->trigger();
+}
+std::vector<TPageOutput> AlOutputs()
+{
+    return {Number("gap.s", [](TfrmCore& f) { return f.AlValue()->nesAl1; }),
+            Number("gap.mue", [](TfrmCore& f) { return f.AlValue()->nemueAl; }),
+            Number("inductance.L", [](TfrmCore& f) { return f.AlValue()->neLL; }),
+            Number("inductance.mue", [](TfrmCore& f) { return f.AlValue()->nemueL; })};
+}
+
+const TPageCase PageCases[] = {
+    {"dcbias_hand_design", TfrmCore::ctDCBias, 1, 1, DCBiasArgs("E 30/15/7", "BA1", "1", "1", "10", "25"),
+     [](TfrmCore& f) { DCBias(f, 1, 1, 10, 0); }, DCBiasOutputs(), true},
+    {"dcbias_2mH2_half_amp", TfrmCore::ctDCBias, 1, 1, DCBiasArgs("E 30/15/7", "BA1", "2.2mH", "500mA", "20%", "25"),
+     [](TfrmCore& f) { DCBias(f, 2.2, 0.5, 20, 0); }, DCBiasOutputs(), true},
+    {"dcbias_at_100C", TfrmCore::ctDCBias, 1, 1, DCBiasArgs("E 30/15/7", "BA1", "470uH", "3A", "5", "100"),
+     [](TfrmCore& f) { DCBias(f, 0.47, 3, 5, 1); }, DCBiasOutputs(), true},
+    {"dcbias_small_core", TfrmCore::ctDCBias, 2, 1, DCBiasArgs("W 10", "BA1", "0.1", "2", "15", "25"),
+     [](TfrmCore& f) { DCBias(f, 0.1, 2, 15, 0); }, DCBiasOutputs(), true},
+    {"dcbias_negative_gap", TfrmCore::ctDCBias, 1, 1, DCBiasArgs("E 30/15/7", "BA1", "1", "0.01", "10", "25"),
+     [](TfrmCore& f) { DCBias(f, 1, 0.01, 10, 0); }, DCBiasOutputs(), true},
+    {"dcbias_no_mua_at_zero", TfrmCore::ctDCBias, 1, 4, DCBiasArgs("E 30/15/7", "BN0", "1", "1", "10", "25"),
+     [](TfrmCore& f) { DCBias(f, 1, 1, 10, 0); }, {}},
+    {"ptrans_25kHz", TfrmCore::ctPtrans, 1, 1, {"ptrans", "--core", "E 30/15/7", "--material", "BA1", "--f", "25"},
+     [](TfrmCore& f) { Ptrans(f, 25, 0); }, PtransOutputs()},
+    {"ptrans_single_ended", TfrmCore::ctPtrans, 1, 1,
+     {"ptrans", "--core", "E 30/15/7", "--material", "BA1", "--f", "100kHz", "--converter", "single-ended"},
+     [](TfrmCore& f) { Ptrans(f, 100, 1); }, PtransOutputs()},
+    {"ptrans_flyback_300k", TfrmCore::ctPtrans, 4, 3,
+     {"ptrans", "--core", "T 20", "--material", "BA3", "--f", "300kHz", "--converter", "flyback"},
+     [](TfrmCore& f) { Ptrans(f, 300, 2); }, {}}, // T 20 has no ln: refused
+    {"ptrans_BA3", TfrmCore::ctPtrans, 1, 3,
+     {"ptrans", "--core", "E 30/15/7", "--material", "BA3", "--f", "300kHz", "--converter", "flyback"},
+     [](TfrmCore& f) { Ptrans(f, 300, 2); }, PtransOutputs()},
+    {"wire_20_turns_2_layers", TfrmCore::ctWireCalc, 2, 0,
+     {"wire", "--core", "W 10", "--N", "20", "--layers", "2", "--f", "100kHz"},
+     [](TfrmCore& f) { Wire(f, 20, 2, 100); }, WireOutputs()},
+    {"wire_10_turns", TfrmCore::ctWireCalc, 1, 0, {"wire", "--core", "E 30/15/7", "--N", "10", "--f", "10"},
+     [](TfrmCore& f) { Wire(f, 10, 1, 10); }, WireOutputs()},
+    {"wire_60_turns_3_layers", TfrmCore::ctWireCalc, 1, 0,
+     {"wire", "--core", "E 30/15/7", "--N", "60", "--layers", "3", "--f", "500kHz"},
+     [](TfrmCore& f) { Wire(f, 60, 3, 500); }, WireOutputs()},
+    {"al_250nH_20_turns", TfrmCore::ctAlValue, 1, 1,
+     {"al", "--core", "E 30/15/7", "--material", "BA1", "--AL", "250nH", "--N", "20"},
+     [](TfrmCore& f) { Al(f, 250, 20); }, AlOutputs()},
+    {"al_1600nH_7_turns", TfrmCore::ctAlValue, 2, 3,
+     {"al", "--core", "W 10", "--material", "BA3", "--AL", "1.6uH", "--N", "7"},
+     [](TfrmCore& f) { Al(f, 1600, 7); }, AlOutputs()},
+    {"mue_t_half_mm", TfrmCore::ctUeT, 1, 1, {"mue-t", "--core", "E 30/15/7", "--material", "BA1", "--s", "0.5"},
+     [](TfrmCore& f) {
+         f.UeT()->neUes->SetValue(0.5);
+         f.UeT()->acUevsT->trigger();
+     },
+     {Number("mue25", [](TfrmCore& f) { return f.UeT()->neMue25; })}},
+    {"impedance_55kHz", TfrmCore::ctImpedance, 6, 1,
+     {"impedance", "--core", "R 16/10/6", "--material", "BA1", "--N", "12", "--f", "55kHz"},
+     [](TfrmCore& f) {
+         f.nmbrbxTurns->setValue(12);
+         f.Impedance()->edtZFreq->SetValue(55);
+         f.Impedance()->acImpedance->trigger();
+     },
+     {Exact("Z", [](TfrmCore& f) { return f.Impedance()->edtZ; })}},
+};
+
+void PrintTo(const TPageCase& c, std::ostream* os) { *os << c.name; }
+
+class CalcPageComparison : public TCoreFormFixture, public ::testing::WithParamInterface<TPageCase>
+{
+protected:
+    QMap<QString, QString> Tables() const override { return CalcTables(); }
+};
+
+TEST_P(CalcPageComparison, EveryOutputAsThePageShowsIt)
+{
+    const TPageCase& c = GetParam();
+    SelectTab(c.tab);
+    if (c.core > 0) {
+        ASSERT_TRUE(FForm->ChooseCore(c.core));
+    }
+    if (c.material > 0) {
+        ASSERT_TRUE(FForm->ChooseMaterial(c.material));
+    }
+    if (TCvnChart* chart = FForm->ActiveChart())
+        chart->ClearSeries();
+    FMessages.Clear();
+    c.run(*FForm);
+
+    const TCalcRun run = RunCalc(QStringList(c.args) << "--json" << "--curve" << "--catalogue" << FFolder->CataloguePath());
+    // The page's messages are corvana-calc's error lines, in the same order.
+    const QStringList errLines = run.err.trimmed().isEmpty() ? QStringList() : run.err.trimmed().split('\n');
+    EXPECT_EQ(errLines, FMessages.Texts());
+    if (c.outputs.empty()) {
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        ASSERT_FALSE(FMessages.Texts().isEmpty()); // the page refused too
+        return;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const nlohmann::json j = nlohmann::json::parse(run.out.toStdString());
+    const nlohmann::json& results = j.at("results");
+    for (const TPageOutput& o : c.outputs) {
+        SCOPED_TRACE(o.name);
+        ASSERT_TRUE(results.contains(o.name)) << run.out.toStdString();
+        const nlohmann::json& r = results.at(o.name);
+        if (o.text) {
+            EXPECT_EQ(o.text(*FForm).toStdString(), r.at("text").get<std::string>());
+        } else {
+            const double cli = r.contains("shown") && !o.exact ? r.at("shown").get<double>() : r.at("value").get<double>();
+            EXPECT_EQ(o.number(*FForm), cli);
+        }
+    }
+    if (c.compareCurve) {
+        TCvnChart* chart = FForm->ActiveChart();
+        ASSERT_NE(chart, nullptr);
+        ASSERT_EQ(chart->SeriesCount(), 1);
+        QVector<QPointF> page = chart->SeriesPoints(0);
+        std::vector<std::pair<double, double>> cli;
+        for (const auto& p : j.at("curves").at(0).at("points"))
+            cli.push_back({p[0].get<double>(), p[1].get<double>()});
+        std::sort(page.begin(), page.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+        std::sort(cli.begin(), cli.end());
+        ASSERT_EQ(size_t(page.size()), cli.size());
+        for (size_t i = 0; i < cli.size(); ++i) {
+            EXPECT_EQ(page[int(i)].x(), cli[i].first) << i;
+            EXPECT_EQ(page[int(i)].y(), cli[i].second) << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, CalcPageComparison, ::testing::ValuesIn(PageCases),
+                         [](const ::testing::TestParamInfo<TPageCase>& info) { return std::string(info.param.name); });
+} // namespace
