@@ -3,8 +3,11 @@
 #include "data/CvnQuery.h"
 #include "forms/CvnLookStyle.h"
 #include "forms/FormUtils.h"
+#include "forms/MessageDialogs.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLinearGradient>
 #include <QPalette>
 #include <QPointer>
@@ -260,10 +263,52 @@ void TCvnApplicationStyle::BuildStyleTable()
         FAppStyleArray.append(TStyleType{i, names[i], StyleAlias(names[i])});
 }
 
+void TCvnApplicationStyle::SetAsideDamagedFile()
+{
+    // The settings cannot read such a file and would never write it again: it is kept under another name for
+    // a look at it, and the program starts a fresh one.
+    const QString aside = FPathToIniFile + DamagedSuffix;
+    QFile::remove(aside);
+    if (!QFile::rename(FPathToIniFile, aside))
+        QFile::remove(FPathToIniFile);
+    ShowMessageDialog(nullptr,
+                      QStringLiteral("The settings file %1 was damaged. It is kept as %2 and a new one is written.")
+                          .arg(QDir::toNativeSeparators(FPathToIniFile), QDir::toNativeSeparators(aside)),
+                      QStringLiteral("Warning"), 0x30);
+}
+
+void TCvnApplicationStyle::WriteStyleName(const QString& name)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QSettings::Status status = QSettings::NoError;
+        {
+            QSettings ini(FPathToIniFile, QSettings::IniFormat);
+            ini.setValue(SettingsKey(), name);
+            ini.sync();
+            status = ini.status();
+        }
+        if (status == QSettings::NoError)
+            return;
+        if (status != QSettings::FormatError || attempt > 0)
+            break;
+        SetAsideDamagedFile(); // damaged since it was read, then write the fresh file
+    }
+    throw ECvnError(QString("Unable to write to %1").arg(FPathToIniFile));
+}
+
 void TCvnApplicationStyle::ApplySavedStyle()
 {
     if (FPathToIniFile.isEmpty())
         return;
+    if (QSettings(FPathToIniFile, QSettings::IniFormat).status() == QSettings::FormatError) {
+        SetAsideDamagedFile();
+        try {
+            WriteStyleName(QString()); // the fresh file: the start-up style stays
+        } catch (const ECvnError&) {
+            // reported at the first change of look, when writing is asked for
+        }
+        return;
+    }
     QSettings ini(FPathToIniFile, QSettings::IniFormat);
     const QString name = ini.value(SettingsKey()).toString();
     if (!name.isEmpty() && !TrySetStyle(name)) {
@@ -307,9 +352,5 @@ void TCvnApplicationStyle::ApplyStyleAndSaveIniFile(qint64 AStyleId)
         TrySetStyle(name); // a style that cannot be applied leaves the current one; its name is still stored
     if (FPathToIniFile.isEmpty())
         throw ECvnError(QString("Unable to write to %1").arg(FPathToIniFile));
-    QSettings ini(FPathToIniFile, QSettings::IniFormat);
-    ini.setValue(SettingsKey(), name);
-    ini.sync();
-    if (ini.status() != QSettings::NoError)
-        throw ECvnError(QString("Unable to write to %1").arg(FPathToIniFile));
+    WriteStyleName(name);
 }

@@ -43,10 +43,17 @@ public:
     static constexpr const char* StartupStyleName = "Windows10 Blue";
     static constexpr const char* IniSection = "APP_STYLE";
     static constexpr const char* IniKey = "STYLE";
+    // Appended to the name of a damaged settings file that is set aside.
+    static constexpr const char* DamagedSuffix = ".damaged";
 
 private:
     void BuildStyleTable();
     void ApplySavedStyle();
+    // Renames a settings file that cannot be read with DamagedSuffix and reports it once.
+    void SetAsideDamagedFile();
+    // Writes the style name; a file found damaged on the way is set aside and a fresh one written. Raises
+    // ECvnError "Unable to write to …" when the file cannot be written.
+    void WriteStyleName(const QString& name);
 
     QVector<TStyleType> FAppStyleArray;
     QString FPathToIniFile;

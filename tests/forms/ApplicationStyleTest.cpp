@@ -1,4 +1,5 @@
 #include "compute/CvnError.h"
+#include "compute/PlatformSeams.h"
 #include "controls/QelCheckBox.h"
 #include "forms/CvnLookStyle.h"
 #include "forms/FormUtils.h"
@@ -261,5 +262,67 @@ TEST_F(ApplicationStyle, NativeStyleIsOneSharedWindowsStyle)
     EXPECT_EQ(native->name().toLower(), "windows");
     EXPECT_EQ(TCvnApplicationStyle::NativeStyle(), native);
 }
+
+// Settings files the settings reader refuses: every later write would fail with "Unable to write to …". Such
+// a file is set aside under its name plus ".damaged", one message says so, and a fresh file takes the choices.
+struct TDamagedIniCase {
+    const char* name;
+    QByteArray content;
+};
+
+class DamagedSettingsFile : public ApplicationStyle, public ::testing::WithParamInterface<TDamagedIniCase>
+{
+};
+
+TEST_P(DamagedSettingsFile, SetAsideWithOneMessageAndAFreshFileWritten)
+{
+    const QByteArray damaged = GetParam().content;
+    WriteFile(FIni, damaged);
+    std::vector<TMessageRequest> messages;
+    SetMessagePresenter([&](const TMessageRequest& r) {
+        messages.push_back(r);
+        return mrOk;
+    });
+
+    TCvnApplicationStyle styles(FIni);
+    EXPECT_EQ(TCvnApplicationStyle::ActiveStyleName(), "Windows10 Blue");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains("application.ini.damaged")) << messages[0].text.toStdString();
+    QFile aside(FIni + ".damaged");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), damaged);
+
+    QComboBox combo;
+    styles.ShowApplicationStylesInComboBox(&combo);
+    ASSERT_TRUE(SelectComboText(&combo, "Dark"));
+    EXPECT_NO_THROW(styles.ApplyStyleAndSaveIniFile(GetComboItemValue(&combo)));
+    QSettings ini(FIni, QSettings::IniFormat);
+    EXPECT_EQ(ini.status(), QSettings::NoError);
+    EXPECT_EQ(ini.value("APP_STYLE/STYLE").toString(), "Windows10 SlateGray");
+    EXPECT_EQ(messages.size(), 1u) << "one message only";
+    SetMessagePresenter(nullptr);
+}
+
+TEST_F(ApplicationStyle, FileDamagedWhileRunningIsSetAsideAtTheNextChange)
+{
+    std::vector<TMessageRequest> messages;
+    SetMessagePresenter([&](const TMessageRequest& r) {
+        messages.push_back(r);
+        return mrOk;
+    });
+    TCvnApplicationStyle styles(FIni);
+    WriteFile(FIni, "[APP_STYLE\nSTYLE=Glossy\n");
+    EXPECT_NO_THROW(styles.ApplyStyleAndSaveIniFile(0));
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(QFile::exists(FIni + ".damaged"));
+    EXPECT_EQ(QSettings(FIni, QSettings::IniFormat).status(), QSettings::NoError);
+    SetMessagePresenter(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, DamagedSettingsFile,
+                         ::testing::Values(TDamagedIniCase{"UnclosedSection", "[APP_STYLE\nSTYLE=Glossy\n"},
+                                           TDamagedIniCase{"UnclosedSectionAfterGood",
+                                                           "[APP_STYLE]\nSTYLE=Glossy\n[OTHER\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
