@@ -80,11 +80,14 @@ void TCvnConnection::Open(const QString& path, const QString& key, bool readOnly
     const QFileInfo info(path);
     if (!info.isFile())
         throw ECvnError(QStringLiteral("unable to open database file"));
-    // A file with content opens first in a child process, read-only, so that a schema that crashes the
-    // engine takes only the child down. An empty file (a catalogue about to be built) has nothing to read.
+    // A file with content opens first in a child process, so that a schema that crashes the engine takes
+    // only the child down. The child opens as the program does: a write transaction a killed program left
+    // behind (a hot journal) is rolled back there, as the program's own open would. An empty file (a catalogue
+    // about to be built) has nothing to read.
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
     if (info.size() > 0)
-        RunIsolated([&] { sqlite3_close(OpenHandle(path, key, SQLITE_OPEN_READONLY)); });
-    FDb = OpenHandle(path, key, (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX);
+        RunIsolated([&] { sqlite3_close(OpenHandle(path, key, flags)); });
+    FDb = OpenHandle(path, key, flags);
     FPath = path;
 }
 

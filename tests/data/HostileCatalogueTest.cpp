@@ -7,6 +7,7 @@
 #include "data/uDataModule.h"
 #include "support/TestSupport.h"
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -102,6 +103,27 @@ TEST_P(HostileCatalogueTest, RefusedWithConnectionMessageAndLeftUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(Schemas, HostileCatalogueTest, ::testing::ValuesIn(HostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every catalogue the fuzzer once crashed the program with (fuzz/regressions/catalogue_open) is refused now.
+TEST_F(MessageFixture, FuzzerReproducersAreRefused)
+{
+    const QDir regressions(QStringLiteral(CVN_SOURCE_DIR) + "/fuzz/regressions/catalogue_open");
+    const QStringList files = regressions.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        Messages.clear();
+        QTemporaryDir program;
+        const QString path = program.path() + "/cvn.sdb";
+        ASSERT_TRUE(QFile::copy(regressions.filePath(file), path));
+        const QByteArray before = FileHash(path);
+        TDm dm(program.path());
+        EXPECT_FALSE(dm.Connected());
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_TRUE(Messages[0].text.endsWith("\rProblem with connection to cvn.sdb file!"));
+        EXPECT_EQ(FileHash(path), before);
+    }
+}
 
 // Another program holds the catalogue's write lock for holdMs: a short hold is waited out, a long one is
 // reported as the catalogue being in use.
