@@ -39,9 +39,6 @@ namespace {
 constexpr int WarningFlags = 0x30;
 const QString WarningCaption = QStringLiteral("Warning");
 
-// Help topics of the nine tabs, by index (what each tab's HelpTopic says; known before a tab is built).
-constexpr int TabHelpContexts[] = {10, 11, 12, 13, 14, 15, 16, 17, 28};
-
 TDm& DataModule()
 {
     TDm* dm = Dm();
@@ -333,11 +330,10 @@ void TfrmCore::pgMainChange()
     SetHelpContext();
 }
 
-int TfrmCore::HelpContextOfTab(int index)
+int TfrmCore::HelpContextOfTab(int index) const
 {
-    if (index < 0 || index >= int(std::size(TabHelpContexts)))
-        return -1;
-    return TabHelpContexts[index];
+    const TCoreTab* tab = Tab(index);
+    return tab ? tab->HelpTopic() : -1;
 }
 
 void TfrmCore::SetHelpContext()

@@ -97,7 +97,7 @@ public:
     // Help topic of the active tab for the main window.
     void SetHelpContext();
     // Help topic of a tab (10 … 17, 28); -1 for an index that is no tab.
-    static int HelpContextOfTab(int index);
+    int HelpContextOfTab(int index) const;
 
     // Shared selection state --------------------------------------------------------------------------------
     // The selection (core/CoreSelection.h) owns the lists and the user's choices; the strip shows them.

@@ -151,17 +151,9 @@ void TUeTTab::PlotMueVsTemperature()
     TDm* dm = Dm();
     const auto muiAt = [dm, materialId](double t) { return dm->GetMuiT(materialId, t); };
     const auto measuredMui = [dm, materialId] {
-        TCvnQuery* q = dm->fdqryMuiT;
-        TQueryCloser closer{q};
-        q->Close();
-        q->SetParam(QStringLiteral("MatId"), materialId);
-        q->Open();
         QVector<QPointF> points;
-        const int tempColumn = q->FieldIndex(QStringLiteral("INP_TEMP"));
-        const int muiColumn = q->FieldIndex(QStringLiteral("INP_UI_VALUE"));
-        const QSignalBlocker blocker(q);
-        for (q->First(); !q->Eof(); q->Next())
-            points.append(QPointF(q->Field(tempColumn).AsFloat(), q->Field(muiColumn).AsFloat()));
+        for (const TCurvePoint& p : dm->MuiTCurve(materialId))
+            points.append(QPointF(p.x, p.y));
         return points;
     };
     const TMueTemperatureCurve curve = MueTemperatureCurve(in, muiAt, measuredMui);

@@ -142,7 +142,7 @@ TEST_P(CoreTabFilters, OffersShowsAndHidesAsTheTabNeeds)
     EXPECT_EQ(FForm->lblTurns->isVisibleTo(FForm), c.turns);
     EXPECT_EQ(FForm->lblZDesc->isVisibleTo(FForm), c.turns);
     EXPECT_EQ(FForm->OwnerHelpContext(), c.helpContext);
-    EXPECT_EQ(TfrmCore::HelpContextOfTab(c.tab), c.helpContext);
+    EXPECT_EQ(FForm->HelpContextOfTab(c.tab), c.helpContext);
     // The drop-down lists show the current rows of their lists.
     EXPECT_EQ(FForm->dblkcbbCore->currentText(), FForm->HeadCore() ? FForm->HeadCore()->name : QString());
     EXPECT_EQ(FForm->dblkcbbMaterial->currentText(), FForm->MaterialName());
