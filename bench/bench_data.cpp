@@ -1,14 +1,17 @@
-// The keyed open of the development catalogue (<build>/cvn.sdb): the part of the start-up that the key
-// derivation of the encrypted file costs. Lookups of the data module on the large catalogue
+// The keyed open of the development catalogue (<build>/cvn.sdb): the engine's open and first read with the raw
+// key against the same with the passphrase (the key derivation it saves), and the program's whole open (with
+// the check of the file in a child process). Lookups of the data module on the large catalogue
 // (<build>/large/cvn.sdb, target large_catalogue): GetMuiT, and 100 FasterGetMuaB calls on one open µa(B) set
 // (the DC-bias curve's access pattern).
 #include "BuildSettings.h"
+#include "CatalogueKey.h"
 #include "data/CvnQuery.h"
 #include "data/uDataModule.h"
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 TDm* LargeCatalogue()
@@ -47,6 +50,28 @@ void BM_KeyedCatalogueOpen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_KeyedCatalogueOpen)->Unit(benchmark::kMillisecond);
+
+// The engine's open and first read of the schema with one key: range(0) = 0 the raw key, 1 the passphrase.
+void BM_EngineOpenWithKey(benchmark::State& state)
+{
+    const QByteArray path = QByteArrayLiteral(CVN_BINARY_DIR "/cvn.sdb");
+    const QByteArray key = state.range(0) == 0 ? QByteArray(CVN_CATALOGUE_RAW_KEY) : QByteArray(CVN_CATALOGUE_PASSWORD);
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_key(db, key.constData(), int(key.size()));
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        if (rc != SQLITE_OK) {
+            state.SkipWithError("the development catalogue does not open with this key");
+            return;
+        }
+    }
+    state.SetLabel(state.range(0) == 0 ? "raw key" : "passphrase");
+}
+BENCHMARK(BM_EngineOpenWithKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_GetMuiT(benchmark::State& state)
 {

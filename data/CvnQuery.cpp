@@ -2,6 +2,9 @@
 #include "compute/CvnError.h"
 #include "compute/NumberText.h"
 #include "data/IsolatedOpen.h"
+#include "BuildSettings.h"
+#include "CatalogueKey.h"
+#include <QList>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QCursor>
@@ -13,12 +16,25 @@ QString EngineMessage(sqlite3* db)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database is not connected");
 }
 
-// Quotes a key for PRAGMA key: doubled single quotes inside a string literal.
-QByteArray KeyPragma(const QString& key)
+// The cipher parameters of our catalogues, set after the key and before the first read, so that a SQLCipher
+// with other defaults still reads them the same way: 1024-byte pages, PBKDF2 with 64000 iterations, an HMAC
+// on every page. The cipher itself, AES-256-CBC, is the only one SQLCipher 3 offers.
+constexpr const char* CipherSettings =
+    "PRAGMA cipher_page_size = 1024; PRAGMA kdf_iter = 64000; PRAGMA cipher_use_hmac = ON;";
+static_assert(CVN_CATALOGUE_KDF_ITERATIONS == 64000, "the raw key is derived with the catalogue's iterations");
+
+// The keys a passphrase opens a catalogue with, in the order they are tried: for the build's passphrase first
+// the raw key derived from it at build time (no key derivation at open; our own catalogues carry its salt),
+// then the passphrase itself (a catalogue keyed with a salt of its own).
+QList<QByteArray> KeysOf(const QString& passphrase)
 {
-    QString quoted = key;
-    quoted.replace('\'', "''");
-    return ("PRAGMA key = '" + quoted + "';").toUtf8();
+    QList<QByteArray> keys;
+    if (passphrase.isEmpty())
+        return keys;
+    if (passphrase == QStringLiteral(CVN_CATALOGUE_PASSWORD))
+        keys << QByteArray(CVN_CATALOGUE_RAW_KEY);
+    keys << passphrase.toUtf8();
+    return keys;
 }
 } // namespace
 
@@ -35,34 +51,48 @@ bool Locked(int rc)
 
 const QString InUseMessage = QStringLiteral("the catalogue is in use by another program");
 
-// Opens the engine's handle on the file and reads the schema: with the key first, then (for a plain
-// development catalogue) without one. The wait for a lock is set before the first read, and a lock that stays
-// is reported as such rather than hidden behind the plain attempt.
-sqlite3* OpenHandle(const QString& path, const QString& key, int flags)
+// Opens the engine's handle on the file and reads the schema: with each key of the passphrase in turn, then
+// (for a plain development catalogue, unless a key is required) without one. The wait for a lock is set before
+// the first read, and a lock that stays is reported as such rather than hidden behind the next attempt.
+sqlite3* OpenHandle(const QString& path, const QString& passphrase, int flags, bool keyRequired)
 {
     const QByteArray file = path.toUtf8();
-    auto open = [&](bool keyed, int& rc) -> sqlite3* {
+    auto open = [&](const QByteArray& key, int& rc) -> sqlite3* {
         sqlite3* db = nullptr;
         rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
         if (rc == SQLITE_OK)
             rc = sqlite3_busy_timeout(db, LockWaitMs);
-        if (rc == SQLITE_OK && keyed)
-            rc = sqlite3_exec(db, KeyPragma(key).constData(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && !key.isEmpty()) {
+            rc = sqlite3_key(db, key.constData(), int(key.size()));
+            if (rc == SQLITE_OK)
+                rc = sqlite3_exec(db, CipherSettings, nullptr, nullptr, nullptr);
+        }
         // A wrong key (or a damaged or foreign file) shows only when the schema is read.
         if (rc == SQLITE_OK)
             rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
         return db;
     };
     int rc = SQLITE_OK;
-    sqlite3* db = open(!key.isEmpty(), rc);
-    if (rc == SQLITE_OK)
-        return db;
-    QString msg = Locked(rc) ? InUseMessage : EngineMessage(db);
-    sqlite3_close(db);
-    if (Locked(rc) || key.isEmpty())
+    QString msg;
+    const QList<QByteArray> keys = KeysOf(passphrase);
+    for (const QByteArray& key : keys) {
+        sqlite3* db = open(key, rc);
+        if (rc == SQLITE_OK)
+            return db;
+        msg = Locked(rc) ? InUseMessage : EngineMessage(db);
+        sqlite3_close(db);
+        if (Locked(rc))
+            throw ECvnError(msg);
+    }
+    if (keyRequired && !keys.isEmpty())
         throw ECvnError(msg);
     // A plain, unencrypted development catalogue opens without a key.
-    db = open(false, rc);
+    sqlite3* db = open(QByteArray(), rc);
+    if (keys.isEmpty() && rc != SQLITE_OK && !Locked(rc)) {
+        msg = EngineMessage(db);
+        sqlite3_close(db);
+        throw ECvnError(msg);
+    }
     if (rc == SQLITE_OK)
         return db;
     if (Locked(rc))
@@ -74,7 +104,7 @@ sqlite3* OpenHandle(const QString& path, const QString& key, int flags)
 }
 } // namespace
 
-void TCvnConnection::Open(const QString& path, const QString& key, bool readOnly)
+void TCvnConnection::Open(const QString& path, const QString& key, bool readOnly, bool keyRequired)
 {
     Close();
     const QFileInfo info(path);
@@ -86,8 +116,8 @@ void TCvnConnection::Open(const QString& path, const QString& key, bool readOnly
     // about to be built) has nothing to read.
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
     if (info.size() > 0)
-        RunIsolated([&] { sqlite3_close(OpenHandle(path, key, flags)); });
-    FDb = OpenHandle(path, key, flags);
+        RunIsolated([&] { sqlite3_close(OpenHandle(path, key, flags, keyRequired)); });
+    FDb = OpenHandle(path, key, flags, keyRequired);
     FPath = path;
 }
 

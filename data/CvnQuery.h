@@ -22,9 +22,11 @@ public:
     TCvnConnection(const TCvnConnection&) = delete;
     TCvnConnection& operator=(const TCvnConnection&) = delete;
 
-    // Opens the file (never creates it) and applies the key when one is given; a wrong key or a file that is
-    // not a database throws ECvnError with the engine's message and leaves the connection closed.
-    void Open(const QString& path, const QString& key, bool readOnly = false);
+    // Opens the file (never creates it) with the key of the passphrase when one is given (for the build's
+    // passphrase its raw key first), else as a plain file; a plain file also opens with a passphrase unless
+    // keyRequired. A wrong key or a file that is not a database throws ECvnError with the engine's message and
+    // leaves the connection closed.
+    void Open(const QString& path, const QString& key, bool readOnly = false, bool keyRequired = false);
     void Close();
     bool Connected() const { return FDb != nullptr; }
     sqlite3* Handle() const { return FDb; }

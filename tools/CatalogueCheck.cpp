@@ -682,7 +682,7 @@ QStringList CheckCatalogueData(const TCatalogueData& data)
     return TChecker(data).Run();
 }
 
-QStringList CheckCatalogue(const QString& source, const QString& key, QString* summary)
+QStringList CheckCatalogue(const QString& source, const QString& key, QString* summary, bool keyRequired)
 {
     const QFileInfo info(source);
     TCatalogueData data;
@@ -692,7 +692,7 @@ QStringList CheckCatalogue(const QString& source, const QString& key, QString* s
         data.LoadCsvFolder(source, &findings);
     } else if (info.isFile()) {
         QString error;
-        if (!data.LoadDatabase(source, key, &findings, &error)) {
+        if (!data.LoadDatabase(source, key, &findings, &error, keyRequired)) {
             if (summary)
                 *summary = QStringLiteral("%1: cannot be read").arg(source);
             return {error};

@@ -382,7 +382,8 @@ bool TCatalogueData::LoadCsvFolder(const QString& folder, QStringList* problems)
     return true;
 }
 
-bool TCatalogueData::LoadDatabase(const QString& path, const QString& key, QStringList* problems, QString* error)
+bool TCatalogueData::LoadDatabase(const QString& path, const QString& key, QStringList* problems, QString* error,
+                                  bool keyRequired)
 {
     Tables.clear();
     FromDatabase = true;
@@ -392,7 +393,7 @@ bool TCatalogueData::LoadDatabase(const QString& path, const QString& key, QStri
     };
     TCvnConnection connection;
     try {
-        connection.Open(path, key, true);
+        connection.Open(path, key, true, keyRequired);
         sqlite3* db = connection.Handle();
         for (const TCatalogueTable& schema : TCatalogueSchema::Tables()) {
             // PRAGMA table_info: cid, name, type, notnull, dflt_value, pk

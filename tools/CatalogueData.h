@@ -38,7 +38,8 @@ public:
     // Reads the schema's tables and columns from a catalogue file. Differences from the schema (missing
     // tables, columns or indexes, declared types, NOT NULL and key flags, extra columns) are added to
     // problems. Returns false with error when the file cannot be opened (wrong key, not a database).
-    bool LoadDatabase(const QString& path, const QString& key, QStringList* problems, QString* error);
+    bool LoadDatabase(const QString& path, const QString& key, QStringList* problems, QString* error,
+                      bool keyRequired = false);
 };
 
 // A number as the catalogue accepts it: optional sign, digits with an optional '.', optional exponent;

@@ -14,7 +14,7 @@ const char* const Usage =
     "  cvn-catalog export <in.sdb> <csv folder> [--key K | --plain]\n"
     "  cvn-catalog check <in.sdb | csv folder> [--key K | --plain]\n"
     "The catalogue is encrypted with the build's catalogue password unless --key gives another key;\n"
-    "--plain writes or reads an unencrypted file.\n";
+    "--plain writes or reads an unencrypted file. check --key refuses a file that is not keyed.\n";
 
 enum { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
 
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         if (paths.size() != 1)
             return UsageError(QStringLiteral("check needs one catalogue file or CSV folder"));
         QString summary;
-        const QStringList findings = CheckCatalogue(paths[0], key, &summary);
+        const QStringList findings = CheckCatalogue(paths[0], key, &summary, keyGiven);
         for (const QString& finding : findings)
             PrintLine(stdout, finding);
         PrintLine(stdout, summary);

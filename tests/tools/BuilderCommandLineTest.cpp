@@ -79,6 +79,8 @@ TEST_F(CommandLineTest, KeyOptionsBuildCheckAndExport)
         {{"build", GoodFixtureFolder(), standard}, 0, ""},
         {{"check", standard}, 0, "catalogue OK"},
         {{"check", standard, "--key", "Other Key"}, 1, "file is encrypted or is not a database"},
+        // A key given means a keyed file: a plain one is refused, not read without the key.
+        {{"check", plain, "--key", "Other Key"}, 1, "file is encrypted or is not a database"},
         {{"export", keyed, Path("out"), "--key", "Other Key"}, 0, ""},
         {{"check", Path("out")}, 0, "catalogue OK (13 tables, 77 rows checked)"},
         {{"export", keyed, Path("bad"), "--key", "wrong"}, 1, "file is encrypted or is not a database"},

@@ -1,11 +1,13 @@
-// The catalogue file: encryption with the key (SQLCipher 3.4 defaults), plain files, and a build that
-// replaces the target in one step or leaves it alone.
+// The catalogue file: encryption with the key (SQLCipher 3.4 parameters, the raw key of the build's
+// passphrase), plain files, and a build that replaces the target in one step or leaves it alone.
 #include "BuilderTestHelpers.h"
 #include "support/TestSupport.h"
 #include "tools/CatalogueBuilder.h"
 #include "data/CvnQuery.h"
 #include "compute/CvnError.h"
 #include "BuildSettings.h"
+#include "CatalogueKey.h"
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -82,6 +84,44 @@ TEST(BuilderEncryption, SqlCipherToolReadsItWithItsDefaults)
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(out.contains("QA1, power\nQB1")) << out.toStdString() << p.readAllStandardError().toStdString();
+}
+
+// Our catalogues are keyed with the raw key derived from the passphrase at build time, with the salt that key
+// names: the file's first 16 bytes are that salt, and the shell opens the file with the bare 256-bit key (no
+// key derivation) as well as with the passphrase (test above).
+TEST(BuilderEncryption, OwnCatalogueCarriesTheRawKeysSaltAndOpensWithTheRawKey)
+{
+    const QString shell = QStandardPaths::findExecutable("sqlcipher");
+    if (shell.isEmpty())
+        GTEST_SKIP() << "sqlcipher shell not installed";
+    const QString raw = QStringLiteral(CVN_CATALOGUE_RAW_KEY); // x'<64 hex key><32 hex salt>'
+    ASSERT_EQ(raw.size(), 3 + 64 + 32);
+    TFixtureFolder fixture(GoodFixtureFolder(), true);
+    EXPECT_EQ(FileBytes(fixture.CataloguePath()).left(16).toHex().toUpper(), raw.mid(2 + 64, 32).toLatin1());
+    QProcess p;
+    p.start(shell, {fixture.CataloguePath(),
+                    QStringLiteral("PRAGMA key=\"x'%1'\"; SELECT COUNT(*) FROM MATERIAL;").arg(raw.mid(2, 64))});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), "2") << p.readAllStandardError().toStdString();
+}
+
+// A catalogue keyed with the passphrase the usual way (a random salt of its own, the key derived at open)
+// still opens: the raw key fails on it and the passphrase is tried next.
+TEST(BuilderEncryption, CatalogueKeyedWithThePassphraseAndItsOwnSaltStillOpens)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("passphrase.sdb");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    const QByteArray passphrase(CVN_CATALOGUE_PASSWORD);
+    ASSERT_EQ(sqlite3_key(db, passphrase.constData(), int(passphrase.size())), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE MATERIAL (MAT_ID INTEGER); INSERT INTO MATERIAL VALUES (1), (2), (3);",
+                           nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const QString raw = QStringLiteral(CVN_CATALOGUE_RAW_KEY);
+    EXPECT_NE(FileBytes(path).left(16).toHex().toUpper(), raw.mid(2 + 64, 32).toLatin1());
+    EXPECT_EQ(MaterialCount(path, passphrase), 3);
 }
 
 TEST(BuilderFile, EmptyFolderGivesCompleteEmptySchema)
