@@ -153,6 +153,9 @@ int RunBatch(const TCommandSpec& command, TCalcSession& session, const TRawInput
         } catch (const ECvnError& e) {
             err << "line " << lineNumber << ": " << e.Message().toStdString() << "\n";
             worst = std::max(worst, ExitRefused);
+        } catch (const std::exception& e) {
+            err << "line " << lineNumber << ": Invalid operation! (" << e.what() << ")\n";
+            worst = std::max(worst, ExitRefused);
         }
     }
     out.flush();
@@ -406,7 +409,7 @@ int RunCommandLine(int argc, const char* const* argv, const std::string& program
         err << e.Message().toStdString() << "\n";
         return ExitRefused;
     } catch (const std::exception& e) {
-        err << "Invalid operation!\r(" << e.what() << ")\n";
+        err << "Invalid operation! (" << e.what() << ")\n";
         return ExitRefused;
     }
 }

@@ -217,6 +217,21 @@ TEST(CalcLists, ListsFilteredAsThePagesFilterThem)
     EXPECT_EQ(core["table"][0]["Ae [mm2]"], "100");
 }
 
+TEST(CalcNonSin, PushPullLossByTheEquivalentFrequency)
+{
+    // Push-pull at δ = 0.5: r = 8/(π²·δ) = 1.621, shown 1.62; QA3's exponent 1.5 at 100 mT, 100 °C gives the loss
+    // ratio 1.62^0.5 (from r as shown) and 300 kW/m³ of the sine at 100 kHz times that.
+    const nlohmann::json j = Json({"nonsin", "--material", "QA3", "--converter", "push-pull", "--duty", "0.5", "--B",
+                                   "100mT", "--f", "100kHz", "--T", "100C"});
+    const double r = 8 / (std::numbers::pi * std::numbers::pi * 0.5);
+    EXPECT_NEAR(ValueOf(j, "r"), r, 1e-12);
+    EXPECT_EQ(ShownOf(j, "r"), 1.62);
+    EXPECT_NEAR(ValueOf(j, "loss-ratio"), std::sqrt(1.62), 1e-12);
+    EXPECT_NEAR(ValueOf(j, "Pv"), std::sqrt(1.62) * 300, 1e-9);
+    EXPECT_EQ(ShownOf(j, "Pv"), 381.8);
+    EXPECT_EQ(ShownOf(j, "Pv-sine"), 300);
+}
+
 // ---- Exit codes --------------------------------------------------------------------------------------------
 
 struct TExitCase {
@@ -251,6 +266,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "No k-factors available for this core!"},
         TExitCase{"duty_cycle", {"nonsin", "--material", "QA3", "--converter", "push-pull", "--duty", "1.5"}, 1,
                   "Invalid duty cycle!"},
+        TExitCase{"harmonic_without_distortion_factor", {"harmonic", "--core", "E 30/15/7", "--material", "BA1"}, 1,
+                  "No core distortion factor defined for this core shape!"},
+        TExitCase{"harmonic_without_bobbin", {"harmonic", "--core", "N 5", "--material", "BA1"}, 1,
+                  "No bobbin parameters is defined for this core shape!"},
+        TExitCase{"nonsin_grid_point", {"nonsin", "--material", "QA3", "--B", "120mT"}, 2,
+                  "--B must be one of 25, 50, 100, 141, 200, 300"},
         TExitCase{"ptrans_without_winding_data", {"ptrans", "--core", "T 20", "--material", "BA1"}, 1,
                   "Invalid core input data!"},
         TExitCase{"wrong_unit", {"dc-bias", "--core", "E 30/15/7", "--material", "BA1", "--L", "1kg"}, 2,

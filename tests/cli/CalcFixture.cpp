@@ -21,7 +21,11 @@ QMap<QString, QString> CalcTables()
                 "1,200,100,100,250\n"
                 "1,200,200,100,1400\n"
                 "1,100,100,30,120\n"
-                "1,100,200,30,700\n";
+                "1,100,200,30,700\n"
+                "5,100,100,100,300\n";
+    // Loss exponent x of QA3 (Pv ∝ f^x) at 100 mT and 100 °C.
+    t["PV_D"] = "PVD_MAT_ID,PVD_B,PVD_T,PVD_PV\n"
+                "5,100,100,1.5\n";
     // Complex permeability of BA1.
     t["MU_COMPLEX"] = "MUC_MAT_ID,MUC_FREQUENCY,MUC_REAL_PART,MUC_IMAGINARY_PART\n"
                       "1,10,2000,10\n"

@@ -264,3 +264,32 @@ TEST(DCBiasTexts, DataPointReaderSplitsTheCaptionAtItsUnit)
                   QString::fromUtf8(c.expected));
     }
 }
+
+TEST(DCBiasDesign, RefusalsInTheOrderTheTabChecksThem)
+{
+    struct TCase {
+        const char* what;
+        double ae, le, mua0;
+        TDCBiasRefusal expected;
+    };
+    const TCase cases[] = {
+        {"complete", 100, 50, 2000, TDCBiasRefusal::None},
+        {"no Ae", 0, 50, 2000, TDCBiasRefusal::InvalidCore},
+        {"no le", 100, 0, 2000, TDCBiasRefusal::InvalidCore},
+        {"core first, then µa", 0, 50, 0, TDCBiasRefusal::InvalidCore},
+        {"no µa at B = 0", 100, 50, 0, TDCBiasRefusal::NoAmplitudePermeability},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDCBiasInputs in;
+        in.l = 1;
+        in.idc = 1;
+        in.dmurev = 10;
+        in.mui = 2000;
+        in.bs = 400;
+        in.ae = c.ae;
+        in.le = c.le;
+        in.mua0 = c.mua0;
+        EXPECT_EQ(DCBiasRefusal(in), c.expected);
+    }
+}

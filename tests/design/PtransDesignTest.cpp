@@ -120,3 +120,26 @@ TEST(PtransDesign, NegativeInputsGiveNaNNotAnError)
         EXPECT_EQ(std::isnan(r.p), c.pNaN);
     }
 }
+
+TEST(PtransDesign, CoreDataTheTransmissiblePowerNeeds)
+{
+    struct TCase {
+        const char* what;
+        double ae, le, an, ln;
+        bool valid;
+    };
+    const TCase cases[] = {
+        {"complete", 100, 50, 40, 60, true},     {"no Ae", 0, 50, 40, 60, false},
+        {"no le", 100, 0, 40, 60, false},        {"no An", 100, 50, 0, 60, false},
+        {"no ln", 100, 50, 40, 0, false},        {"Ae·le underflows", 1e-200, 1e-200, 40, 60, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPtransInputs in;
+        in.ae = c.ae;
+        in.le = c.le;
+        in.an = c.an;
+        in.ln = c.ln;
+        EXPECT_EQ(PtransCoreDataValid(in), c.valid);
+    }
+}
