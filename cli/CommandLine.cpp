@@ -266,6 +266,23 @@ std::string RoffText(const std::string& s)
     return out;
 }
 
+// The options every calculation takes, for --help and the man page.
+struct TGlobalOptionText {
+    const char* option; // as on the command line
+    const char* value;  // the value's name in the man page; empty for a flag
+    const char* help;
+};
+constexpr TGlobalOptionText GlobalCatalogue{"--catalogue", "PATH",
+                                            "the catalogue file (keyed or plain), opened read-only; default: cvn.sdb "
+                                            "beside the program"};
+constexpr TGlobalOptionText GlobalJson{"--json", "",
+                                       "one JSON object per result: every number unrounded and as the page shows it"};
+constexpr TGlobalOptionText GlobalCsv{"--csv", "", "CSV: the curve, else a table, else the values"};
+constexpr TGlobalOptionText GlobalCurve{"--curve", "", "add the curve's points to the table or the JSON"};
+constexpr TGlobalOptionText GlobalBatch{"--batch", "FILE.csv",
+                                        "one design per CSV line, columns named like the options (values given on "
+                                        "the command line apply to every line); one result line each"};
+
 const char* const ProgramSummary = "corvana-calc: the calculations of Corvana's core and material pages from the command line";
 const char* const ProgramFooter =
     "Quantities take SI prefixes and units (1mH, 100kHz, 200mT, 100C, 373.15K, 0.5mm, 2A); a bare number is in the "
@@ -281,13 +298,9 @@ std::string ManPage()
          "[\\-\\-batch \\fIFILE.csv\\fR] [\\-\\-catalogue \\fIPATH\\fR]\n";
     m << ".SH DESCRIPTION\n" << RoffText(ProgramFooter) << "\n";
     m << ".SH GLOBAL OPTIONS\n";
-    for (const auto& [name, help] : std::vector<std::pair<std::string, std::string>>{
-             {"catalogue PATH", "the catalogue file (keyed or plain), opened read-only; default: cvn.sdb beside the program"},
-             {"json", "one JSON object per result: every number unrounded and as the page shows it"},
-             {"csv", "CSV: a curve, a table, or the values"},
-             {"curve", "add the curve's points to the table or the JSON"},
-             {"batch FILE.csv", "one design per line, columns named like the options; one result line each"}})
-        m << ".TP\n.B \\-\\-" << RoffText(name) << "\n" << RoffText(help) << "\n";
+    for (const TGlobalOptionText& o : {GlobalCatalogue, GlobalJson, GlobalCsv, GlobalCurve, GlobalBatch})
+        m << ".TP\n.B " << RoffText(o.option) << (*o.value ? " \\fI" + RoffText(o.value) + "\\fR" : "") << "\n"
+          << RoffText(o.help) << "\n";
     m << ".SH COMMANDS\n";
     for (const TCommandSpec& c : CalculationCommands()) {
         m << ".SS " << RoffText(c.name) << "\n" << RoffText(c.summary) << ". " << RoffText(c.description) << "\n";
@@ -310,10 +323,10 @@ int RunCommandLine(int argc, const char* const* argv, const std::string& program
     app.fallthrough();
     TGlobal g;
     bool man = false;
-    app.add_option("--catalogue", g.catalogue, "the catalogue file (keyed or plain), opened read-only; default: cvn.sdb beside the program");
-    auto* jsonFlag = app.add_flag("--json", g.json, "one JSON object per result (numbers unrounded and as shown)");
-    app.add_flag("--csv", g.csv, "CSV output: a curve, a table, or the values")->excludes(jsonFlag);
-    app.add_flag("--curve", g.curve, "add the curve's points to the table or the JSON");
+    app.add_option(GlobalCatalogue.option, g.catalogue, GlobalCatalogue.help);
+    auto* jsonFlag = app.add_flag(GlobalJson.option, g.json, GlobalJson.help);
+    app.add_flag(GlobalCsv.option, g.csv, GlobalCsv.help)->excludes(jsonFlag);
+    app.add_flag(GlobalCurve.option, g.curve, GlobalCurve.help);
     app.add_flag("--man", man, "write the man page")->group("");
 
     // Raw inputs and flag storage per command (map nodes stay put while CLI11 holds references).
@@ -334,7 +347,7 @@ int RunCommandLine(int argc, const char* const* argv, const std::string& program
             }
         }
         if (c.batch)
-            sub->add_option("--batch", g.batch, "one design per CSV line, columns named like the options")
+            sub->add_option(GlobalBatch.option, g.batch, GlobalBatch.help)
                 ->check(CLI::ExistingFile);
         subs[c.name] = sub;
     }
