@@ -1,26 +1,54 @@
 #include "data/CatalogueLists.h"
 #include "data/CvnStatement.h"
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace {
 TCatalogueValue OptionalNumber(const TCvnStatement& row, int column) { return row.OptDouble(column); }
 
+// A name as the lists show it: a missing one reads as an empty text.
+QString NameText(QByteArrayView utf8)
+{
+    const QString name = QString::fromUtf8(utf8);
+    return name.isNull() ? QString("") : name;
+}
+
+// The names of rows being read, as the engine stores them (UTF-8), kept in one buffer for the sort.
+class TNameKeys
+{
+public:
+    void Add(QByteArrayView utf8)
+    {
+        FStarts.push_back(FBytes.size());
+        FBytes.append(utf8.data(), size_t(utf8.size()));
+    }
+    std::string_view Name(size_t row) const
+    {
+        const size_t end = row + 1 < FStarts.size() ? FStarts[row + 1] : FBytes.size();
+        return std::string_view(FBytes).substr(FStarts[row], end - FStarts[row]);
+    }
+
+private:
+    std::string FBytes;
+    std::vector<size_t> FStarts;
+};
+
 // ORDER BY name, id as the catalogue engine sorts: names by their UTF-8 bytes. Sorting the rows read in table
 // order is much cheaper than the engine's walk through the name index with a page read per row.
-template <typename TRow> void SortByNameAndId(std::vector<TRow>& rows)
+template <typename TRow> void SortByNameAndId(std::vector<TRow>& rows, const TNameKeys& names)
 {
-    std::vector<std::pair<QByteArray, size_t>> keys;
-    keys.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        keys.emplace_back(rows[i].name.toUtf8(), i);
-    std::sort(keys.begin(), keys.end(), [&rows](const auto& a, const auto& b) {
-        const int byName = a.first.compare(b.first);
-        return byName != 0 ? byName < 0 : rows[a.second].id < rows[b.second].id;
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int byName = names.Name(a).compare(names.Name(b));
+        return byName != 0 ? byName < 0 : rows[a].id < rows[b].id;
     });
     std::vector<TRow> sorted;
     sorted.reserve(rows.size());
-    for (const auto& key : keys)
-        sorted.push_back(std::move(rows[key.second]));
+    for (size_t i : order)
+        sorted.push_back(std::move(rows[i]));
     rows = std::move(sorted);
 }
 } // namespace
@@ -31,10 +59,13 @@ std::vector<TCoreData> ReadCores(TCvnConnection& connection)
         "SELECT COR_ID, COR_NAME, COR_AE, COR_AMIN, COR_AN, COR_AR, COR_CDF, COR_HWICKEL, COR_K1, COR_K2,",
         "COR_LE, COR_LN, COR_RTH, COR_VE, COR_LOCH, COR_LP, COR_RTHANZEIGE, COR_VALID", "FROM CORE"});
     std::vector<TCoreData> cores;
+    TNameKeys names;
     while (row.Next()) {
         TCoreData c;
         c.id = row.Int64(0);
-        c.name = row.IsNull(1) ? QString("") : row.Text(1);
+        const QByteArrayView name = row.Utf8(1);
+        names.Add(name);
+        c.name = NameText(name);
         c.ae = OptionalNumber(row, 2);
         c.amin = OptionalNumber(row, 3);
         c.an = OptionalNumber(row, 4);
@@ -53,7 +84,7 @@ std::vector<TCoreData> ReadCores(TCvnConnection& connection)
         c.valid = int(row.Int64(17));
         cores.push_back(std::move(c));
     }
-    SortByNameAndId(cores);
+    SortByNameAndId(cores, names);
     return cores;
 }
 
@@ -63,10 +94,13 @@ std::vector<TMaterialData> ReadMaterials(TCvnConnection& connection)
         "SELECT MAT_ID, MAT_NAME, MAT_UI_VALUE, MAT_DICHTE_VALUE, MAT_BS_25, MAT_BS_100, MAT_DT, MAT_PV,",
         "MAT_F, MAT_B, MAT_T, MAT_UA, MAT_VALID", "FROM MATERIAL"});
     std::vector<TMaterialData> materials;
+    TNameKeys names;
     while (row.Next()) {
         TMaterialData m;
         m.id = row.Int64(0);
-        m.name = row.IsNull(1) ? QString("") : row.Text(1);
+        const QByteArrayView name = row.Utf8(1);
+        names.Add(name);
+        m.name = NameText(name);
         m.mui = OptionalNumber(row, 2);
         m.density = OptionalNumber(row, 3);
         m.bs25 = OptionalNumber(row, 4);
@@ -80,7 +114,7 @@ std::vector<TMaterialData> ReadMaterials(TCvnConnection& connection)
         m.valid = int(row.Int64(12));
         materials.push_back(std::move(m));
     }
-    SortByNameAndId(materials);
+    SortByNameAndId(materials, names);
     return materials;
 }
 

@@ -114,7 +114,9 @@ void TCvnConnection::Open(const QString& path, const QString& key, bool readOnly
     // only the child down. The child opens as the program does: a write transaction a killed program left
     // behind (a hot journal) is rolled back there, as the program's own open would. An empty file (a catalogue
     // about to be built) has nothing to read.
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
+    // A connection belongs to one thread (the program's user-interface thread, or a tool's only one): the engine
+    // need not lock it around every column read.
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (info.size() > 0)
         RunIsolated([&] { sqlite3_close(OpenHandle(path, key, flags, keyRequired)); });
     FDb = OpenHandle(path, key, flags, keyRequired);

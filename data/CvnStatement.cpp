@@ -135,6 +135,12 @@ std::optional<double> TCvnStatement::OptDouble(int column) const
     }
 }
 
+QByteArrayView TCvnStatement::Utf8(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(FStmt, column)) : QByteArrayView();
+}
+
 QString TCvnStatement::Text(int column) const
 {
     if (IsNull(column))

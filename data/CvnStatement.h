@@ -2,6 +2,7 @@
 // A prepared statement read row by row with typed column access: numbers come straight from the engine as
 // double or 64-bit integer (no text round trip), and a NULL stays distinguishable from a 0. Values are bound
 // by parameter name (:Name, matched case-insensitively), never pasted into the statement text.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -37,6 +38,8 @@ public:
     std::optional<double> OptDouble(int column) const;
     // A text column; NULL gives a null QString.
     QString Text(int column) const;
+    // The column's text as the engine stores it (UTF-8), valid until the next step; empty for NULL.
+    QByteArrayView Utf8(int column) const;
 
 private:
     TCvnConnection& FConnection;

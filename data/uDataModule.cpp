@@ -184,8 +184,8 @@ void TDm::ConnectDatabase()
 void TDm::OpenSharedQueries()
 {
     try {
+        // fdqryPvMaterial, every material with all its columns as text, opens on the first GetMaterialData.
         fdqryMaterial->Open();
-        fdqryPvMaterial->Open();
     } catch (const ECvnError& e) {
         throw ECvnError(e.Message() + "\r" + QStringLiteral("Problem with connection to %1 file!").arg("cvn.sdb"));
     }

@@ -58,7 +58,10 @@ TEST_F(DataModuleTest, OpensEncryptedCatalogueAndSharedQueries)
     EXPECT_TRUE(Messages.empty());
     EXPECT_EQ(dm.DbDestination(), QDir::toNativeSeparators(folder.Path() + "/cvn.sdb"));
     ASSERT_TRUE(dm.fdqryMaterial->Active());
-    ASSERT_TRUE(dm.fdqryPvMaterial->Active());
+    // The material data lookup's set opens when it is first asked, not at start-up.
+    EXPECT_FALSE(dm.fdqryPvMaterial->Active());
+    EXPECT_EQ(ParseDecimal(dm.GetMaterialData(1, "MAT_UI_VALUE")), 2300.0);
+    EXPECT_TRUE(dm.fdqryPvMaterial->Active());
     // Hidden materials are in no list; the list is ordered by name.
     QStringList names;
     for (dm.fdqryMaterial->First(); !dm.fdqryMaterial->Eof(); dm.fdqryMaterial->Next())
