@@ -1,8 +1,11 @@
 #include "data/IsolatedOpen.h"
 #include "compute/CvnError.h"
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <csignal>
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +13,9 @@ namespace {
 // Verdict bytes at the start of the child's report; a message may follow the refusal.
 constexpr char Accepted = 'A';
 constexpr char Refused = 'R';
+// The longest a first open may take: key derivation and the wait for another program's lock, with room for a
+// busy machine.
+constexpr qint64 ChildTimeoutMs = 60000;
 
 void WriteAll(int fd, const char* data, size_t size)
 {
@@ -60,9 +66,23 @@ void RunIsolated(const std::function<void()>& work)
         ChildMain(fds[1], work);
     }
     ::close(fds[1]);
+    // The child's verdict, read until it closes its end; a child that hangs (it should take well under a
+    // second, plus the lock wait) is stopped and counts as one that died.
     QByteArray report;
     char buffer[512];
+    QElapsedTimer elapsed;
+    elapsed.start();
     for (;;) {
+        const qint64 left = ChildTimeoutMs - elapsed.elapsed();
+        pollfd watch{fds[0], POLLIN, 0};
+        const int ready = left > 0 ? ::poll(&watch, 1, static_cast<int>(left)) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            ::kill(child, SIGKILL);
+            report.clear();
+            break;
+        }
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
