@@ -72,11 +72,6 @@ QString FixedText(double value, int decimals)
     return locale.toString(value, 'f', decimals);
 }
 
-// Shown resistances and inductances keep three or four significant places below 1 and one decimal above.
-double RoundToShow(double value, int decimalsAboveOne, int decimalsBelowOne)
-{
-    return RoundHalfEven(value, value > 1 ? decimalsAboveOne : decimalsBelowOne);
-}
 
 // Warns about a design the inputs do not allow, with the focus on the field at fault (fieldAt: the field of
 // each "not above zero" verdict); false when the design went through.
@@ -352,10 +347,10 @@ void THarmDistTab::DesignFromTurnsAndWires()
         return;
     neInput1N1->SetValue(RoundHalfEven(design.ratioN1, 2));
     neInput1N2->SetValue(RoundHalfEven(design.ratioN2, 2));
-    neInput1R1->SetValue(RoundToShow(design.r1, 1, 3));
-    neInput1R2->SetValue(RoundToShow(design.r2, 1, 3));
-    neInput1fCu->SetValue(RoundToShow(design.fCu, 2, 4));
-    neInput1L1->SetValue(RoundToShow(design.l1, 1, 4));
+    neInput1R1->SetValue(HarmonicShownValue(design.r1, 1, 3));
+    neInput1R2->SetValue(HarmonicShownValue(design.r2, 1, 3));
+    neInput1fCu->SetValue(HarmonicShownValue(design.fCu, 2, 4));
+    neInput1L1->SetValue(HarmonicShownValue(design.l1, 1, 4));
 }
 
 double THarmDistTab::GetHysteresisConstant(qint64 materialId, double temperature)

@@ -136,3 +136,8 @@ TThirdHarmonicResult ComputeThirdHarmonic(const TThirdHarmonicInputs& in)
     }
     return out;
 }
+
+double HarmonicShownValue(double value, int decimalsAboveOne, int decimalsBelowOne)
+{
+    return RoundHalfEven(value, value > 1 ? decimalsAboveOne : decimalsBelowOne);
+}

@@ -74,6 +74,10 @@ struct THarmTurnsDesign {
 // only the status is set.
 THarmTurnsDesign ComputeTurnsDesign(const THarmTurnsInputs& in);
 
+// A resistance, filling factor or inductance of the mode 2 design as its field shows it: rounded to
+// decimalsAboveOne places above 1 and to decimalsBelowOne places up to 1 (three or four places below 1).
+double HarmonicShownValue(double value, int decimalsAboveOne, int decimalsBelowOne);
+
 // Primary inductance [mH] at temperature T of a (gapped) core whose primary inductance at 25 °C is l1, from
 // the ferrite's permeability µT at T and µ25 at 25 °C: the gap's share 1/µe − 1/µ25 stays, the ferrite's moves
 // to 1/µT. Ae [mm²], le [mm]; N1 primary turns.

@@ -217,6 +217,26 @@ TEST(CalcLists, ListsFilteredAsThePagesFilterThem)
     EXPECT_EQ(core["table"][0]["Ae [mm2]"], "100");
 }
 
+TEST(CalcHarmonic, TurnsAndWiresGiveResistancesFillingAndInductance)
+{
+    // "E 30/15/7": An 40 mm², ln 60 mm. 50 and 25 turns of 0.5 mm wire on AL 1000 nH:
+    // R = 17.2 nΩm·4·N·ln/(π·d²·10⁶): R1 = 0.262797 Ω (shown 0.263), R2 = 0.131399 Ω (0.131);
+    // fCu = (d1²·N1 + d2²·N2)·π/4/An = 0.368155 (0.3682); L1 = AL·N1² = 2.5 mH; ratio 2 : 1.
+    const nlohmann::json j = Json({"harmonic", "--core", "E 30/15/7", "--material", "BA1", "--mode", "turns", "--AL",
+                                   "1uH", "--N1", "50", "--N2", "25", "--d1", "0.5mm", "--d2", "500um"});
+    const double r1 = 17.2 * 4 * 50 * 60 / (std::numbers::pi * 0.25 * 1e6);
+    EXPECT_NEAR(ValueOf(j, "R1"), r1, 1e-12);
+    EXPECT_EQ(ShownOf(j, "R1"), 0.263);
+    EXPECT_EQ(ShownOf(j, "R2"), 0.131);
+    EXPECT_NEAR(ValueOf(j, "fCu"), (0.25 * 50 + 0.25 * 25) * std::numbers::pi / 4 / 40, 1e-12);
+    EXPECT_EQ(ShownOf(j, "fCu"), 0.3682);
+    EXPECT_NEAR(ValueOf(j, "L1"), 2.5, 1e-12);
+    EXPECT_EQ(ShownOf(j, "n1"), 2);
+    EXPECT_EQ(ShownOf(j, "n2"), 1);
+    // With the core's distortion factor and BA1's ηB the attenuation is there.
+    EXPECT_TRUE(j["results"].contains("k3c")) << j.dump();
+}
+
 TEST(CalcNonSin, PushPullLossByTheEquivalentFrequency)
 {
     // Push-pull at δ = 0.5: r = 8/(π²·δ) = 1.621, shown 1.62; QA3's exponent 1.5 at 100 mT, 100 °C gives the loss
@@ -266,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "No k-factors available for this core!"},
         TExitCase{"duty_cycle", {"nonsin", "--material", "QA3", "--converter", "push-pull", "--duty", "1.5"}, 1,
                   "Invalid duty cycle!"},
-        TExitCase{"harmonic_without_distortion_factor", {"harmonic", "--core", "E 30/15/7", "--material", "BA1"}, 1,
+        TExitCase{"harmonic_without_distortion_factor", {"harmonic", "--core", "W 10", "--material", "BA1"}, 1,
                   "No core distortion factor defined for this core shape!"},
         TExitCase{"harmonic_without_bobbin", {"harmonic", "--core", "N 5", "--material", "BA1"}, 1,
                   "No bobbin parameters is defined for this core shape!"},

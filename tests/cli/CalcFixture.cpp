@@ -6,8 +6,12 @@
 QMap<QString, QString> CalcTables()
 {
     QMap<QString, QString> t = DesignTabTables();
-    // A ring core for the impedance (Ae 20 mm², le 40 mm), and QA3 for the non-sinusoidal loss's list.
-    t["CORE"] += "6,R 16/10/6,20,40,800,20,,,,,0,0,0,1\n";
+    // A core distortion factor for "E 30/15/7" (0.5), a ring core for the impedance (Ae 20 mm², le 40 mm), and
+    // QA3 for the non-sinusoidal loss's list.
+    QStringList cores = t["CORE"].trimmed().split('\n');
+    for (int i = 0; i < cores.size(); ++i)
+        cores[i] += i == 0 ? ",COR_CDF" : (cores[i].startsWith("1,") ? ",0.5" : ",");
+    t["CORE"] = cores.join('\n') + "\n6,R 16/10/6,20,40,800,20,,,,,0,0,0,1,\n";
     t["MATERIAL"] += "5,QA3,2500,500,400,30,0,300,100,200,1\n";
     // µi(T) of BA1.
     t["INITIAL_PERMEABILITY"] = "INP_ID,INP_MAT_ID,INP_TEMP,INP_UI_VALUE,INP_VALID\n"
@@ -31,6 +35,10 @@ QMap<QString, QString> CalcTables()
                       "1,10,2000,10\n"
                       "1,100,1900,100\n"
                       "1,1000,800,900\n";
+    // Hysteresis material constant ηB of BA1.
+    t["ETAB_T"] = "ETA_MAT_ID,ETA_TEMPERATURE,ETA_ETAB_VALUE\n"
+                  "1,25,1.2\n"
+                  "1,100,0.8\n";
     t["PV_STEINMETZ"] = "PVS_MAT_ID,PVS_T,PVS_F,PVS_B,PVS_PV_SIN,PVS_PV_A,PVS_PV_B\n"
                         "1,25,100,100,50,1.3,2.6\n"
                         "1,100,100,100,40,1.4,2.5\n";

@@ -9,6 +9,9 @@
 #include "core/fCoreForm.h"
 #include "core/tsAlValue.h"
 #include "core/tsDCBias.h"
+#include "core/tsHarmDist.h"
+#include "controls/QelCheckBox.h"
+#include <QComboBox>
 #include "core/tsImpedance.h"
 #include "core/tsPtrans.h"
 #include "core/tsUeT.h"
@@ -124,7 +127,44 @@ std::vector<TPageOutput> AlOutputs()
             Number("inductance.mue", [](TfrmCore& f) { return f.AlValue()->nemueL; })};
 }
 
+std::vector<TPageOutput> HarmonicOutputs(bool windingMode)
+{
+    std::vector<TPageOutput> outputs;
+    if (windingMode)
+        outputs = {Number("N1", [](TfrmCore& f) { return f.HarmDist()->neInput2N1; }),
+                   Number("N2", [](TfrmCore& f) { return f.HarmDist()->neInput2N2; }),
+                   Number("AL", [](TfrmCore& f) { return f.HarmDist()->neInput2Al; }),
+                   {"d1", nullptr, [](TfrmCore& f) { return f.HarmDist()->cbInput2D1->currentText(); }},
+                   {"d2", nullptr, [](TfrmCore& f) { return f.HarmDist()->cbInput2D2->currentText(); }}};
+    else
+        outputs = {Number("n1", [](TfrmCore& f) { return f.HarmDist()->neInput1N1; }),
+                   Number("n2", [](TfrmCore& f) { return f.HarmDist()->neInput1N2; }),
+                   Number("R1", [](TfrmCore& f) { return f.HarmDist()->neInput1R1; }),
+                   Number("R2", [](TfrmCore& f) { return f.HarmDist()->neInput1R2; }),
+                   Number("fCu", [](TfrmCore& f) { return f.HarmDist()->neInput1fCu; }),
+                   Number("L1", [](TfrmCore& f) { return f.HarmDist()->neInput1L1; })};
+    outputs.push_back(Number("k3c", [](TfrmCore& f) { return f.HarmDist()->neccK3C; }));
+    return outputs;
+}
+
 const TPageCase PageCases[] = {
+    {"harmonic_winding_defaults", TfrmCore::ctHarmDist, 1, 1, {"harmonic", "--core", "E 30/15/7", "--material", "BA1"},
+     [](TfrmCore& f) { f.HarmDist()->acHarmDist->trigger(); }, HarmonicOutputs(true)},
+    {"harmonic_turns_and_wires", TfrmCore::ctHarmDist, 1, 1,
+     {"harmonic", "--core", "E 30/15/7", "--material", "BA1", "--mode", "turns", "--AL", "1000", "--N1", "50",
+      "--N2", "25", "--d1", "0.5", "--d2", "0.4", "--f", "10kHz", "--U", "5"},
+     [](TfrmCore& f) {
+         f.HarmDist()->cbInput2->SetChecked(true);
+         f.HarmDist()->neInput2Al->SetValue(1000);
+         f.HarmDist()->neInput2N1->SetValue(50);
+         f.HarmDist()->neInput2N2->SetValue(25);
+         f.HarmDist()->cbInput2D1->setEditText("0.5");
+         f.HarmDist()->cbInput2D2->setEditText("0.4");
+         f.HarmDist()->neccFreq->SetValue(10);
+         f.HarmDist()->neccVolt->SetValue(5);
+         f.HarmDist()->acHarmDist->trigger();
+     },
+     HarmonicOutputs(false)},
     {"dcbias_hand_design", TfrmCore::ctDCBias, 1, 1, DCBiasArgs("E 30/15/7", "BA1", "1", "1", "10", "25"),
      [](TfrmCore& f) { DCBias(f, 1, 1, 10, 0); }, DCBiasOutputs(), true},
     {"dcbias_2mH2_half_amp", TfrmCore::ctDCBias, 1, 1, DCBiasArgs("E 30/15/7", "BA1", "2.2mH", "500mA", "20%", "25"),
