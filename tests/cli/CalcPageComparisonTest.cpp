@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include "core/tsImpedance.h"
 #include "core/tsPtrans.h"
+#include "core/tsSinPv.h"
 #include "core/tsUeT.h"
 #include "core/tsWireCalc.h"
 #include "forms/RadioGroup.h"
@@ -147,7 +148,34 @@ std::vector<TPageOutput> HarmonicOutputs(bool windingMode)
     return outputs;
 }
 
+void NonSin(TfrmCore& f, int converter, double delta, const char* b, const char* freq, const char* t)
+{
+    f.SinPv()->cbSinConverter->setCurrentIndex(converter);
+    f.SinPv()->neSinDelta->SetValue(delta);
+    f.SinPv()->cbSinFluxDen->setCurrentText(b);
+    f.SinPv()->cbSinFreq->setCurrentText(freq);
+    f.SinPv()->cbSinTemperature->setCurrentText(t);
+    f.SinPv()->acSinusoidal->trigger();
+}
+std::vector<TPageOutput> NonSinOutputs()
+{
+    return {Number("r", [](TfrmCore& f) { return f.SinPv()->neSinEqFreq; }),
+            Number("loss-ratio", [](TfrmCore& f) { return f.SinPv()->neSinCoreLossConv; }),
+            Number("Pv", [](TfrmCore& f) { return f.SinPv()->neSinCoreLoss; }),
+            Number("Pv-sine", [](TfrmCore& f) { return f.SinPv()->neSinCorePv; })};
+}
+
 const TPageCase PageCases[] = {
+    {"nonsin_push_pull", TfrmCore::ctNonsinus, 0, 5,
+     {"nonsin", "--material", "QA3", "--converter", "push-pull", "--duty", "0.5", "--B", "100", "--f", "100", "--T", "100"},
+     [](TfrmCore& f) { NonSin(f, 1, 0.5, "100", "100", "100"); }, NonSinOutputs()},
+    {"nonsin_discontinuous_flyback", TfrmCore::ctNonsinus, 0, 5,
+     {"nonsin", "--material", "QA3", "--converter", "discont-flyback", "--duty", "0.4", "--B", "100mT", "--f",
+      "0.1MHz", "--T", "100C"},
+     [](TfrmCore& f) { NonSin(f, 3, 0.4, "100", "100", "100"); }, NonSinOutputs()},
+    {"nonsin_invalid_duty", TfrmCore::ctNonsinus, 0, 5,
+     {"nonsin", "--material", "QA3", "--converter", "push-pull", "--duty", "1.5", "--B", "100", "--f", "100", "--T", "100"},
+     [](TfrmCore& f) { NonSin(f, 1, 1.5, "100", "100", "100"); }, {}},
     {"harmonic_winding_defaults", TfrmCore::ctHarmDist, 1, 1, {"harmonic", "--core", "E 30/15/7", "--material", "BA1"},
      [](TfrmCore& f) { f.HarmDist()->acHarmDist->trigger(); }, HarmonicOutputs(true)},
     {"harmonic_turns_and_wires", TfrmCore::ctHarmDist, 1, 1,
