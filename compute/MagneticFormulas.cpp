@@ -242,11 +242,11 @@ double SkinDepth(double f)
 
 double DowellResistanceFactor(double d, double f, double m)
 {
+    if (!(f > 0.0))
+        return 1.0; // direct current: the whole cross-section carries it
     const double delta = d / SkinDepth(f);
     // F and G are even in Δ, so the sign of d does not matter.
     const double a = std::fabs(delta);
-    if (a > 400.0)
-        return 0.0;
     // Dowell: Rac/Rdc = F + (m² − 1)·G/3 with
     //   F = Δ · (sinh 2Δ + sin 2Δ) / (cosh 2Δ − cos 2Δ),   G = 2Δ · (sinh Δ − sin Δ) / (cosh Δ + cos Δ).
     // Each range uses the form that neither cancels nor overflows.

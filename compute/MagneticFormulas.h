@@ -61,7 +61,7 @@ double InductanceFromAl(double al, double n);
 // Skin depth δ [mm] of copper at f [kHz]; 0 when f is not above 0.
 double SkinDepth(double f);
 
-// Dowell's Rac/Rdc of a winding of m layers of wire diameter d [mm] at f [kHz]; 0 when d/δ exceeds 400.
+// Dowell's Rac/Rdc of a winding of m layers of wire diameter d [mm] at f [kHz]; 1 for direct current (f ≤ 0).
 double DowellResistanceFactor(double d, double f, double m);
 
 // √(a² + b²).

@@ -148,8 +148,22 @@ bool TWireCalcTab::SelectWindingWire(bool interactive)
         awg.append(wire.awg);
     }
     const TWireChoice choice = ChooseWindingWire(wires, turns, layers, coilHeight, an);
-    if (choice.index < 0)
-        return false; // no catalogue wire is thin enough: the fields keep what they show
+    if (choice.index < 0) {
+        // No catalogue wire is thin enough: the fields keep what they show. Entering the tab asks nothing.
+        if (interactive && !wires.isEmpty()) {
+            const QLocale locale;
+            const TWindingWire& thinnest = wires.last();
+            ShowMessageDialog(
+                Owner(),
+                QStringLiteral("No wire of the catalogue fits %1 turns in %2 layers: the coil height leaves "
+                               "%3 mm per turn (m·h/N), less than the %4 mm pitch of the thinnest wire (AWG %5).")
+                    .arg(ShortestDecimalText(turns, locale), ShortestDecimalText(layers, locale),
+                         ShortestDecimalText(RoundHalfEven(layers * coilHeight / turns, 4), locale),
+                         ShortestDecimalText(RoundHalfEven(WirePitch(thinnest), 4), locale), awg.last()),
+                QStringLiteral("Warning"), MB_ICONWARNING);
+        }
+        return false;
+    }
     neFw->SetValue(RoundHalfEven(choice.fw, 0));
     FWireLength = choice.d;
     edtWireD->setText(ShortestDecimalText(choice.d, QLocale()) + QStringLiteral(" (AWG ") + awg[choice.index] + QStringLiteral(")"));
@@ -173,7 +187,8 @@ void TWireCalcTab::CalculateRdc()
         ShowInvalidCoreDataWarning();
         return;
     }
-    neRdc->SetValue(RoundHalfEven(WireDcResistance(turns, ln, FWireLength), 3));
+    FRdc = WireDcResistance(turns, ln, FWireLength);
+    neRdc->SetValue(RoundHalfEven(FRdc, 3));
 }
 
 void TWireCalcTab::PlotRacRdc()
@@ -192,7 +207,8 @@ void TWireCalcTab::CalculateRac()
     if (f == 0)
         return;
     neDP->SetValue(RoundHalfEven(SkinDepth(f), 3));
-    neRac->SetValue(RoundHalfEven(WireAcResistance(neRdc->Value(), FWireLength, f, neLayer->Value()), 2));
+    // From the unrounded DC resistance: a thick winding of few turns shows Rdc as 0.000 but has a resistance.
+    neRac->SetValue(RoundHalfEven(WireAcResistance(FRdc, FWireLength, f, neLayer->Value()), 2));
 }
 
 void TWireCalcTab::WireChartMouseMove(const QPoint& position)

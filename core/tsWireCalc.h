@@ -31,6 +31,7 @@ public:
 
     // Diameter [mm] of the wire chosen by the last wire selection; 0 before any.
     double FWireLength = 0.0;
+    double FRdc = 0.0; // DC resistance [Ω] of the last calculation, unrounded
 
     TQelNumEdit* neLayer = nullptr;
     TQelNumEdit* neNTotal = nullptr;

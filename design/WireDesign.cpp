@@ -4,14 +4,15 @@
 #include <cmath>
 #include <numbers>
 
+double WirePitch(const TWindingWire& wire) { return wire.size / std::sqrt(wire.fcu); }
+
 TWireChoice ChooseWindingWire(const QVector<TWindingWire>& wires, double turns, double layers, double coilHeight,
                               double an)
 {
     TWireChoice choice;
     const double s = layers * coilHeight / turns; // [mm] per turn along the coil
     for (int i = 0; i < wires.size(); ++i) {
-        const double pitch = wires[i].size / std::sqrt(wires[i].fcu);
-        if (s > pitch) {
+        if (s > WirePitch(wires[i])) {
             choice.index = i;
             choice.d = wires[i].size;
             choice.fw = turns * std::numbers::pi * choice.d * choice.d / (wires[i].fcu * an * 4.0) * 100.0;

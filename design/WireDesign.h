@@ -18,6 +18,9 @@ struct TWireChoice {
     double fw = 0;   // window fill factor [%]
 };
 
+// The length [mm] along the coil that one turn of the wire takes: d/√fCu.
+double WirePitch(const TWindingWire& wire);
+
 // m layers over the coil height h [mm] leave s = m·h/N [mm] along the coil for each of the N turns; a wire needs
 // the pitch d/√fCu. The first wire of the list (thick to thin) whose pitch is strictly below s is chosen, and its
 // fill factor of the winding cross-section an [mm²] is fw = N·π·d²/(4·fCu·an)·100 %. With N = 0 every pitch fits

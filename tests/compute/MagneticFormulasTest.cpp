@@ -385,9 +385,11 @@ TEST(DowellLimits, ThinWireTendsToOne)
     EXPECT_EQ(DowellResistanceFactor(0.0, 100.0, 3.0), 1.0);
 }
 
+// Far beyond the skin depth F → Δ and G → 2Δ, so Rac/Rdc → Δ·(2m² + 1)/3, also at the very high frequencies
+// where the factor once fell to 0.
 TEST(DowellLimits, ThickWireTendsToAsymptote)
 {
-    for (double delta : {40.0, 100.0, 250.0, 399.0}) {
+    for (double delta : {40.0, 100.0, 250.0, 399.0, 401.0, 1000.0, 1.0e5}) {
         for (double m : {1.0, 2.0, 7.0}) {
             ExpectRelNear(DowellResistanceFactor(delta * SkinDepth100kHz, 100.0, m), delta * (2 * m * m + 1) / 3.0,
                           1e-12, Name("thick wire", delta));
@@ -397,9 +399,9 @@ TEST(DowellLimits, ThickWireTendsToAsymptote)
 
 TEST(DowellLimits, GuardsSignAndBranchContinuity)
 {
-    EXPECT_EQ(DowellResistanceFactor(401.0 * SkinDepth100kHz, 100.0, 3.0), 0.0);
-    EXPECT_EQ(DowellResistanceFactor(-401.0 * SkinDepth100kHz, 100.0, 3.0), 0.0);
-    EXPECT_EQ(DowellResistanceFactor(0.5, 0.0, 3.0), 0.0); // no skin depth: Δ infinite
+    EXPECT_EQ(DowellResistanceFactor(-401.0 * SkinDepth100kHz, 100.0, 3.0),
+              DowellResistanceFactor(401.0 * SkinDepth100kHz, 100.0, 3.0));
+    EXPECT_EQ(DowellResistanceFactor(0.5, 0.0, 3.0), 1.0); // direct current: no skin effect
     EXPECT_EQ(DowellResistanceFactor(-0.3, 100.0, 3.0), DowellResistanceFactor(0.3, 100.0, 3.0));
     // No step where the evaluation changes form: over 2·10⁻¹² of Δ the factor itself moves less than 10⁻¹⁰.
     for (double edge : {1e-3, 1.0}) {

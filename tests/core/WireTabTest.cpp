@@ -117,19 +117,36 @@ TEST_F(WireTab, OverfilledWindowOnTabEntryAsksNothing)
     EXPECT_EQ(FForm->pgMain->currentIndex(), int(TfrmCore::ctWireCalc));
 }
 
-TEST_F(WireTab, NoWireThinEnoughChangesNothing)
+TEST_F(WireTab, NoWireThinEnoughSaysWhyAndChangesNothing)
 {
     SetWinding(20, 2, 100);
     FForm->WireCalc()->CalculateWire(true);
     const int series = Chart()->SeriesCount();
-    SetWinding(1000, 1, 100); // 0.01 mm per turn
+    SetWinding(1000, 1, 100); // 0.01 mm per turn; AWG 40: 0.07987/√0.618 = 0.1016 mm
     FForm->WireCalc()->CalculateWire(true);
-    EXPECT_TRUE(FMessages.requests.isEmpty());
+    EXPECT_EQ(FMessages.Texts(), QStringList{"No wire of the catalogue fits 1000 turns in 1 layers: the coil height "
+                                             "leaves 0.01 mm per turn (m·h/N), less than the 0.1016 mm pitch of the "
+                                             "thinnest wire (AWG 40)."});
     EXPECT_EQ(FForm->WireCalc()->edtWireD->text(), "0.8118 (AWG 20)");
     EXPECT_EQ(FForm->WireCalc()->neFw->Value(), 29);
     EXPECT_EQ(FForm->WireCalc()->neRac->Value(), 0.33);
     EXPECT_EQ(FForm->WireCalc()->FWireLength, 0);
     EXPECT_EQ(Chart()->SeriesCount(), series);
+}
+
+// Rac comes from the unrounded Rdc. One turn of AWG 17 (1.15 mm) on ln = 40 mm: Rdc = ρ·l/(π d²/4) =
+// 1.77935e-8 Ω·m · 0.04 m / 1.038689e-6 m² = 6.8523e-4 Ω, shown as 0.001. At 1000 kHz δ = √(ρ/(π f µ0)) =
+// 0.067135 mm, Δ = 17.1297 and Dowell's factor for one layer is Δ (the terms in e^(−2Δ) vanish):
+// Rac = 0.011738 Ω → 0.01 (the rounded Rdc would give 0.0171 → 0.02).
+TEST_F(WireTab, AcResistanceOfAThickSingleTurnComesFromTheUnroundedDcResistance)
+{
+    SetWinding(1, 1, 1000);
+    FForm->WireCalc()->acWireCalc->trigger();
+    ASSERT_TRUE(FMessages.requests.isEmpty()) << FMessages.Texts().join("; ").toStdString();
+    ASSERT_EQ(FForm->WireCalc()->edtWireD->text(), "1.15 (AWG 17)");
+    EXPECT_EQ(FForm->WireCalc()->neRdc->Value(), 0.001);
+    EXPECT_NEAR(FForm->WireCalc()->FRdc, 6.8523e-4, 1e-8);
+    EXPECT_EQ(FForm->WireCalc()->neRac->Value(), 0.01);
 }
 
 TEST_F(WireTab, CoreWithoutBobbinDataWarnsAlsoOnTabEntry)
