@@ -125,7 +125,8 @@ bool CoreAdmitted(TCoreListKind kind, const TCoreData& core)
     case TCoreListKind::clValid:
         return valid;
     case TCoreListKind::clWithThermalResistance:
-        return core.showsRth;
+        // A hidden row stays hidden, also when it carries a thermal resistance.
+        return valid && core.showsRth;
     case TCoreListKind::clRing:
         // LIKE 'R%' as the catalogue engine reads it: case-insensitive for ASCII letters.
         return valid && core.name.startsWith(QLatin1String("R"), Qt::CaseInsensitive) &&

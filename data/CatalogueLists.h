@@ -16,7 +16,7 @@ std::vector<TMaterialData> ReadMaterials(TCvnConnection& connection);
 // Which cores a page offers.
 enum class TCoreListKind {
     clValid,                 // catalogue and user cores: COR_VALID 1 or 5
-    clWithThermalResistance, // cores with a usable Rth: COR_RTHANZEIGE = 1
+    clWithThermalResistance, // valid cores with a usable Rth: COR_VALID 1 or 5 and COR_RTHANZEIGE = 1
     clRing                   // ring cores: valid, the name begins with "R" but not "RM" (any case)
 };
 

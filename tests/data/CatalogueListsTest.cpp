@@ -91,7 +91,8 @@ TEST_P(CatalogueLists, CoreFiltersAdmitTheRowsOfTheirStatements)
         QVariantMap params;
     } cases[] = {
         {TCoreListKind::clValid, "COR_VALID IN (1, 5)", {}},
-        {TCoreListKind::clWithThermalResistance, "COR_RTHANZEIGE = 1", {}},
+        // "X invalid" carries an Rth but is hidden.
+        {TCoreListKind::clWithThermalResistance, "COR_VALID IN (1, 5) AND COR_RTHANZEIGE = 1", {}},
         {TCoreListKind::clRing, "COR_VALID IN (1, 5) AND COR_NAME LIKE :R AND NOT COR_NAME LIKE :RM",
          {{"R", "R%"}, {"RM", "RM%"}}},
     };
