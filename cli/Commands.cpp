@@ -303,15 +303,11 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
     d.mui = Value(material.mui);
     d.bs = bs;
     d.mua0 = dm.FasterGetMuaB(material.id, temperature, 0.0, true);
-    switch (DCBiasRefusal(d)) {
-    case TDCBiasRefusal::InvalidCore:
-        throw ECalcRefusal(InvalidCoreMessage);
-    case TDCBiasRefusal::NoAmplitudePermeability:
-        throw ECalcRefusal(NoDataMessage);
-    case TDCBiasRefusal::None:
-        break;
-    }
+    if (const TDCBiasRefusal refusal = DCBiasRefusal(d); refusal != TDCBiasRefusal::None)
+        throw ECalcRefusal(Std(DCBiasRefusalText(refusal)));
     const TDCBiasDesign design = DesignDCBias(d);
+    if (design.refusal != TDCBiasRefusal::None)
+        throw ECalcRefusal(Std(DCBiasRefusalText(design.refusal)));
     if (!design.valid)
         throw ECalcRefusal("no operating point: the reversible permeability has no slope there");
     Add(r, "s", "mm", design.s, 2);

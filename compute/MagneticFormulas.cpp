@@ -168,7 +168,8 @@ double ScaledLangevinDerivative(double x, double b)
     return b * LangevinDerivative(x);
 }
 
-double SolveBiasOperatingPoint(double bs, double mua0, double l, double mui, double ve, double idc, double dmurev)
+std::optional<double> SolveBiasOperatingPoint(double bs, double mua0, double l, double mui, double ve, double idc,
+                                              double dmurev)
 {
     const double h = dmurev * 0.01;
     const double bsT = bs / 1000.0;
@@ -178,12 +179,9 @@ double SolveBiasOperatingPoint(double bs, double mua0, double l, double mui, dou
     // side C meet at the operating point, v(r) = A − C = 0.
     const double currentTerm = lH * (1.0 - h) * idc * idc / (Mu0 * veM);
 
-    // Smallest |v| over the whole scan, and smallest |v| among the points next to a sign change of v. Near
-    // r = 0.1 both sides are small, so |v| there can undercut the grid points beside a steep root further up;
-    // the operating point is the root, so a point next to a sign change is preferred whenever there is one.
-    double bestR = 0.1;
-    double bestResidue = 0.0;
-    bool haveBest = false;
+    // Smallest |v| among the points next to a sign change of v. Near r = 0.1 both sides are small, so |v|
+    // there can undercut the grid points beside a steep root further up; the operating point is the root.
+    bool havePrevious = false;
     double rootR = 0.1;
     double rootResidue = 0.0;
     bool haveRoot = false;
@@ -205,16 +203,18 @@ double SolveBiasOperatingPoint(double bs, double mua0, double l, double mui, dou
         const double b = bsT * lg / Mu0 * (1.0 / mua0 + t);
         const double v = b * b - currentTerm * (1.0 / (mui * d) + t);
         const double residue = std::fabs(v);
-        const bool signChange = haveBest && ((previousV < 0.0 && v > 0.0) || (previousV > 0.0 && v < 0.0));
+        const bool signChange = havePrevious && ((previousV < 0.0 && v > 0.0) || (previousV > 0.0 && v < 0.0));
         if (signChange)
             keep(previousR, std::fabs(previousV), rootR, rootResidue, haveRoot);
         if (signChange || v == 0.0)
             keep(r, residue, rootR, rootResidue, haveRoot);
-        keep(r, residue, bestR, bestResidue, haveBest);
+        havePrevious = true;
         previousR = r;
         previousV = v;
     }
-    return haveRoot ? rootR : bestR;
+    if (!haveRoot)
+        return std::nullopt;
+    return rootR;
 }
 
 double GappedReversiblePermeability(double mu, double ae, double le, double mui, double al)

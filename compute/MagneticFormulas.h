@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // Magnetic design formulas. Stateless, no Qt, no allocation. Units are the program's engineering units
 // (lengths mm, areas mm², volumes mm³, AL nH, inductance mH, frequency kHz, flux density mT); formulas that
 // need SI units convert inside. Degenerate inputs give the documented fallback value (mostly 0) instead of an
@@ -46,10 +47,11 @@ double ScaledLangevinDerivative(double x, double b);
 // bs: saturation flux density [mT], mua0: amplitude permeability at zero flux density, l: inductance [mH],
 // mui: initial permeability, ve: effective volume [mm³], idc: DC current [A], dmurev: admissible drop of the
 // reversible permeability [%]. Scans r = 0.1, 0.101, … (9901 points) for the residue of the energy balance and
-// returns the point of smallest residue among those next to a sign change of it (a root), or, when the
-// residue does not change sign in the range, the point of smallest residue overall. Of equal residues the
-// smaller r wins.
-double SolveBiasOperatingPoint(double bs, double mua0, double l, double mui, double ve, double idc, double dmurev);
+// returns the point of smallest residue among those next to a sign change of it (a root); of equal residues the
+// smaller r wins. No value when the residue does not change sign in the range: no operating point balances the
+// energy (more than the core can take), and the boundary of the scan would be no design.
+std::optional<double> SolveBiasOperatingPoint(double bs, double mua0, double l, double mui, double ve, double idc,
+                                              double dmurev);
 
 // Effective permeability of a gapped core (Ae mm², le mm, AL nH) once the ferrite's permeability has moved
 // from µi to µ: 1/µgap = 1/µ + 1/µe − 1/µi. µi when le = 0; 0 when µi = 0.

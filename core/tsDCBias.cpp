@@ -201,17 +201,20 @@ void TDCBiasTab::CalculateDCBias(bool copyToPlotData)
     designInputs.mui = mui;
     designInputs.bs = bs;
     designInputs.mua0 = dm->FasterGetMuaB(materialId, temperature, 0.0, true);
-    switch (DCBiasRefusal(designInputs)) {
-    case TDCBiasRefusal::InvalidCore:
-        ShowInvalidCoreDataWarning();
+    // A refused design changes no output and draws nothing; a refused input takes the focus.
+    TDCBiasRefusal refusal = DCBiasRefusal(designInputs);
+    const TDCBiasDesign design = refusal == TDCBiasRefusal::None ? DesignDCBias(designInputs) : TDCBiasDesign{};
+    if (refusal == TDCBiasRefusal::None)
+        refusal = design.refusal;
+    if (refusal != TDCBiasRefusal::None) {
+        ShowMessageDialog(Owner(), DCBiasRefusalText(refusal), QStringLiteral("Warning"), MB_ICONWARNING);
+        if (refusal == TDCBiasRefusal::NoInductance)
+            neBiasL->setFocus();
+        else if (refusal == TDCBiasRefusal::NoDrop)
+            neBiasDmurev->setFocus();
         return;
-    case TDCBiasRefusal::NoAmplitudePermeability:
-        ShowNoDataWarning();
-        return;
-    case TDCBiasRefusal::None:
-        break;
     }
-    ShowDCBiasDesign(DesignDCBias(designInputs), copyToPlotData);
+    ShowDCBiasDesign(design, copyToPlotData);
 
     // Curve of the plot data.
     TDCBiasCurveInputs curveInputs;

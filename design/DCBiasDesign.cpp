@@ -9,13 +9,43 @@ TDCBiasRefusal DCBiasRefusal(const TDCBiasInputs& in)
         return TDCBiasRefusal::InvalidCore;
     if (in.mua0 == 0)
         return TDCBiasRefusal::NoAmplitudePermeability;
+    if (!(in.l > 0))
+        return TDCBiasRefusal::NoInductance;
+    if (!(in.dmurev > 0))
+        return TDCBiasRefusal::NoDrop;
     return TDCBiasRefusal::None;
+}
+
+QString DCBiasRefusalText(TDCBiasRefusal refusal)
+{
+    switch (refusal) {
+    case TDCBiasRefusal::None:
+        break;
+    case TDCBiasRefusal::InvalidCore:
+        return QStringLiteral("Invalid core input data!");
+    case TDCBiasRefusal::NoAmplitudePermeability:
+        return QStringLiteral("No data for this selection!");
+    case TDCBiasRefusal::NoInductance:
+        return QStringLiteral("The required inductance L must be above 0 mH.");
+    case TDCBiasRefusal::NoDrop:
+        return QStringLiteral("The permitted drop of the reversible permeability dµrev must be above 0 %.");
+    case TDCBiasRefusal::NoOperatingPoint:
+        return QStringLiteral("The core cannot carry this design: no operating point of the material balances the "
+                              "energy of L at Idc. Choose a larger core, a smaller L or a smaller current.");
+    }
+    return QString();
 }
 
 TDCBiasDesign DesignDCBias(const TDCBiasInputs& in)
 {
-    const double r = SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ae * in.le, in.idc, in.dmurev);
-    return DCBiasDesignAt(r, in.dmurev, in.mui, in.ae, in.le, in.l);
+    const std::optional<double> r =
+        SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ae * in.le, in.idc, in.dmurev);
+    if (!r) {
+        TDCBiasDesign none;
+        none.refusal = TDCBiasRefusal::NoOperatingPoint;
+        return none;
+    }
+    return DCBiasDesignAt(*r, in.dmurev, in.mui, in.ae, in.le, in.l);
 }
 
 TDCBiasDesign DCBiasDesignAt(double r, double dmurev, double mui, double ae, double le, double l)

@@ -26,22 +26,27 @@ struct TDCBiasInputs {
     double mua0 = 0;   // amplitude permeability at B = 0
 };
 
+// Why no design can be made, in the order checked: Ae or le is 0 (the core's data are incomplete), no µa is
+// measured at B = 0 (without it the energy balance has no finite term to meet), no inductance is asked for
+// (L ≤ 0), the permitted drop of the reversible permeability is not above 0 % (no gap can keep µrev at 100 %
+// of µe), or (found by the design itself) no operating point balances the energy over the material's range:
+// more energy than the core can take.
+enum class TDCBiasRefusal { None, InvalidCore, NoAmplitudePermeability, NoInductance, NoDrop, NoOperatingPoint };
+TDCBiasRefusal DCBiasRefusal(const TDCBiasInputs& in);
+// What the page and the calculator say for a refusal ("" for None).
+QString DCBiasRefusalText(TDCBiasRefusal refusal);
+
 struct TDCBiasDesign {
-    // False when the operating point gives no usable slope (h · µi · 3L′(r) = 0, e.g. dµrev = 0 or µi = 0):
-    // there is nothing to show.
+    // False when no design is made: the refusal says why (NoOperatingPoint), or the operating point gives no
+    // usable slope (h · µi · 3L′(r) = 0, e.g. µi = 0). There is nothing to show.
     bool valid = false;
+    TDCBiasRefusal refusal = TDCBiasRefusal::None;
     double r = 0;   // Langevin argument of the operating point
     double mue = 0; // effective permeability of the gapped core
     double s = 0;   // air gap [mm]; negative when the material cannot reach the drop with any gap
     double al = 0;  // AL value [nH]
     double n = 0;   // number of turns for the required inductance
 };
-
-// Why no design can be made, in the order checked: Ae or le is 0 (the core's data are incomplete), or no µa is
-// measured at B = 0 (without it the energy balance has no finite term to meet; neither the operating point nor
-// the curve would mean anything).
-enum class TDCBiasRefusal { None, InvalidCore, NoAmplitudePermeability };
-TDCBiasRefusal DCBiasRefusal(const TDCBiasInputs& in);
 
 // Operating point by SolveBiasOperatingPoint, then the design at that point.
 TDCBiasDesign DesignDCBias(const TDCBiasInputs& in);

@@ -1,5 +1,6 @@
 #include "compute/ComputingUnit.h"
 #include <gtest/gtest.h>
+#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -96,9 +97,10 @@ TEST_P(BiasReferenceTest, LandsNextToTheBisectedRoot)
     ASSERT_LT(RefResidue(in, 0.1L), 0.0L) << "the table must bracket a root";
     ASSERT_GT(RefResidue(in, 10.0L), 0.0L) << "the table must bracket a root";
     const double root = static_cast<double>(RefRoot(in));
-    const double r = SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ve, in.idc, in.dmurev);
-    EXPECT_NEAR(r, root, 0.001 + 1e-9) << "bisected root " << root;
-    EXPECT_TRUE(OnScanGrid(r)) << r;
+    const std::optional<double> r = SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ve, in.idc, in.dmurev);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_NEAR(*r, root, 0.001 + 1e-9) << "bisected root " << root;
+    EXPECT_TRUE(OnScanGrid(*r)) << *r;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cores, BiasReferenceTest, ::testing::ValuesIn(RealisticCases),
@@ -113,30 +115,22 @@ TEST(BiasRootPreferred, SmallResidueAtScanStartDoesNotHideTheRoot)
     const long double below = 0.1L + std::floor((root - 0.1L) / 0.001L) * 0.001L;
     const long double nearRoot = std::min(std::fabs(RefResidue(in, below)), std::fabs(RefResidue(in, below + 0.001L)));
     ASSERT_LT(std::fabs(RefResidue(in, 0.1L)), nearRoot) << "premise of the case";
-    const double r = SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ve, in.idc, in.dmurev);
-    EXPECT_NEAR(r, static_cast<double>(root), 0.001 + 1e-9);
+    const std::optional<double> r = SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ve, in.idc, in.dmurev);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_NEAR(*r, static_cast<double>(root), 0.001 + 1e-9);
 }
 
-// Without a root in the range the smallest residue over the scan decides. A current far too large for the
-// core leaves the inductance side above the flux side everywhere.
-TEST(BiasRootPreferred, NoRootFallsBackToSmallestResidue)
+// Without a root in the range there is no operating point: a current far too large for the core leaves the
+// inductance side above the flux side everywhere, and the scan's boundary must not pass for a design.
+TEST(BiasRootPreferred, NoRootIsReportedAsNone)
 {
     for (double idc : {50.0, 500.0}) {
         TBiasInputs in = RealisticCases[0];
         in.idc = idc;
-        long double refR = 0.1L;
-        long double refResidue = std::fabs(RefResidue(in, 0.1L));
-        for (int k = 0; k <= 9900; ++k) {
-            const long double r = 0.1L + k * 0.001L;
-            const long double residue = std::fabs(RefResidue(in, r));
-            ASSERT_LT(RefResidue(in, r), 0.0L) << "premise: no root, Idc " << idc;
-            if (residue < refResidue) {
-                refR = r;
-                refResidue = residue;
-            }
-        }
-        const double r = SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ve, in.idc, in.dmurev);
-        EXPECT_NEAR(r, static_cast<double>(refR), 1e-9) << "Idc " << idc;
+        for (int k = 0; k <= 9900; k += 10)
+            ASSERT_LT(RefResidue(in, 0.1L + k * 0.001L), 0.0L) << "premise: no root, Idc " << idc;
+        EXPECT_FALSE(SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ve, in.idc, in.dmurev).has_value())
+            << "Idc " << idc;
     }
 }
 
@@ -149,8 +143,10 @@ TEST(BiasConstructedCurrent, FindsTheChosenOperatingPoint)
             ASSERT_GT(bal.k, 0.0L) << base.label << " r0 " << r0;
             TBiasInputs in = base;
             in.idc = static_cast<double>(std::sqrt(bal.a / bal.k));
-            const double r = SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ve, in.idc, in.dmurev);
-            EXPECT_NEAR(r, r0, 0.001 + 1e-9) << base.label << " Idc " << in.idc;
+            const std::optional<double> r =
+                SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ve, in.idc, in.dmurev);
+            ASSERT_TRUE(r.has_value()) << base.label << " r0 " << r0;
+            EXPECT_NEAR(*r, r0, 0.001 + 1e-9) << base.label << " Idc " << in.idc;
         }
     }
 }
@@ -160,14 +156,15 @@ TEST(BiasPhysics, MoreCurrentDrivesFurtherIntoSaturation)
     const TBiasInputs& in = RealisticCases[0];
     double previous = 0.0;
     for (double idc : {0.2, 0.5, 1.0, 1.5, 2.0, 3.0, 4.0}) {
-        const double r = SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ve, idc, in.dmurev);
-        EXPECT_GE(r, previous) << "Idc " << idc;
-        previous = r;
+        const std::optional<double> r = SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ve, idc, in.dmurev);
+        ASSERT_TRUE(r.has_value()) << "Idc " << idc;
+        EXPECT_GE(*r, previous) << "Idc " << idc;
+        previous = *r;
     }
     EXPECT_GT(previous, 0.5);
 }
 
-// Whatever the inputs, the result is one of the scanned points of [0.1, 10].
+// Whatever the inputs, a result is one of the scanned points of [0.1, 10]; inputs without a root give none.
 TEST(BiasRange, AlwaysAScanPointInsideTheRange)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -188,10 +185,12 @@ TEST(BiasRange, AlwaysAScanPointInsideTheRange)
         {"infinite_current", 390.0, 3000.0, 1.0, 2000.0, 3020.0, inf, 20.0},
     };
     for (const TBiasInputs& in : cases) {
-        const double r = SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ve, in.idc, in.dmurev);
-        EXPECT_GE(r, 0.1) << in.label;
-        EXPECT_LE(r, 10.0) << in.label;
-        EXPECT_TRUE(OnScanGrid(r)) << in.label << " " << r;
+        const std::optional<double> r = SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ve, in.idc, in.dmurev);
+        if (!r)
+            continue;
+        EXPECT_GE(*r, 0.1) << in.label;
+        EXPECT_LE(*r, 10.0) << in.label;
+        EXPECT_TRUE(OnScanGrid(*r)) << in.label << " " << *r;
     }
 }
 
@@ -202,13 +201,13 @@ TEST(BiasRange, SignOfTheCurrentDoesNotMatter)
               SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ve, in.idc, in.dmurev));
 }
 
-// Equal residues everywhere: the first (smallest) r is kept.
+// A residue of exactly 0 everywhere: the first (smallest) r is kept.
 TEST(BiasTies, SmallestRWinsAmongEqualResidues)
 {
     // Bs = 0 and Idc = 0: A = C = 0 at every point.
     EXPECT_EQ(SolveBiasOperatingPoint(0.0, 3000.0, 1.0, 2000.0, 3020.0, 0.0, 20.0), 0.1);
-    // No admissible drop: every residue is NaN (∞ − ∞); nothing displaces the first point.
-    EXPECT_EQ(SolveBiasOperatingPoint(390.0, 3000.0, 1.0, 2000.0, 3020.0, 1.0, 0.0), 0.1);
+    // No admissible drop: every residue is NaN (∞ − ∞), no sign change anywhere: no operating point.
+    EXPECT_FALSE(SolveBiasOperatingPoint(390.0, 3000.0, 1.0, 2000.0, 3020.0, 1.0, 0.0).has_value());
 }
 
 } // namespace

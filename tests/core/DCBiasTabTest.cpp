@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QApplication>
 #include <QTest>
 #include <cmath>
 
@@ -228,17 +229,49 @@ TEST_F(DCBiasTab, NegativeGapIsShownThenWarned)
     EXPECT_EQ(FMessages.requests[0].flags, 0x30);
 }
 
-TEST_F(DCBiasTab, NoPermeabilityDropKeepsTheOutputsAndStillDraws)
+// Impossible inputs and designs the core cannot carry: one message, the outputs keep what they show, nothing is
+// drawn, and a refused input takes the focus.
+TEST_F(DCBiasTab, RefusedDesignsChangeNoOutputAndDrawNothing)
 {
-    Calculate();
-    FForm->DCBias()->neBiasDmurev->SetValue(0);
-    FForm->DCBias()->neBiasPlotAl->SetValue(400);
-    Calculate();
-    EXPECT_TRUE(FMessages.requests.isEmpty());
-    EXPECT_EQ(FForm->DCBias()->neBiasAl->Value(), 510);
-    EXPECT_EQ(FForm->DCBias()->neBiasPlotAl->Value(), 400); // not copied: the design step ended early
-    ASSERT_EQ(Chart()->SeriesCount(), 2);
-    EXPECT_EQ(Chart()->SeriesTitle(1), QString::fromUtf8("µrev BA1 Al=400[nH]"));
+    struct TCase {
+        const char* name;
+        double l, idc, dmurev;
+        const char* message;
+        const char* focus; // objectName of the field that takes the focus; "" for none
+    };
+    const TCase cases[] = {
+        {"NoDrop", 1.0, 1.0, 0, "The permitted drop of the reversible permeability dµrev must be above 0 %.",
+         "neBiasDmurev"},
+        {"NegativeDrop", 1.0, 1.0, -5, "The permitted drop of the reversible permeability dµrev must be above 0 %.",
+         "neBiasDmurev"},
+        {"NoInductance", 0.0, 1.0, 10, "The required inductance L must be above 0 mH.", "neBiasL"},
+        // 1 H at 50 A in a core of Ve = 5000 mm³: far more energy than the ferrite can hold at any point.
+        {"NoOperatingPoint", 1000.0, 50.0, 10,
+         "The core cannot carry this design: no operating point of the material balances the energy of L at Idc. "
+         "Choose a larger core, a smaller L or a smaller current.",
+         ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calculate();
+        const int series = Chart()->SeriesCount();
+        FMessages.Clear();
+        FForm->DCBias()->neBiasL->SetValue(c.l);
+        FForm->DCBias()->neBiasIdc->SetValue(c.idc);
+        FForm->DCBias()->neBiasDmurev->SetValue(c.dmurev);
+        FForm->DCBias()->neBiasPlotAl->SetValue(400);
+        Calculate();
+        EXPECT_EQ(FMessages.Texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(FForm->DCBias()->neBiasAl->Value(), 510);
+        EXPECT_EQ(FForm->DCBias()->neBiasPlotAl->Value(), 400);
+        EXPECT_EQ(Chart()->SeriesCount(), series);
+        if (*c.focus)
+            EXPECT_EQ(FForm->findChild<QWidget*>(c.focus), QApplication::focusWidget());
+        // back to the fixture's design
+        FForm->DCBias()->neBiasL->SetValue(1.0);
+        FForm->DCBias()->neBiasIdc->SetValue(1.0);
+        FForm->DCBias()->neBiasDmurev->SetValue(10);
+    }
 }
 
 TEST_F(DCBiasTab, DegeneratePlotDataEndNormally)
