@@ -170,6 +170,18 @@ void TUeTTab::PlotMueVsTemperature()
         UeTChart->AddXY(series, point.x(), point.y());
 }
 
+void TUeTTab::ShowCurrentCurve()
+{
+    const QString title = UeTSeriesTitle();
+    bool shown = false;
+    for (int i = 0; i < UeTChart->SeriesCount() && !shown; ++i)
+        shown = UeTChart->SeriesTitle(i) == title && UeTChart->SeriesTag(i) == int(MaterialId());
+    if (!shown)
+        PlotMueVsTemperature();
+    if (CoreLe() != 0) // a core without le has just said so
+        CalculateMue25();
+}
+
 void TUeTTab::CalculateMue25()
 {
     const qint64 materialId = MaterialId();

@@ -20,8 +20,8 @@ public:
     void Build() override;
     void Init() override;
     int HelpTopic() const override { return 12; }
-    void Entering() override { PlotMueVsTemperature(); }
-    void Recalculate() override { PlotMueVsTemperature(); }
+    void Entered() override { ShowCurrentCurve(); }
+    void Recalculate() override { ShowCurrentCurve(); }
     TCvnChart* ActiveChart() const override { return UeTChart; }
 
     TQelNumEdit* neUes = nullptr;
@@ -36,6 +36,9 @@ public:
     QPushButton* btnUevsT = nullptr;
     TCvnChart* UeTChart = nullptr;
     void acUevsTExecute();
+    // Entering the tab or choosing another core or material: the curve of what is chosen (unless the chart
+    // already shows it; earlier curves stay for comparison) and its µe at 25 °C.
+    void ShowCurrentCurve();
     void PlotMueVsTemperature();
     void CalculateMue25();
     void rbUeTClick();

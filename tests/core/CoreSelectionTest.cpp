@@ -434,11 +434,12 @@ TEST_F(CoreSelection, ATabChangeIsHandledOnceWhetherTheUserOrTheProgramMakesIt)
     SelectTab(TfrmCore::ctUeT);
     QCoreApplication::processEvents();
     EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 1);
-    // The user's way: a click on the tab bar.
+    // The user's way: a click on the tab bar; another material chosen meanwhile gets its curve on return.
     QTabBar* bar = FForm->pgMain->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(TfrmCore::ctAlValue).center());
     QCoreApplication::processEvents();
     EXPECT_EQ(FForm->OwnerHelpContext(), 11);
+    ASSERT_TRUE(FForm->ChooseMaterial(FixtureMaterial::QA2));
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(TfrmCore::ctUeT).center());
     QCoreApplication::processEvents();
     EXPECT_EQ(FForm->OwnerHelpContext(), 12);

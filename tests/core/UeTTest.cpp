@@ -145,6 +145,25 @@ TEST_F(UeTTab, RelativeTitleAndSwitchingModesLeavesOneCurve)
     EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 1);
 }
 
+// Entering the tab shows the chosen core's and material's curve once, with its µe at 25 °C; coming back adds no
+// copy, another material adds its own curve, and "Calculate" still adds one.
+TEST_F(UeTTab, EnteringAgainAddsNoCurveThatIsAlreadyShown)
+{
+    SelectTab(TfrmCore::ctDataOverview);
+    SelectTab(TfrmCore::ctUeT);
+    ASSERT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 1);
+    EXPECT_EQ(FForm->UeT()->neMue25->Value(), 2000.0); // QA1: µi(25 °C) = 2000, no gap
+    SelectTab(TfrmCore::ctDataOverview);
+    SelectTab(TfrmCore::ctUeT);
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 1);
+    ASSERT_TRUE(FForm->ChooseMaterial(FixtureMaterial::QA2));
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 2);
+    EXPECT_EQ(FForm->UeT()->neMue25->Value(), 2500.0);
+    FForm->UeT()->acUevsT->trigger();
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 3);
+    EXPECT_TRUE(FMessages.requests.isEmpty()) << FMessages.Texts().join("; ").toStdString();
+}
+
 TEST_F(UeTTab, RepeatedCalculationsAccumulateInPaletteColours)
 {
     for (int i = 0; i < 3; ++i)
