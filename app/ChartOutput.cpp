@@ -145,7 +145,12 @@ QString ExportActiveChart(QWidget* owner, TCvnChart* chart, TExportFormat format
     if (path.isEmpty())
         return QString();
     TBusyCursor busy;
-    return ExportSeriesData(format, path, ChartSeriesData(chart)) ? path : QString();
+    return ExportChartThroughDataSet(format, chart, path) ? path : QString();
+}
+
+bool ExportChartThroughDataSet(TExportFormat format, const TCvnChart* chart, const QString& path)
+{
+    return ExportSeriesData(format, path, ChartSeriesData(chart));
 }
 
 QString SaveChartPicture(QWidget* owner, TCvnChart* chart, bool pdf)

@@ -24,6 +24,8 @@ QString ExportFilter(TExportFormat format);
 // Asks for a file name with the format's filter and writes the chart's data; nothing without a chart.
 // Returns the written file, empty when nothing was written.
 QString ExportActiveChart(QWidget* owner, TCvnChart* chart, TExportFormat format);
+// Writes the chart's series to path in the spreadsheet or text format (no dialog); false when it fails.
+bool ExportChartThroughDataSet(TExportFormat format, const TCvnChart* chart, const QString& path);
 
 // The chart's series as plain data for the writers.
 QVector<TSeriesData> ChartSeriesData(const TCvnChart* chart);

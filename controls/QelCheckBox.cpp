@@ -104,7 +104,7 @@ void TQelCheckBox::SetState(Qt::CheckState state)
         return;
     FState = state;
     update();
-    emit CheckChange();
+    emit OnCheckChange();
 }
 
 QChar TQelCheckBox::AsChar() const

@@ -63,7 +63,7 @@ public:
     explicit TQelCheckBox(QWidget* parent = nullptr);
 
     Qt::CheckState State() const { return FState; } // Unchecked, Checked, PartiallyChecked = grayed
-    void SetState(Qt::CheckState state);            // a different state repaints and emits CheckChange
+    void SetState(Qt::CheckState state);            // a different state repaints and emits OnCheckChange
     bool Checked() const { return FState == Qt::Checked; }
     void SetChecked(bool checked) { SetState(checked ? Qt::Checked : Qt::Unchecked); }
     bool AllowGrayed() const { return FAllowGrayed; }
@@ -115,7 +115,7 @@ public:
     QSize sizeHint() const override { return QSize(97, 19); }
 
 signals:
-    void CheckChange(); // the state changed
+    void OnCheckChange(); // the state changed
     void MouseEnter();
     void MouseExit();
     void clicked();     // a left click released over the control (not the keyboard toggle)

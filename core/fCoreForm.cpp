@@ -97,8 +97,8 @@ TfrmCore::TfrmCore(QWidget* owner, bool buildHiddenTabsLater) : TInjectedCvnForm
     });
     // A box changed by the user (mouse or keyboard) narrows the calculation row; the boxes set by the program
     // (signals blocked) only show the variant in force.
-    connect(cbLowProfile, &TQelCheckBox::CheckChange, this, &TfrmCore::cbLowProfileClick);
-    connect(cbWithHole, &TQelCheckBox::CheckChange, this, &TfrmCore::cbWithHoleClick);
+    connect(cbLowProfile, &TQelCheckBox::OnCheckChange, this, &TfrmCore::cbLowProfileClick);
+    connect(cbWithHole, &TQelCheckBox::OnCheckChange, this, &TfrmCore::cbWithHoleClick);
     // A click on the temperature already chosen changes nothing.
     connect(rgTemperature, &TRadioGroup::ItemChosen, this, &TfrmCore::rgTemperatureClick);
     connect(nmbrbxTurns, &QSpinBox::valueChanged, this, &TfrmCore::nmbrbxTurnsChange);

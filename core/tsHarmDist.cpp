@@ -229,8 +229,8 @@ void THarmDistTab::Build()
     outer->addLayout(buttons);
     outer->addStretch(1);
 
-    connect(cbInput1, &TQelCheckBox::CheckChange, this, &THarmDistTab::cbInput1Click);
-    connect(cbInput2, &TQelCheckBox::CheckChange, this, &THarmDistTab::cbInput2Click);
+    connect(cbInput1, &TQelCheckBox::OnCheckChange, this, &THarmDistTab::cbInput1Click);
+    connect(cbInput2, &TQelCheckBox::OnCheckChange, this, &THarmDistTab::cbInput2Click);
 }
 
 void THarmDistTab::Init()

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-double WindingImpedance(const TComplexPermeabilityRow& row, double f, const TImpedanceWinding& winding)
+double ImpedanceAtRow(const TComplexPermeabilityRow& row, double f, const TImpedanceWinding& winding)
 {
     return std::abs(ImpedanceFromPermeability(row.muReal, row.muImag, f)) * std::pow(winding.turns, 2) /
            (winding.le / winding.ae);
@@ -14,7 +14,7 @@ TImpedanceCurve ImpedanceCurve(const std::vector<TComplexPermeabilityRow>& rows,
     TImpedanceCurve curve;
     curve.points.reserve(rows.size());
     for (const TComplexPermeabilityRow& row : rows) {
-        const double z = WindingImpedance(row, row.f, winding);
+        const double z = ImpedanceAtRow(row, row.f, winding);
         if (z > 0)
             curve.points.push_back({row.f, z});
         curve.zMax = std::max(curve.zMax, z);
@@ -30,8 +30,8 @@ bool ImpedanceAt(const std::vector<TComplexPermeabilityRow>& rows, const TImpeda
         const TComplexPermeabilityRow& lower = rows[b - 1];
         const TComplexPermeabilityRow& upper = rows[b];
         if (lower.f <= fz && fz <= upper.f) {
-            const InterpolationPoint pa{lower.f, WindingImpedance(lower, lower.f, winding)};
-            const InterpolationPoint pb{upper.f, WindingImpedance(upper, upper.f, winding)};
+            const InterpolationPoint pa{lower.f, ImpedanceAtRow(lower, lower.f, winding)};
+            const InterpolationPoint pb{upper.f, ImpedanceAtRow(upper, upper.f, winding)};
             z = InterpolateLinear(pa, pb, fz);
             return true;
         }

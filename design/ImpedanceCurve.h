@@ -21,7 +21,7 @@ struct TImpedanceWinding {
 };
 
 // |Z| [Ω] of the winding at frequency f [kHz] with the permeability of row.
-double WindingImpedance(const TComplexPermeabilityRow& row, double f, const TImpedanceWinding& winding);
+double ImpedanceAtRow(const TComplexPermeabilityRow& row, double f, const TImpedanceWinding& winding);
 
 struct TImpedancePoint {
     double f = 0; // [kHz]

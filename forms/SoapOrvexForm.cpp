@@ -86,7 +86,7 @@ void TExtendedOrvexForm::HookChangeEvents()
         else if (auto* combo = qobject_cast<QComboBox*>(w))
             connect(combo, &QComboBox::currentIndexChanged, this, &TExtendedOrvexForm::ChangeHook, Qt::UniqueConnection);
         else if (auto* check = qobject_cast<TQelCheckBox*>(w))
-            connect(check, &TQelCheckBox::CheckChange, this, &TExtendedOrvexForm::ChangeHook, Qt::UniqueConnection);
+            connect(check, &TQelCheckBox::OnCheckChange, this, &TExtendedOrvexForm::ChangeHook, Qt::UniqueConnection);
         else if (auto* dateTime = qobject_cast<QDateTimeEdit*>(w))
             connect(dateTime, &QDateTimeEdit::dateTimeChanged, this, &TExtendedOrvexForm::ChangeHook, Qt::UniqueConnection);
         else if (auto* spin = qobject_cast<QSpinBox*>(w))
@@ -124,7 +124,14 @@ void TExtendedOrvexForm::SetOrvexCommand(OrvexFormCommand command)
 
 void TExtendedOrvexForm::closeEvent(QCloseEvent* event)
 {
-    bool canClose = CloseQuery();
+    bool canClose = true;
+    CloseQueryHook(this, canClose);
+    event->setAccepted(canClose);
+}
+
+void TExtendedOrvexForm::CloseQueryHook(QObject* /*sender*/, bool& canClose)
+{
+    canClose = CloseQuery();
     if (FNewOrvexChangedData && !FFormHasFrozenFlag) {
         const int answer =
             ShowMessageDialog(this, FWarningMessageBody1, FWarningMessageTitle1, MB_YESNO | MB_ICONQUESTION);
@@ -136,5 +143,4 @@ void TExtendedOrvexForm::closeEvent(QCloseEvent* event)
             canClose = true;
         }
     }
-    event->setAccepted(canClose);
 }

@@ -104,6 +104,9 @@ protected:
     // The form's own close query, asked before the question about unsaved changes; false keeps it open.
     virtual bool CloseQuery() { return true; }
     void closeEvent(QCloseEvent* event) override;
+    // The form's own close query (CloseQuery), then, with unsaved changes and the form not frozen, the question
+    // whether to stay open and save: Yes keeps the form open and posts it a save request, No lets it close.
+    void CloseQueryHook(QObject* sender, bool& canClose);
 
     // Watches every single-line edit (numeric fields included), drop-down list, custom check box and date-time
     // edit of the form whose tag is not 100. Controls created later are watched once this runs again; a control

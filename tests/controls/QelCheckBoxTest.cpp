@@ -65,7 +65,7 @@ TEST(QelCheckBox, CreatedWithItsDefaults)
 TEST(QelCheckBox, StateChangeSignalOnlyOnARealChange)
 {
     TQelCheckBox box;
-    QSignalSpy changes(&box, &TQelCheckBox::CheckChange);
+    QSignalSpy changes(&box, &TQelCheckBox::OnCheckChange);
     box.SetChecked(false);
     EXPECT_EQ(changes.count(), 0);
     box.SetChecked(true);
@@ -125,7 +125,7 @@ TEST_P(QelCheckBoxCycle, ClicksAndKeysStepThroughTheStates)
     box.SetAllowGrayed(c.allowGrayed);
     box.SetState(c.start);
     box.show();
-    QSignalSpy changes(&box, &TQelCheckBox::CheckChange);
+    QSignalSpy changes(&box, &TQelCheckBox::OnCheckChange);
     QSignalSpy clicks(&box, &TQelCheckBox::clicked);
     int n = 0;
     for (const Qt::CheckState expected : c.afterEachStep) {
@@ -158,7 +158,7 @@ TEST(QelCheckBox, DisabledBoxIgnoresClicksAndKeys)
     TQelCheckBox box;
     box.show();
     box.setEnabled(false);
-    QSignalSpy changes(&box, &TQelCheckBox::CheckChange);
+    QSignalSpy changes(&box, &TQelCheckBox::OnCheckChange);
     Click(box);
     QTest::keyClick(&box, Qt::Key_Space);
     EXPECT_EQ(box.State(), Qt::Unchecked);

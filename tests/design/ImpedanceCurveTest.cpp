@@ -14,17 +14,17 @@ const std::vector<TComplexPermeabilityRow> Rows = {
 // 100 kHz 2236.07 → 0.5714159; 1000 kHz 948.68 → 2.424312
 const double HandZ[] = {0.0063886747045102206, 0.06393732451876775, 0.5714158657080891, 2.424312201118628};
 
-TEST(WindingImpedance, MatchesTheHandCalculation)
+TEST(ImpedanceAtRow, MatchesTheHandCalculation)
 {
     for (std::size_t i = 0; i < Rows.size(); ++i)
-        EXPECT_NEAR(WindingImpedance(Rows[i], Rows[i].f, Ring), HandZ[i], HandZ[i] * 1e-12) << Rows[i].f;
+        EXPECT_NEAR(ImpedanceAtRow(Rows[i], Rows[i].f, Ring), HandZ[i], HandZ[i] * 1e-12) << Rows[i].f;
     // N² scaling: 10 turns give 100 times the impedance, 3 turns 9 times.
     for (double turns : {3.0, 10.0, 250.0}) {
         const TImpedanceWinding wound{turns, 7.8, 24.1};
-        EXPECT_NEAR(WindingImpedance(Rows[2], 100, wound), HandZ[2] * turns * turns, HandZ[2] * turns * turns * 1e-12);
+        EXPECT_NEAR(ImpedanceAtRow(Rows[2], 100, wound), HandZ[2] * turns * turns, HandZ[2] * turns * turns * 1e-12);
     }
     // A negative loss part counts by its magnitude.
-    EXPECT_NEAR(WindingImpedance({100, 2000, -1000}, 100, Ring), HandZ[2], 1e-15);
+    EXPECT_NEAR(ImpedanceAtRow({100, 2000, -1000}, 100, Ring), HandZ[2], 1e-15);
 }
 
 TEST(ImpedanceCurve, PlotsPositiveValuesAndTracksTheExtremesOfAllRows)
@@ -94,7 +94,7 @@ TEST(ImpedanceReadoutEdges, SingleRowAndEqualFrequencies)
     EXPECT_EQ(z, 0);
     // The first enclosing pair wins: 5 lies in [1, 5] before the repeated 5.
     EXPECT_TRUE(ImpedanceAt({{1, 1800, 1}, {5, 1800, 5}, {5, 1800, 6}}, Ring, 5, z));
-    EXPECT_NEAR(z, WindingImpedance({5, 1800, 5}, 5, Ring), 1e-15);
+    EXPECT_NEAR(z, ImpedanceAtRow({5, 1800, 5}, 5, Ring), 1e-15);
 }
 
 } // namespace ImpedanceCurveTests

@@ -49,7 +49,7 @@ public:
             layout->addWidget(w);
         connect(neValue, &QLineEdit::textChanged, this, [this] { ++valueRecalculations; });
         connect(edtFree, &QLineEdit::textChanged, this, [this] { ++freeChanges; });
-        connect(chkUse, &TQelCheckBox::CheckChange, this, [this] { ++checkChanges; });
+        connect(chkUse, &TQelCheckBox::OnCheckChange, this, [this] { ++checkChanges; });
         acSaveData = new QAction(this);
         acSaveData->setObjectName("acSaveData");
         acEnableControls = new QAction(this);
