@@ -14,7 +14,7 @@ namespace {
 constexpr int ExitRefused = 1;
 constexpr int ExitUsage = 2;
 
-std::string OptionHelp(const TOptionSpec& o)
+std::string OptionHelp(const TOptionInfo& o)
 {
     std::string help = o.help;
     if (o.type == TOptionType::Quantity) {
@@ -83,7 +83,7 @@ void WriteResult(std::ostream& out, const TCalcResult& result, const TGlobal& g,
         WriteTable(out, result, g.curve || result.values.empty());
 }
 
-int RunOne(const TCommandSpec& command, TCalcSession& session, const TRawInputs& raw, const TGlobal& g,
+int RunOne(const TCommandInfo& command, TCalcSession& session, const TRawInputs& raw, const TGlobal& g,
            std::ostream& out, std::ostream& err)
 {
     TCalcResult result = command.run(session, TInputValues(command, raw));
@@ -94,7 +94,7 @@ int RunOne(const TCommandSpec& command, TCalcSession& session, const TRawInputs&
     return 0;
 }
 
-int RunBatch(const TCommandSpec& command, TCalcSession& session, const TRawInputs& commandLine, const TGlobal& g,
+int RunBatch(const TCommandInfo& command, TCalcSession& session, const TRawInputs& commandLine, const TGlobal& g,
              std::ostream& out, std::ostream& err)
 {
     std::ifstream file(g.batch);
@@ -108,7 +108,7 @@ int RunBatch(const TCommandSpec& command, TCalcSession& session, const TRawInput
         if (c.rfind("--", 0) == 0)
             c = c.substr(2);
         bool known = false;
-        for (const TOptionSpec& o : command.options)
+        for (const TOptionInfo& o : command.options)
             known = known || o.name == c;
         if (!known)
             throw ECalcUsage("batch column \"" + c + "\" is no input of " + command.name);
@@ -302,9 +302,9 @@ std::string ManPage()
         m << ".TP\n.B " << RoffText(o.option) << (*o.value ? " \\fI" + RoffText(o.value) + "\\fR" : "") << "\n"
           << RoffText(o.help) << "\n";
     m << ".SH COMMANDS\n";
-    for (const TCommandSpec& c : CalculationCommands()) {
+    for (const TCommandInfo& c : CalculationCommands()) {
         m << ".SS " << RoffText(c.name) << "\n" << RoffText(c.summary) << ". " << RoffText(c.description) << "\n";
-        for (const TOptionSpec& o : c.options)
+        for (const TOptionInfo& o : c.options)
             m << ".TP\n.B \\-\\-" << RoffText(o.name) << "\n" << RoffText(OptionHelp(o)) << "\n";
     }
     m << ".SS list cores|materials|wires\nThe catalogue's lists as the pages filter them: "
@@ -334,12 +334,12 @@ int RunCommandLine(int argc, const char* const* argv, const std::string& program
     std::map<std::string, std::map<std::string, bool>> flags;
     std::map<std::string, std::map<std::string, CLI::Option*>> flagOptions;
     std::map<std::string, CLI::App*> subs;
-    for (const TCommandSpec& c : CalculationCommands()) {
+    for (const TCommandInfo& c : CalculationCommands()) {
         CLI::App* sub = app.add_subcommand(c.name, c.summary);
         sub->footer(c.description + "\n\nOutput: a table; --json, --csv (curves), --curve; --catalogue PATH. " +
                     ProgramFooter + "\n");
         TRawInputs& inputs = raw[c.name];
-        for (const TOptionSpec& o : c.options) {
+        for (const TOptionInfo& o : c.options) {
             if (o.type == TOptionType::Flag) {
                 flagOptions[c.name][o.name] = sub->add_flag("--" + o.name, flags[c.name][o.name], OptionHelp(o));
             } else {
@@ -401,7 +401,7 @@ int RunCommandLine(int argc, const char* const* argv, const std::string& program
             WriteResult(out, result, g, false);
             return 0;
         }
-        const TCommandSpec& command = *FindCommand(name);
+        const TCommandInfo& command = *FindCommand(name);
         TRawInputs inputs;
         for (const auto& [key, value] : raw[name])
             if (!value.empty())

@@ -31,31 +31,31 @@ using K = TQuantityKind;
 
 // ---- Inputs ------------------------------------------------------------------------------------------------
 
-TOptionSpec Quantity(std::string name, K kind, std::string defaultText, std::string help)
+TOptionInfo Quantity(std::string name, K kind, std::string defaultText, std::string help)
 {
     return {std::move(name), TOptionType::Quantity, kind, std::move(defaultText), std::move(help), {}};
 }
 // choices in the order of the page's items (the index is the item); the default is the page's chosen item.
-TOptionSpec Choice(std::string name, std::vector<std::string> choices, std::string help, int defaultItem = 0)
+TOptionInfo Choice(std::string name, std::vector<std::string> choices, std::string help, int defaultItem = 0)
 {
     const std::string chosen = choices[size_t(defaultItem)];
     return {std::move(name), TOptionType::Choice, K::Number, chosen, std::move(help), std::move(choices)};
 }
-TOptionSpec Flag(std::string name, std::string help)
+TOptionInfo Flag(std::string name, std::string help)
 {
     return {std::move(name), TOptionType::Flag, K::Number, "", std::move(help), {}};
 }
-std::vector<TOptionSpec> CoreOptions()
+std::vector<TOptionInfo> CoreOptions()
 {
     return {{"core", TOptionType::Text, K::Number, "", "core shape by name, e.g. \"E 42/21/15\"", {}},
             Flag("low-profile", "the low-profile variant (off with --low-profile=0); default as the page pre-checks"),
             Flag("with-hole", "the variant with a centre hole (off with --with-hole=0); default as the page pre-checks")};
 }
-TOptionSpec MaterialOption()
+TOptionInfo MaterialOption()
 {
     return {"material", TOptionType::Text, K::Number, "", "ferrite material by name, e.g. QA2", {}};
 }
-std::vector<TOptionSpec> Join(std::vector<TOptionSpec> a, const std::vector<TOptionSpec>& b)
+std::vector<TOptionInfo> Join(std::vector<TOptionInfo> a, const std::vector<TOptionInfo>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -818,10 +818,10 @@ TCalcResult RunSteinmetz(TCalcSession& session, const TInputValues& in)
     return r;
 }
 
-std::vector<TCommandSpec> MakeCommands()
+std::vector<TCommandInfo> MakeCommands()
 {
-    const std::vector<TOptionSpec> core = CoreOptions();
-    std::vector<TCommandSpec> c;
+    const std::vector<TOptionInfo> core = CoreOptions();
+    std::vector<TCommandInfo> c;
     c.push_back({"al", "AL value and air gap, L and N, fringe flux by K-factors",
                  "AL value tab: the air gap of an AL value (or the AL of an air gap) without fringe flux, with "
                  "--N the inductance of N turns (or with --L the AL for L), with --fringe the air gap with the "
@@ -951,15 +951,15 @@ std::vector<TCommandSpec> MakeCommands()
 }
 } // namespace
 
-const std::vector<TCommandSpec>& CalculationCommands()
+const std::vector<TCommandInfo>& CalculationCommands()
 {
-    static const std::vector<TCommandSpec> commands = MakeCommands();
+    static const std::vector<TCommandInfo> commands = MakeCommands();
     return commands;
 }
 
-const TCommandSpec* FindCommand(const std::string& name)
+const TCommandInfo* FindCommand(const std::string& name)
 {
-    for (const TCommandSpec& c : CalculationCommands())
+    for (const TCommandInfo& c : CalculationCommands())
         if (c.name == name)
             return &c;
     return nullptr;
@@ -967,11 +967,11 @@ const TCommandSpec* FindCommand(const std::string& name)
 
 // ---- Inputs --------------------------------------------------------------------------------------------------
 
-TInputValues::TInputValues(const TCommandSpec& command, TRawInputs raw) : FCommand(command), FRaw(std::move(raw)) {}
+TInputValues::TInputValues(const TCommandInfo& command, TRawInputs raw) : FCommand(command), FRaw(std::move(raw)) {}
 
-const TOptionSpec& TInputValues::Spec(const std::string& name) const
+const TOptionInfo& TInputValues::Option(const std::string& name) const
 {
-    for (const TOptionSpec& o : FCommand.options)
+    for (const TOptionInfo& o : FCommand.options)
         if (o.name == name)
             return o;
     throw std::logic_error("no option " + name + " in " + FCommand.name);
@@ -985,17 +985,17 @@ bool TInputValues::Given(const std::string& name) const
 
 std::string TInputValues::Text(const std::string& name) const
 {
-    return Given(name) ? FRaw.at(name) : Spec(name).defaultText;
+    return Given(name) ? FRaw.at(name) : Option(name).defaultText;
 }
 
 double TInputValues::Number(const std::string& name) const
 {
-    const TOptionSpec& spec = Spec(name);
+    const TOptionInfo& option = Option(name);
     const std::string text = Text(name);
     if (text.empty())
         throw ECalcUsage("--" + name + " is required");
     std::string error;
-    const std::optional<double> value = ParseQuantity(text, spec.kind, &error);
+    const std::optional<double> value = ParseQuantity(text, option.kind, &error);
     if (!value)
         throw ECalcUsage("--" + name + ": " + error);
     return *value;
@@ -1003,18 +1003,18 @@ double TInputValues::Number(const std::string& name) const
 
 int TInputValues::Choice(const std::string& name) const
 {
-    const TOptionSpec& spec = Spec(name);
+    const TOptionInfo& option = Option(name);
     const std::string text = Text(name);
-    for (size_t i = 0; i < spec.choices.size(); ++i)
-        if (spec.choices[i] == text)
+    for (size_t i = 0; i < option.choices.size(); ++i)
+        if (option.choices[i] == text)
             return int(i);
     // A number typed for a temperature choice ("100C") picks the item of that value.
     if (std::optional<double> v = ParseQuantity(text, TQuantityKind::Temperature))
-        for (size_t i = 0; i < spec.choices.size(); ++i)
-            if (std::optional<double> item = ParseQuantity(spec.choices[i], TQuantityKind::Number); item && *item == *v)
+        for (size_t i = 0; i < option.choices.size(); ++i)
+            if (std::optional<double> item = ParseQuantity(option.choices[i], TQuantityKind::Number); item && *item == *v)
                 return int(i);
     std::string all;
-    for (const std::string& c : spec.choices)
+    for (const std::string& c : option.choices)
         all += (all.empty() ? "" : ", ") + c;
     throw ECalcUsage("--" + name + " must be one of " + all);
 }

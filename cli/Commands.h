@@ -17,7 +17,7 @@ enum class TOptionType {
     Flag      // on ("1") or off ("0")
 };
 
-struct TOptionSpec {
+struct TOptionInfo {
     std::string name; // "--name" on the command line, "name" as a batch column
     TOptionType type = TOptionType::Quantity;
     TQuantityKind kind = TQuantityKind::Number;
@@ -29,13 +29,13 @@ struct TOptionSpec {
 // Raw inputs by option name, as typed (command line or batch cell).
 using TRawInputs = std::map<std::string, std::string>;
 
-struct TCommandSpec;
+struct TCommandInfo;
 
 // Typed access to the inputs of one run; a value that cannot be read throws ECalcUsage naming the option.
 class TInputValues
 {
 public:
-    TInputValues(const TCommandSpec& command, TRawInputs raw);
+    TInputValues(const TCommandInfo& command, TRawInputs raw);
     bool Given(const std::string& name) const;     // typed (not the default)
     double Number(const std::string& name) const;  // the value in the page's unit (the default when not given)
     std::string Text(const std::string& name) const; // as typed, or the default
@@ -44,21 +44,21 @@ public:
     const TRawInputs& Raw() const { return FRaw; }
 
 private:
-    const TOptionSpec& Spec(const std::string& name) const;
-    const TCommandSpec& FCommand;
+    const TOptionInfo& Option(const std::string& name) const;
+    const TCommandInfo& FCommand;
     TRawInputs FRaw;
 };
 
-struct TCommandSpec {
+struct TCommandInfo {
     std::string name;
     std::string summary;     // one line
     std::string description; // a paragraph for --help and the man page
-    std::vector<TOptionSpec> options;
+    std::vector<TOptionInfo> options;
     bool batch = true;   // accepts --batch FILE.csv
     bool curve = false;  // has a curve (--curve, --csv)
     TCalcResult (*run)(TCalcSession& session, const TInputValues& inputs) = nullptr;
 };
 
 // Every calculation subcommand, in the order of the pages.
-const std::vector<TCommandSpec>& CalculationCommands();
-const TCommandSpec* FindCommand(const std::string& name);
+const std::vector<TCommandInfo>& CalculationCommands();
+const TCommandInfo* FindCommand(const std::string& name);
