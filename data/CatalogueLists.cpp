@@ -45,11 +45,22 @@ template <typename TRow> void SortByNameAndId(std::vector<TRow>& rows, const TNa
         const int byName = names.Name(a).compare(names.Name(b));
         return byName != 0 ? byName < 0 : rows[a].id < rows[b].id;
     });
-    std::vector<TRow> sorted;
-    sorted.reserve(rows.size());
-    for (size_t i : order)
-        sorted.push_back(std::move(rows[i]));
-    rows = std::move(sorted);
+    // The rows move into their sorted places in place, cycle by cycle: a sorted second copy of a list of
+    // thousands of rows would cost fresh memory pages at start-up.
+    std::vector<bool> placed(rows.size(), false);
+    for (size_t start = 0; start < rows.size(); ++start) {
+        if (placed[start])
+            continue;
+        TRow first = std::move(rows[start]);
+        size_t to = start;
+        for (size_t from = order[to]; from != start; from = order[to]) {
+            rows[to] = std::move(rows[from]);
+            placed[to] = true;
+            to = from;
+        }
+        rows[to] = std::move(first);
+        placed[to] = true;
+    }
 }
 } // namespace
 
