@@ -521,16 +521,9 @@ TCalcResult RunNonSin(TCalcSession& session, const TInputValues& in)
     const double delta = in.Number("duty");
     const double extinction = in.Number("extinction");
     const bool extinctionShown = converter == cnvDiscontinuousFlyback;
-    switch (CheckDutyCycle(converter, delta, extinctionShown ? extinction : 0.0, extinctionShown)) {
-    case TDutyCycleCheck::dccOk:
-        break;
-    case TDutyCycleCheck::dccNotPositive:
-        throw ECalcRefusal("Value must be greater than zero!");
-    case TDutyCycleCheck::dccInvalidDuty:
-        throw ECalcRefusal("Invalid duty cycle!");
-    case TDutyCycleCheck::dccInvalidExtinction:
-        throw ECalcRefusal("Invalid extinction cycle! It must be less than 1.");
-    }
+    const TDutyCycleCheck check = CheckDutyCycle(converter, delta, extinctionShown ? extinction : 0.0, extinctionShown);
+    if (check != TDutyCycleCheck::dccOk)
+        throw ECalcRefusal(Std(DutyCycleCheckText(check)));
     const QString t = ListEntry(in, "T", SinTemperatures);
     const QString b = ListEntry(in, "B", SinFluxDensities);
     const QString f = ListEntry(in, "f", SinFrequencies);

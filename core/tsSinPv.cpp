@@ -293,23 +293,10 @@ bool TSinPvTab::ValidateDutyCycleInputs()
     const bool extinctionShown = !neSinCicle->isHidden();
     const TDutyCycleCheck check =
         CheckDutyCycle(converter, neSinDelta->Value(), extinctionShown ? neSinCicle->Value() : 0.0, extinctionShown);
-    switch (check) {
-    case TDutyCycleCheck::dccOk:
+    if (check == TDutyCycleCheck::dccOk)
         return true;
-    case TDutyCycleCheck::dccNotPositive:
-        ShowMessageDialog(Owner(), QStringLiteral("Value must be greater than zero!"), WarningCaption, WarningFlags);
-        neSinDelta->setFocus();
-        return false;
-    case TDutyCycleCheck::dccInvalidDuty:
-        ShowMessageDialog(Owner(), QStringLiteral("Invalid duty cycle!"), WarningCaption, WarningFlags);
-        neSinDelta->setFocus();
-        return false;
-    case TDutyCycleCheck::dccInvalidExtinction:
-        ShowMessageDialog(Owner(), QStringLiteral("Invalid extinction cycle! It must be less than 1."), WarningCaption,
-                          WarningFlags);
-        neSinCicle->setFocus();
-        return false;
-    }
+    ShowMessageDialog(Owner(), DutyCycleCheckText(check), WarningCaption, WarningFlags);
+    (check == TDutyCycleCheck::dccInvalidExtinction ? neSinCicle : neSinDelta)->setFocus();
     return false;
 }
 

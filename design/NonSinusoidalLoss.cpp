@@ -119,3 +119,18 @@ std::vector<TLossPoint> DutyCycleCurve(int converterId, double extinction, doubl
     }
     return points;
 }
+
+QString DutyCycleCheckText(TDutyCycleCheck check)
+{
+    switch (check) {
+    case TDutyCycleCheck::dccOk:
+        break;
+    case TDutyCycleCheck::dccNotPositive:
+        return QStringLiteral("Value must be greater than zero!");
+    case TDutyCycleCheck::dccInvalidDuty:
+        return QStringLiteral("Invalid duty cycle!");
+    case TDutyCycleCheck::dccInvalidExtinction:
+        return QStringLiteral("Invalid extinction cycle! It must be less than 1.");
+    }
+    return QString();
+}

@@ -5,6 +5,7 @@
 // loss density measured with a sinusoidal flux at the operating frequency.
 //
 // No Qt, no database: the non-sinusoidal tab looks up x and the measured losses and shows the results.
+#include <QString>
 #include <vector>
 
 // Converter wave forms, by the ids of the converter list.
@@ -35,6 +36,8 @@ enum class TDutyCycleCheck {
 // extinctionShown: the extinction-cycle field is in use (discontinuous flyback); only then are xe ≥ 1 and
 // δ ≥ xe checked.
 TDutyCycleCheck CheckDutyCycle(int converterId, double delta, double extinction, bool extinctionShown);
+// What the page and the calculator say for a refused duty or extinction cycle ("" for dccOk).
+QString DutyCycleCheckText(TDutyCycleCheck check);
 
 struct TLossPoint {
     double x = 0;
