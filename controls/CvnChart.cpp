@@ -1,17 +1,102 @@
 #include "controls/CvnChart.h"
 #include "compute/ComputingUnit.h"
+#include <QEvent>
+#include <QLineF>
 #include <cmath>
 #include <limits>
 
 namespace {
 const char* const PropTag = "cvnTag";
 const char* const PropKind = "cvnKind";
-
-const QColor GridColor(220, 220, 220);
-const QColor SubGridColor(238, 238, 238);
-const QColor AxisColor(90, 90, 90);
+const char* const PropPaletteColour = "cvnPaletteColour";
 
 int AxisSlot(TChartAxis axis) { return static_cast<int>(axis); }
+
+// c1 over c2 with weight w (0 … 1) of c1.
+QColor Blend(const QColor& c1, const QColor& c2, double w)
+{
+    return QColor::fromRgbF(float(c1.redF() * w + c2.redF() * (1 - w)), float(c1.greenF() * w + c2.greenF() * (1 - w)),
+                            float(c1.blueF() * w + c2.blueF() * (1 - w)));
+}
+
+// Relative luminance and contrast ratio as the accessibility guidelines define them.
+double Luminance(const QColor& c)
+{
+    const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool IsDark(const QColor& background) { return Luminance(background) < 0.18; }
+
+// The first palette entries (the curves one sees most) keep their hue on a dark background in a lighter tone
+// of their own, so that blue and navy, or maroon and red, stay apart.
+QColor DarkBackgroundTone(const QColor& c)
+{
+    struct TTone {
+        QRgb from;
+        QRgb to;
+    };
+    static const TTone tones[] = {
+        {qRgb(0, 0, 255), qRgb(90, 160, 255)},    {qRgb(0, 0, 0), qRgb(235, 235, 235)},
+        {qRgb(128, 0, 0), qRgb(240, 120, 110)},   {qRgb(0, 128, 0), qRgb(100, 210, 100)},
+        {qRgb(128, 128, 0), qRgb(215, 200, 80)},  {qRgb(0, 0, 128), qRgb(170, 160, 255)},
+        {qRgb(128, 0, 128), qRgb(225, 130, 225)}, {qRgb(128, 128, 128), qRgb(170, 170, 170)},
+        {qRgb(0, 128, 128), qRgb(80, 205, 205)},
+    };
+    for (const TTone& t : tones)
+        if (c.rgb() == t.from)
+            return QColor(t.to);
+    return QColor();
+}
+
+// Linear-axis padding: a share of the data's span on either side.
+constexpr double LinearPad = 0.04;
+// A logarithmic bound that falls on a decade already moves this factor beyond it.
+constexpr double DecadePad = 1.05;
+
+// Data extremes [lo, hi] of an automatic axis widened so that end points do not sit on the frame.
+QCPRange Padded(double lo, double hi, bool log)
+{
+    if (log) {
+        double l = std::pow(10.0, std::floor(std::log10(lo) + 1e-9));
+        double h = std::pow(10.0, std::ceil(std::log10(hi) - 1e-9));
+        if (l >= lo * (1 - 1e-9))
+            l = lo / DecadePad;
+        if (h <= hi * (1 + 1e-9))
+            h = hi * DecadePad;
+        return QCPRange(l, h);
+    }
+    const double pad = (hi - lo) * LinearPad;
+    double l = lo - pad;
+    double h = hi + pad;
+    // Values that never cross zero do not open the axis into the other sign.
+    if (lo >= 0 && l < 0)
+        l = 0;
+    if (hi <= 0 && h > 0)
+        h = 0;
+    return QCPRange(l, h);
+}
+
+// Whether the segment a-b meets the rectangle r.
+bool SegmentMeetsRect(const QPointF& a, const QPointF& b, const QRectF& r)
+{
+    if (r.contains(a) || r.contains(b))
+        return true;
+    const QLineF segment(a, b);
+    const QLineF edges[] = {QLineF(r.topLeft(), r.topRight()), QLineF(r.topRight(), r.bottomRight()),
+                            QLineF(r.bottomRight(), r.bottomLeft()), QLineF(r.bottomLeft(), r.topLeft())};
+    for (const QLineF& edge : edges)
+        if (segment.intersects(edge, nullptr) == QLineF::BoundedIntersection)
+            return true;
+    return false;
+}
 
 // Zoom maths in the axis' own scale: decades for a logarithmic axis, plain values otherwise.
 double ToScale(double v, bool log) { return log ? std::log10(v) : v; }
@@ -21,33 +106,105 @@ double FromScale(double v, bool log) { return log ? std::pow(10.0, v) : v; }
 TCvnChart::TCvnChart(QWidget* parent) : QCustomPlot(parent)
 {
     setAntialiasedElements(QCP::aeAll);
-    setBackground(Qt::white);
-    axisRect()->setBackground(Qt::white);
-    for (QCPAxis* axis : {xAxis, yAxis, xAxis2, yAxis2})
-        StyleAxis(axis);
     xAxis2->setVisible(false);
     yAxis2->setVisible(false);
     yAxis2->setTickLabels(true);
+    for (TChartAxis axis : {TChartAxis::caBottom, TChartAxis::caLeft, TChartAxis::caRight})
+        ApplyTicker(axis);
 
-    legend->setVisible(true);
-    legend->setBrush(QColor(255, 255, 255, 200));
-    legend->setBorderPen(QPen(QColor(180, 180, 180)));
+    // The axis rectangle sits in a grid of its own, so that the legend can take a cell beside or below it.
+    QCPAxisRect* plot = axisRect();
+    plotLayout()->take(plot);
+    plotLayout()->simplify();
+    FBody = new QCPLayoutGrid;
+    plotLayout()->addElement(0, 0, FBody);
+    FBody->addElement(0, 0, plot);
+
+    legend->setVisible(false);
     legend->setFont(font());
+    legend->setSizeConstraintRect(QCPLayoutElement::scrOuterRect);
     axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    ApplyPaletteColours();
 
     connect(this, &QCustomPlot::beforeReplot, this, &TCvnChart::UpdateAxisRanges);
+    connect(this, &QCustomPlot::beforeReplot, this, &TCvnChart::UpdateLegendPlacement);
 }
+
+QColor TCvnChart::BackgroundColor() const { return palette().color(QPalette::Base); }
 
 void TCvnChart::StyleAxis(QCPAxis* axis)
 {
-    axis->setBasePen(QPen(AxisColor));
-    axis->setTickPen(QPen(AxisColor));
-    axis->setSubTickPen(QPen(AxisColor));
-    axis->setTickLabelColor(Qt::black);
-    axis->setLabelColor(Qt::black);
-    axis->grid()->setPen(QPen(GridColor, 0, Qt::SolidLine));
-    axis->grid()->setSubGridPen(QPen(SubGridColor, 0, Qt::DotLine));
-    axis->grid()->setZeroLinePen(QPen(GridColor, 0, Qt::SolidLine));
+    const QColor text = palette().color(QPalette::Text);
+    const QColor back = BackgroundColor();
+    const QColor axisColour = Blend(text, back, 0.65);
+    const QColor grid = Blend(text, back, IsDark(back) ? 0.22 : 0.16);
+    const QColor subGrid = Blend(text, back, IsDark(back) ? 0.12 : 0.08);
+    axis->setBasePen(QPen(axisColour));
+    axis->setTickPen(QPen(axisColour));
+    axis->setSubTickPen(QPen(axisColour));
+    axis->setTickLabelColor(text);
+    axis->setLabelColor(text);
+    axis->grid()->setPen(QPen(grid, 0, Qt::SolidLine));
+    axis->grid()->setSubGridPen(QPen(subGrid, 0, Qt::DotLine));
+    axis->grid()->setZeroLinePen(QPen(grid, 0, Qt::SolidLine));
+}
+
+void TCvnChart::ApplyPaletteColours()
+{
+    const QColor back = BackgroundColor();
+    const QColor text = palette().color(QPalette::Text);
+    setBackground(back);
+    axisRect()->setBackground(back);
+    for (QCPAxis* axis : {xAxis, yAxis, xAxis2, yAxis2})
+        StyleAxis(axis);
+    QColor legendFill = back;
+    legendFill.setAlpha(215);
+    legend->setBrush(legendFill);
+    legend->setBorderPen(QPen(Blend(text, back, 0.35)));
+    legend->setTextColor(text);
+    if (FTitle)
+        FTitle->setTextColor(text);
+    // Series in their palette colour follow the new background; a colour the user chose stays.
+    const QColor before = FBackground.isValid() ? FBackground : back;
+    for (QCPAbstractPlottable* s : mPlottables) {
+        const QColor base = s->property(PropPaletteColour).value<QColor>();
+        if (!base.isValid() || s->pen().color() != SeriesColorOn(base, before))
+            continue;
+        const QColor now = SeriesColorOn(base, back);
+        QPen pen = s->pen();
+        pen.setColor(now);
+        s->setPen(pen);
+        if (auto* graph = qobject_cast<QCPGraph*>(s)) {
+            QCPScatterStyle scatter = graph->scatterStyle();
+            scatter.setPen(QPen(now));
+            scatter.setBrush(now);
+            graph->setScatterStyle(scatter);
+        }
+    }
+    FBackground = back;
+}
+
+void TCvnChart::changeEvent(QEvent* event)
+{
+    QCustomPlot::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        ApplyPaletteColours();
+        ScheduleReplot();
+    }
+}
+
+QColor TCvnChart::SeriesColorOn(const QColor& colour, const QColor& background)
+{
+    if (!IsDark(background) || Contrast(colour, background) >= 3.0)
+        return colour;
+    const QColor tone = DarkBackgroundTone(colour);
+    if (tone.isValid())
+        return tone;
+    // Any other colour: the same hue, lighter, until it stands out.
+    QColor c = colour.toHsl();
+    for (int step = 0; step < 20 && Contrast(c, background) < 3.0; ++step)
+        c = QColor::fromHsl(c.hslHue(), c.hslSaturation(), std::min(255, c.lightness() + 12));
+    return c.toRgb();
 }
 
 QColor TCvnChart::PaletteColor(int count) const
@@ -60,7 +217,8 @@ QColor TCvnChart::PaletteColor(int count) const
 
 QCPAbstractPlottable* TCvnChart::AddLineSeries(int kind, const QString& title, int tag)
 {
-    const QColor colour = PaletteColor(SeriesCount());
+    const QColor paletteColour = PaletteColor(SeriesCount());
+    const QColor colour = SeriesColorOn(paletteColour, BackgroundColor());
     QCPAbstractPlottable* series = nullptr;
     if (kind == CSeriesKindLine || kind == CSeriesKindLinePoints) {
         QCPGraph* graph = addGraph(xAxis, yAxis);
@@ -80,6 +238,7 @@ QCPAbstractPlottable* TCvnChart::AddLineSeries(int kind, const QString& title, i
     series->setName(title);
     series->setProperty(PropTag, tag);
     series->setProperty(PropKind, kind);
+    series->setProperty(PropPaletteColour, paletteColour);
     ScheduleReplot();
     return series;
 }
@@ -251,6 +410,7 @@ void TCvnChart::SetTitle(const QString& title)
         f.setBold(true);
         f.setPointSizeF(f.pointSizeF() + 1);
         FTitle = new QCPTextElement(this, title, f);
+        FTitle->setTextColor(palette().color(QPalette::Text));
         plotLayout()->addElement(0, 0, FTitle);
     }
     ScheduleReplot();
@@ -295,8 +455,7 @@ void TCvnChart::ApplyTicker(TChartAxis axis)
 {
     QCPAxis* a = Axis(axis);
     if (Logarithmic(axis)) {
-        QSharedPointer<QCPAxisTickerLog> ticker(new QCPAxisTickerLog);
-        a->setTicker(ticker);
+        a->setTicker(QSharedPointer<QCPAxisTicker>(new TDecadeTicker));
         a->grid()->setSubGridVisible(true);
     } else if (State(axis).increment > 0) {
         QSharedPointer<QCPAxisTickerFixed> ticker(new QCPAxisTickerFixed);
@@ -348,9 +507,11 @@ QCPRange TCvnChart::EffectiveRange(TChartAxis axis) const
     if (FZoomed || (!st.autoMin && !st.autoMax))
         return r;
     double lo = 0, hi = 0;
-    if (!DataRange(axis, lo, hi))
-        return r;
-    if (lo == hi) {
+    if (!DataRange(axis, lo, hi)) {
+        const QCPRange empty = EmptyRange(axis);
+        lo = empty.lower;
+        hi = empty.upper;
+    } else if (lo == hi) {
         // One value: open a window around it so that the point does not sit on the frame.
         if (Logarithmic(axis)) {
             lo /= 10;
@@ -360,6 +521,10 @@ QCPRange TCvnChart::EffectiveRange(TChartAxis axis) const
             lo -= pad;
             hi += pad;
         }
+    } else {
+        const QCPRange padded = Padded(lo, hi, Logarithmic(axis));
+        lo = padded.lower;
+        hi = padded.upper;
     }
     if (st.autoMin)
         r.lower = lo;
@@ -382,6 +547,23 @@ void TCvnChart::UpdateAxisRanges()
         if (r.lower != Axis(axis)->range().lower || r.upper != Axis(axis)->range().upper)
             Axis(axis)->setRange(r);
     }
+}
+
+QCPRange TCvnChart::EmptyRange(TChartAxis axis) const
+{
+    const TAxisState& st = State(axis);
+    if (Logarithmic(axis) && (!st.emptySet || st.empty.lower <= 0))
+        return QCPRange(1, 1000);
+    return st.empty;
+}
+
+void TCvnChart::SetEmptyRange(TChartAxis axis, double minimum, double maximum)
+{
+    if (!(minimum < maximum))
+        return;
+    State(axis).empty = QCPRange(minimum, maximum);
+    State(axis).emptySet = true;
+    ScheduleReplot();
 }
 
 double TCvnChart::AxisMinimum(TChartAxis axis) const { return EffectiveRange(axis).lower; }
@@ -422,12 +604,155 @@ void TCvnChart::SetAxisAutomatic(TChartAxis axis, bool automatic)
 
 bool TCvnChart::AxisAutomatic(TChartAxis axis) const { return State(axis).autoMin && State(axis).autoMax; }
 
-bool TCvnChart::LegendVisible() const { return legend->visible(); }
+bool TCvnChart::LegendVisible() const { return FLegendWanted; }
 
 void TCvnChart::SetLegendVisible(bool visible)
 {
-    legend->setVisible(visible);
+    FLegendWanted = visible;
+    if (!visible)
+        legend->setVisible(false);
     ScheduleReplot();
+}
+
+void TCvnChart::SetLegendPlace(TLegendPlace place)
+{
+    FLegendPlace = place;
+    ScheduleReplot();
+}
+
+bool TCvnChart::LegendOutside() const
+{
+    return FLegendShownAt == TLegendPlace::lpRight || FLegendShownAt == TLegendPlace::lpBelow;
+}
+
+bool TCvnChart::HasLegendItems() const
+{
+    for (const QCPAbstractPlottable* s : mPlottables)
+        if (s->visible() && !s->name().isEmpty())
+            return true;
+    return false;
+}
+
+void TCvnChart::MoveLegend(TLegendPlace place)
+{
+    if (legend->layout())
+        legend->layout()->take(legend);
+    if (FLegendHolder) {
+        FBody->remove(FLegendHolder); // deletes the holder and its spacers
+        FBody->simplify();
+        FLegendHolder = nullptr;
+    }
+    FLegendShownAt = place;
+    const int gap = 8;
+    if (place == TLegendPlace::lpRight || place == TLegendPlace::lpBelow) {
+        // The legend keeps its own size; spacers take the rest of its cell.
+        legend->setMaximumSize(legend->minimumOuterSizeHint());
+        FLegendHolder = new QCPLayoutGrid;
+        if (place == TLegendPlace::lpRight) {
+            FBody->addElement(0, 1, FLegendHolder);
+            FBody->setColumnStretchFactor(0, 1);
+            FBody->setColumnStretchFactor(1, 0.001);
+            FLegendHolder->addElement(0, 0, legend);
+            FLegendHolder->addElement(1, 0, new QCPLayoutElement(this));
+            FLegendHolder->setRowStretchFactor(0, 0.001);
+            FLegendHolder->setRowStretchFactor(1, 1);
+            // Level with the top of the plot, a gap from the right axis' labels.
+            FLegendHolder->setMargins(QMargins(0, axisRect()->margins().top(), gap, 0));
+        } else {
+            FBody->addElement(1, 0, FLegendHolder);
+            FBody->setRowStretchFactor(0, 1);
+            FBody->setRowStretchFactor(1, 0.001);
+            FLegendHolder->addElement(0, 0, new QCPLayoutElement(this));
+            FLegendHolder->addElement(0, 1, legend);
+            FLegendHolder->addElement(0, 2, new QCPLayoutElement(this));
+            FLegendHolder->setColumnStretchFactor(0, 1);
+            FLegendHolder->setColumnStretchFactor(1, 0.001);
+            FLegendHolder->setColumnStretchFactor(2, 1);
+            FLegendHolder->setMargins(QMargins(0, 0, 0, gap));
+        }
+        return;
+    }
+    legend->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    Qt::Alignment alignment = Qt::AlignTop | Qt::AlignRight;
+    if (place == TLegendPlace::lpTopLeft)
+        alignment = Qt::AlignTop | Qt::AlignLeft;
+    else if (place == TLegendPlace::lpBottomRight)
+        alignment = Qt::AlignBottom | Qt::AlignRight;
+    else if (place == TLegendPlace::lpBottomLeft)
+        alignment = Qt::AlignBottom | Qt::AlignLeft;
+    axisRect()->insetLayout()->addElement(legend, alignment);
+}
+
+bool TCvnChart::LegendCoversData(const QRect& rect) const
+{
+    const QRectF r = QRectF(rect).adjusted(-3, -3, 3, 3); // markers have a radius
+    for (int i = 0; i < SeriesCount(); ++i) {
+        const QCPAbstractPlottable* s = Series(i);
+        if (!s->visible())
+            continue;
+        const QCPAxis* keyAxis = s->keyAxis();
+        const QCPAxis* valueAxis = s->valueAxis();
+        QPointF previous;
+        bool havePrevious = false;
+        for (const QPointF& p : SeriesPoints(i)) {
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y()) ||
+                (keyAxis->scaleType() == QCPAxis::stLogarithmic && p.x() <= 0) ||
+                (valueAxis->scaleType() == QCPAxis::stLogarithmic && p.y() <= 0)) {
+                havePrevious = false;
+                continue;
+            }
+            const QPointF pixel(keyAxis->coordToPixel(p.x()), valueAxis->coordToPixel(p.y()));
+            if (havePrevious ? SegmentMeetsRect(previous, pixel, r) : r.contains(pixel))
+                return true;
+            previous = pixel;
+            havePrevious = true;
+        }
+    }
+    return false;
+}
+
+void TCvnChart::UpdateLegendPlacement()
+{
+    const bool show = FLegendWanted && HasLegendItems();
+    legend->setVisible(show);
+    if (!show) {
+        if (FLegendShownAt != TLegendPlace::lpTopRight)
+            MoveLegend(TLegendPlace::lpTopRight); // an empty chart gives the plot the whole width
+        return;
+    }
+    if (FLegendPlace != TLegendPlace::lpAuto) {
+        if (FLegendShownAt != FLegendPlace || LegendOutside())
+            MoveLegend(FLegendPlace); // outside: the holder takes the legend's new size
+        return;
+    }
+    // Try the corners of the plot as it is without an outside legend.
+    MoveLegend(TLegendPlace::lpTopRight);
+    plotLayout()->update(QCPLayoutElement::upPreparation);
+    plotLayout()->update(QCPLayoutElement::upMargins);
+    plotLayout()->update(QCPLayoutElement::upLayout);
+    const QRect plot = axisRect()->rect();
+    const QSize size = legend->minimumOuterSizeHint();
+    // A legend that would fill much of the plot goes beside it even where it covers nothing.
+    if (size.width() <= plot.width() * 0.45 && size.height() <= plot.height() * 0.6) {
+        const int inset = 6;
+        const struct {
+            TLegendPlace place;
+            QPoint topLeft;
+        } corners[] = {
+            {TLegendPlace::lpTopRight, QPoint(plot.right() - size.width() - inset, plot.top() + inset)},
+            {TLegendPlace::lpTopLeft, QPoint(plot.left() + inset, plot.top() + inset)},
+            {TLegendPlace::lpBottomRight,
+             QPoint(plot.right() - size.width() - inset, plot.bottom() - size.height() - inset)},
+            {TLegendPlace::lpBottomLeft, QPoint(plot.left() + inset, plot.bottom() - size.height() - inset)},
+        };
+        for (const auto& corner : corners) {
+            if (!LegendCoversData(QRect(corner.topLeft, size))) {
+                MoveLegend(corner.place);
+                return;
+            }
+        }
+    }
+    MoveLegend(width() >= 520 ? TLegendPlace::lpRight : TLegendPlace::lpBelow);
 }
 
 QPointF TCvnChart::MouseToAxisValues(const QPoint& position)
@@ -480,3 +805,71 @@ void TCvnChart::UndoZoom()
 }
 
 void TCvnChart::ScheduleReplot() { replot(QCustomPlot::rpQueuedReplot); }
+
+QString TDecadeTicker::Label(double value, const QLocale& locale)
+{
+    if (value <= 0)
+        return QString();
+    const double exponent = std::round(std::log10(value));
+    const bool decade = std::abs(std::log10(value) - exponent) < 1e-9;
+    if (decade && (exponent < -3 || exponent > 5)) {
+        // 10 with a superscript exponent: "10⁶", "10⁻⁴".
+        static const QString digits = QString::fromUtf8("⁰¹²³⁴⁵⁶⁷⁸⁹");
+        QString power;
+        for (const QChar c : QString::number(std::abs(int(exponent))))
+            power += digits.at(c.digitValue());
+        return QStringLiteral("10") + (exponent < 0 ? QString::fromUtf8("⁻") : QString()) + power;
+    }
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Up to 6 significant digits, never in exponent form.
+    const int decimals = std::max(0, 5 - int(std::floor(std::log10(value))));
+    QString text = plain.toString(value, 'f', std::min(decimals, 9));
+    if (text.contains(plain.decimalPoint())) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(plain.decimalPoint()))
+            text.chop(plain.decimalPoint().size());
+    }
+    return text;
+}
+
+void TDecadeTicker::generate(const QCPRange& range, const QLocale& locale, QChar, int, QVector<double>& ticks,
+                             QVector<double>* subTicks, QVector<QString>* tickLabels)
+{
+    ticks.clear();
+    if (subTicks)
+        subTicks->clear();
+    if (tickLabels)
+        tickLabels->clear();
+    const double lo = std::min(range.lower, range.upper);
+    const double hi = std::max(range.lower, range.upper);
+    if (!(lo > 0) || !(hi > lo) || !std::isfinite(hi))
+        return;
+    const double tolerance = 1e-9;
+    const int first = int(std::floor(std::log10(lo)));
+    const int last = int(std::ceil(std::log10(hi)));
+    if (last - first > 60)
+        return;
+    const auto inside = [&](double v) { return v >= lo * (1 - tolerance) && v <= hi * (1 + tolerance); };
+    int decadesInside = 0;
+    for (int e = first; e <= last; ++e)
+        decadesInside += inside(std::pow(10.0, e)) ? 1 : 0;
+    // Less than two decades in view: 2 and 5 get a label too.
+    const bool oneTwoFive = decadesInside < 2;
+    for (int e = first; e <= last; ++e) {
+        const double decade = std::pow(10.0, e);
+        for (int m = 1; m <= 9; ++m) {
+            const double v = m * decade;
+            if (!inside(v))
+                continue;
+            if (m == 1 || (oneTwoFive && (m == 2 || m == 5)))
+                ticks.append(v);
+            else if (subTicks)
+                subTicks->append(v);
+        }
+    }
+    if (tickLabels)
+        for (double v : ticks)
+            tickLabels->append(Label(v, locale));
+}

@@ -5,15 +5,35 @@
 //   kind 3: a loop curve (x given over y, as a hysteresis loop needs) whose points keep the order they were
 //           added, without markers, line width 2.
 // A new series takes its colour from the series palette, entry (series already on the chart) mod 38.
-// Axes follow the data (automatic range) until a minimum or maximum is set; a percentage zoom about the centre
-// of the view can be undone.
+// Axes follow the data (automatic range, padded a little on a linear axis and out to the next decade on a
+// logarithmic one) until a minimum or maximum is set; a percentage zoom about the centre of the view can be
+// undone. An empty chart shows its axes over a default range and no legend. Background, grid and text follow
+// the widget's palette; on a dark background the palette's dark series colours are drawn lighter.
 #include <QColor>
 #include <QPointF>
 #include <QString>
 #include <QVector>
 #include <qcustomplot.h>
+#include <functional>
+
+struct TDataTable;
 
 enum class TChartAxis { caBottom, caLeft, caRight };
+
+// Where the legend goes: beside or below the plot, in a corner of the plot, or (lpAuto) in the first corner
+// where it covers no curve, else beside the plot (below it on a narrow chart).
+enum class TLegendPlace { lpAuto, lpRight, lpBelow, lpTopRight, lpTopLeft, lpBottomRight, lpBottomLeft };
+
+// Ticks of a logarithmic axis: a labelled tick on every decade (with 2 and 5 between when the view spans less
+// than two decades), minor ticks at 2 … 9 of each decade, labels as plain numbers from 0.001 to 100000 and as
+// powers of ten beyond.
+class TDecadeTicker : public QCPAxisTickerLog
+{
+public:
+    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
+                  QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels) override;
+    static QString Label(double value, const QLocale& locale);
+};
 
 // Series kinds accepted by AddLineSeries.
 constexpr int CSeriesKindLine = 1;
@@ -86,9 +106,23 @@ public:
     void SetAxisIncrement(TChartAxis axis, double increment);
     double AxisIncrement(TChartAxis axis) const;
 
-    // Legend.
+    // The range an automatic axis shows while no series has a point for it (logarithmic axes: 1 … 1000 until
+    // set otherwise).
+    void SetEmptyRange(TChartAxis axis, double minimum, double maximum);
+
+    // Legend. LegendVisible is the wish; the legend shows only while a series has a title.
     bool LegendVisible() const;
     void SetLegendVisible(bool visible);
+    TLegendPlace LegendPlace() const { return FLegendPlace; }
+    void SetLegendPlace(TLegendPlace place);
+    // Whether the legend sits beside or below the plot rather than in it (after the last replot).
+    bool LegendOutside() const;
+
+    // Colours of the chart's parts for the palette in force: plot background, text, grid.
+    QColor BackgroundColor() const;
+    // A palette colour as a series shows it on background: unchanged on a light background, lighter where it
+    // would not stand out from a dark one.
+    static QColor SeriesColorOn(const QColor& colour, const QColor& background);
 
     // Axis values (x of the bottom axis, y of the vertical axis) of the first series at a widget position; the
     // bottom and left axes when the chart has no series.
@@ -103,13 +137,26 @@ public:
 
     // Brings the automatic axes up to date with the data; called before every replot.
     void UpdateAxisRanges();
+    // Puts the legend where its place says (for lpAuto: where it covers no curve); called before every replot.
+    void UpdateLegendPlacement();
+
+    // A chart drawn beside a table (the choke advisor's) exports the table instead of its series.
+    using TTableSource = std::function<TDataTable()>;
+    void SetExportTable(TTableSource source) { FExportTable = std::move(source); }
+    const TTableSource& ExportTable() const { return FExportTable; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
+    TTableSource FExportTable;
     struct TAxisState {
         bool autoMin = true;
         bool autoMax = true;
         double increment = 0;
         QCPRange beforeZoom;
+        QCPRange empty{0, 100};
+        bool emptySet = false;
     };
     TAxisState& State(TChartAxis axis);
     const TAxisState& State(TChartAxis axis) const;
@@ -118,9 +165,22 @@ private:
     void ApplyTicker(TChartAxis axis);
     void UpdateRightAxisVisibility();
     void StyleAxis(QCPAxis* axis);
+    void ApplyPaletteColours();
     void ScheduleReplot();
+    QCPRange EmptyRange(TChartAxis axis) const;
+    // Legend placement helpers.
+    void MoveLegend(TLegendPlace place);
+    bool LegendCoversData(const QRect& rect) const;
+    bool HasLegendItems() const;
 
     TAxisState FAxes[3];
     bool FZoomed = false;
     QCPTextElement* FTitle = nullptr;
+    // The plot's row of the layout: the axis rectangle and, when outside, the legend's holder.
+    QCPLayoutGrid* FBody = nullptr;
+    QCPLayoutGrid* FLegendHolder = nullptr;
+    TLegendPlace FLegendPlace = TLegendPlace::lpAuto;
+    TLegendPlace FLegendShownAt = TLegendPlace::lpTopRight;
+    bool FLegendWanted = true;
+    QColor FBackground;
 };

@@ -211,13 +211,10 @@ void TSinPvTab::Build()
     rgSinParameter->SetItemIndex(spFrequency);
     lossLayout->addWidget(rgSinParameter);
     SinPvChart = NewLossChart(tsSinLosses, "SinPvChart", QStringLiteral("Core losses"), QStringLiteral("f [kHz]"),
-                              QStringLiteral("Pv [kW/m3]"));
-    // The legend of the loss curves (long titles with B, T or f) sits in a row of its own between the title and
-    // the plot, two entries a row, so that it never covers a curve.
-    SinPvChart->axisRect()->insetLayout()->take(SinPvChart->legend);
-    SinPvChart->plotLayout()->insertRow(1);
-    SinPvChart->plotLayout()->addElement(1, 0, SinPvChart->legend);
-    SinPvChart->plotLayout()->setRowStretchFactor(1, 0.001);
+                              QStringLiteral("Pv [kW/m³]"));
+    // The legend of the loss curves (long titles with B, T or f) sits below the plot, two entries a row, so that
+    // it never covers a curve.
+    SinPvChart->SetLegendPlace(TLegendPlace::lpBelow);
     SinPvChart->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
     SinPvChart->legend->setWrap(2);
     SinPvChart->legend->setMargins(QMargins(6, 2, 6, 2));
@@ -229,7 +226,7 @@ void TSinPvTab::Build()
     auto* dutyLayout = new QVBoxLayout(tsSinDuty);
     dutyLayout->setContentsMargins(4, 4, 4, 4);
     SinDutyCycleChart = NewLossChart(tsSinDuty, "SinDutyCycleChart", QStringLiteral("Duty cycle"),
-                                     QStringLiteral("Duty cycle"), QStringLiteral("r^x-1"));
+                                     QStringLiteral("Duty cycle"), QStringLiteral("r^(x−1)"));
     dutyLayout->addWidget(SinDutyCycleChart, 1);
     pgSinus->addTab(tsSinDuty, QStringLiteral("Duty cycle"));
     columns->addWidget(pgSinus, 1);
@@ -356,13 +353,13 @@ void TSinPvTab::CalculateNonSinusoidalLoss()
     std::vector<TLossSample> samples;
     switch (parameter) {
     case spFrequency: {
-        suffix = ";B=" + fluxDensity + "[mT];T=" + temperature + "[°C]";
+        suffix = ", " + fluxDensity + " mT, " + temperature + " °C";
         for (const TCurvePoint& point : SineLossOverFrequency(*Dm(), materialId, fluxDensity, temperature))
             samples.push_back({point.x, exponent, point.y});
         break;
     }
     case spFluxDensity:
-        suffix = ";f=" + frequency + "[kHz];T=" + temperature + "[°C]";
+        suffix = ", " + frequency + " kHz, " + temperature + " °C";
         for (int i = 0; i < cbSinFluxDen->count(); ++i) {
             const QString b = cbSinFluxDen->itemText(i);
             samples.push_back({ParseDecimal(b), GetLossExponent(materialId, b, temperature),
@@ -370,7 +367,7 @@ void TSinPvTab::CalculateNonSinusoidalLoss()
         }
         break;
     case spTemperature:
-        suffix = ";f=" + frequency + "[kHz];B=" + fluxDensity + "[mT]";
+        suffix = ", " + frequency + " kHz, " + fluxDensity + " mT";
         for (int i = 0; i < cbSinTemperature->count(); ++i) {
             const QString t = cbSinTemperature->itemText(i);
             samples.push_back({ParseDecimal(t), GetLossExponent(materialId, fluxDensity, t),
@@ -381,14 +378,14 @@ void TSinPvTab::CalculateNonSinusoidalLoss()
         break;
     }
     QCPAbstractPlottable* lossSeries =
-        AddLineSeries(SinPvChart, CSeriesKindLine, converterText + ";" + materialName + suffix, int(materialId));
+        AddLineSeries(SinPvChart, CSeriesKindLine, converterText + ", " + materialName + suffix, int(materialId));
     for (const TLossPoint& p : ConverterLossCurve(r, samples))
         SinPvChart->AddXY(lossSeries, p.x, p.y);
 
     // r^(x−1) over the duty cycle, for the converters that have one.
     if (converter > cnvSinusoidal) {
         QCPAbstractPlottable* dutySeries = AddLineSeries(SinDutyCycleChart, CSeriesKindLine,
-                                                         converterText + ";" + materialName, int(materialId));
+                                                         converterText + ", " + materialName, int(materialId));
         for (const TLossPoint& p : DutyCycleCurve(converter, neSinCicle->Value(), exponent))
             SinDutyCycleChart->AddXY(dutySeries, p.x, p.y);
     }

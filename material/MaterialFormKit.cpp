@@ -20,16 +20,6 @@ TCvnChart* CreateMaterialChart(QWidget* page, const QString& name, const QString
 {
     auto* chart = new TCvnChart(page);
     chart->setObjectName(name);
-    // The legend moves out of the plot into a column of its own, top-aligned beside the axis rectangle.
-    chart->axisRect()->insetLayout()->take(chart->legend);
-    auto* column = new QCPLayoutGrid;
-    chart->plotLayout()->addElement(0, 1, column);
-    column->addElement(0, 0, chart->legend);
-    column->addElement(1, 0, new QCPLayoutElement(chart));
-    column->setRowStretchFactor(0, 0.001);
-    column->setRowStretchFactor(1, 1);
-    column->setMargins(QMargins(0, 12, 8, 0));
-    chart->plotLayout()->setColumnStretchFactor(1, 0.001);
     chart->SetTitle(title);
     chart->SetAxisTitle(TChartAxis::caBottom, bottomTitle);
     chart->SetAxisTitle(TChartAxis::caLeft, leftTitle);

@@ -140,7 +140,7 @@ TEST_F(SinPvTab, OffersTheFiveGradesAndTheConverterList)
     EXPECT_TRUE(FForm->SinPv()->SinPvChart->Logarithmic(TChartAxis::caLeft));
     EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->Title(), "Duty cycle");
     EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->AxisTitle(TChartAxis::caBottom), "Duty cycle");
-    EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->AxisTitle(TChartAxis::caLeft), "r^x-1");
+    EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->AxisTitle(TChartAxis::caLeft), QString::fromUtf8("r^(x−1)"));
     EXPECT_TRUE(FForm->SinPv()->SinDutyCycleChart->Logarithmic(TChartAxis::caLeft));
     EXPECT_EQ(FForm->SinPv()->rgSinParameter->Items(), (QStringList{"f [kHz]", "B [mT]", "T [°C]"}));
     EXPECT_EQ(FForm->SinPv()->rgSinParameter->ItemIndex(), 0);
@@ -164,7 +164,7 @@ TEST_F(SinPvTab, SinusoidalDefaultsGiveTheMeasuredLossAndNoDutyCycleCurve)
     // r = 1, ratio 1^(x−1) = 1, loss = Pv sine = 200.
     EXPECT_EQ(Results(), (std::vector<double>{1, 1, 200, 200}));
     ASSERT_EQ(FForm->SinPv()->SinPvChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesTitle(0), "Sinusoidal;QA2;B=25[mT];T=25[°C]");
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesTitle(0), QString::fromUtf8("Sinusoidal, QA2, 25 mT, 25 °C"));
     EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesTag(0), MatQA2);
     EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesPoints(0), (QVector<QPointF>{{50, 200}, {100, 500}, {200, 1200}}));
     EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->SeriesCount(), 0);
@@ -202,10 +202,10 @@ TEST_P(SinPvConverters, ShowTheHandCalculatedResultsAndCurves)
     EXPECT_NEAR(loss[0].y(), 200 * scale, 1e-9);
     EXPECT_NEAR(loss[2].y(), 1200 * scale, 1e-9);
     EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesTitle(0),
-              FForm->SinPv()->cbSinConverter->currentText() + ";QA2;B=25[mT];T=25[°C]");
+              FForm->SinPv()->cbSinConverter->currentText() + QString::fromUtf8(", QA2, 25 mT, 25 °C"));
     // The duty-cycle curve: one point per step with the converter's own r(δ).
     ASSERT_EQ(FForm->SinPv()->SinDutyCycleChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->SeriesTitle(0), FForm->SinPv()->cbSinConverter->currentText() + ";QA2");
+    EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->SeriesTitle(0), FForm->SinPv()->cbSinConverter->currentText() + ", QA2");
     const QVector<QPointF> duty = FForm->SinPv()->SinDutyCycleChart->SeriesPoints(0);
     ASSERT_EQ(duty.size(), c.dutyPoints);
     EXPECT_NEAR(duty.front().x(), 0.1, 1e-12);
@@ -322,7 +322,7 @@ TEST_F(SinPvTab, FluxDensityAxisTakesEachPointsOwnExponent)
     // 1.62^0.5·4000 = 5091.169.
     EXPECT_EQ(FForm->SinPv()->SinPvChart->AxisTitle(TChartAxis::caBottom), "B [mT]");
     ASSERT_EQ(FForm->SinPv()->SinPvChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesTitle(0), "Pushpull;QA2;f=50[kHz];T=25[°C]");
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesTitle(0), QString::fromUtf8("Pushpull, QA2, 50 kHz, 25 °C"));
     const QVector<QPointF> points = FForm->SinPv()->SinPvChart->SeriesPoints(0);
     ASSERT_EQ(points.size(), 3);
     const double expected[][2] = {{25, 231.14499817316863}, {50, 1091.5622686115627}, {100, 5091.168824543142}};
@@ -339,7 +339,7 @@ TEST_F(SinPvTab, TemperatureAxisTakesEachPointsOwnExponent)
     // 25 °C: 1.62^0.3·200 = 231.145; 100 °C: 1.62^0.25·120 = 135.382
     EXPECT_EQ(FForm->SinPv()->SinPvChart->AxisTitle(TChartAxis::caBottom), "T [°C]");
     ASSERT_EQ(FForm->SinPv()->SinPvChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesTitle(0), "Pushpull;QA2;f=50[kHz];B=25[mT]");
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesTitle(0), "Pushpull, QA2, 50 kHz, 25 mT");
     const QVector<QPointF> points = FForm->SinPv()->SinPvChart->SeriesPoints(0);
     ASSERT_EQ(points.size(), 2);
     EXPECT_EQ(points[0].x(), 25);
@@ -376,7 +376,7 @@ TEST_F(SinPvTab, MaterialWithoutLossDataGivesOneOverRAndNoPoints)
     EXPECT_EQ(Results(), (std::vector<double>{1.62, 0.62, 0, 0}));
     ASSERT_EQ(FForm->SinPv()->SinPvChart->SeriesCount(), 1);
     EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesPointCount(0), 0);
-    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesTitle(0), "Pushpull;QA3;B=25[mT];T=25[°C]");
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->SeriesTitle(0), QString::fromUtf8("Pushpull, QA3, 25 mT, 25 °C"));
     // The duty-cycle curve is r(δ)^(−1): at δ = 0.1, π²·0.1/8 = 0.123370.
     ASSERT_EQ(FForm->SinPv()->SinDutyCycleChart->SeriesPointCount(0), 10);
     EXPECT_NEAR(FForm->SinPv()->SinDutyCycleChart->SeriesPoints(0).front().y(), PiSquared * 0.1 / 8, 1e-12);

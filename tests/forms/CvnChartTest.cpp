@@ -1,5 +1,6 @@
 #include "controls/CvnChart.h"
 #include "forms/FormUtils.h"
+#include "forms/uApplicationStyle.h"
 #include <QApplication>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -161,20 +162,21 @@ TEST(CvnChart, AutomaticAxesFollowTheDataUntilABoundIsSet)
     chart.AddXY(s, 10, 0.5);
     chart.AddXY(s, 250, 4.5);
     chart.AddXY(s, 40, -1.5);
-    EXPECT_DOUBLE_EQ(chart.AxisMinimum(TChartAxis::caBottom), 10);
-    EXPECT_DOUBLE_EQ(chart.AxisMaximum(TChartAxis::caBottom), 250);
-    EXPECT_DOUBLE_EQ(chart.AxisMinimum(TChartAxis::caLeft), -1.5);
-    EXPECT_DOUBLE_EQ(chart.AxisMaximum(TChartAxis::caLeft), 4.5);
+    // 4 % of the span beyond the data; x never crosses into negative values it does not have.
+    EXPECT_DOUBLE_EQ(chart.AxisMinimum(TChartAxis::caBottom), 10 - 0.04 * 240);
+    EXPECT_DOUBLE_EQ(chart.AxisMaximum(TChartAxis::caBottom), 250 + 0.04 * 240);
+    EXPECT_DOUBLE_EQ(chart.AxisMinimum(TChartAxis::caLeft), -1.5 - 0.04 * 6);
+    EXPECT_DOUBLE_EQ(chart.AxisMaximum(TChartAxis::caLeft), 4.5 + 0.04 * 6);
 
     chart.SetAxisMinimum(TChartAxis::caLeft, 0);
     chart.AddXY(s, 500, 9);
     EXPECT_DOUBLE_EQ(chart.AxisMinimum(TChartAxis::caLeft), 0);
-    EXPECT_DOUBLE_EQ(chart.AxisMaximum(TChartAxis::caLeft), 9); // the other side still follows
+    EXPECT_DOUBLE_EQ(chart.AxisMaximum(TChartAxis::caLeft), 9 + 0.04 * 10.5); // the other side still follows
     chart.SetAxisMinMax(TChartAxis::caBottom, 1, 1000);
     EXPECT_FALSE(chart.AxisAutomatic(TChartAxis::caBottom));
     EXPECT_DOUBLE_EQ(chart.AxisMaximum(TChartAxis::caBottom), 1000);
     chart.SetAxisAutomatic(TChartAxis::caBottom, true);
-    EXPECT_DOUBLE_EQ(chart.AxisMaximum(TChartAxis::caBottom), 500);
+    EXPECT_DOUBLE_EQ(chart.AxisMaximum(TChartAxis::caBottom), 500 + 0.04 * 490);
 }
 
 TEST(CvnChart, LogarithmicAutomaticRangeIgnoresValuesThatCannotBeShown)
@@ -185,8 +187,9 @@ TEST(CvnChart, LogarithmicAutomaticRangeIgnoresValuesThatCannotBeShown)
     chart.AddXY(s, 1, 0);
     chart.AddXY(s, 2, 0.02);
     chart.AddXY(s, 3, 300);
-    EXPECT_DOUBLE_EQ(chart.AxisMinimum(TChartAxis::caLeft), 0.02);
-    EXPECT_DOUBLE_EQ(chart.AxisMaximum(TChartAxis::caLeft), 300);
+    // Out to the decades around the values that can be shown.
+    EXPECT_DOUBLE_EQ(chart.AxisMinimum(TChartAxis::caLeft), 0.01);
+    EXPECT_DOUBLE_EQ(chart.AxisMaximum(TChartAxis::caLeft), 1000);
 }
 
 TEST(CvnChart, ZoomPercentAboutTheCentreAndUndo)
@@ -228,11 +231,12 @@ TEST(CvnChart, ZoomKeepsDataFromMovingTheViewAndUndoFollowsTheDataAgain)
     chart.AddXY(s, -100, -400);
     chart.AddXY(s, 100, 400);
     chart.ZoomPercent(200);
-    EXPECT_NEAR(chart.AxisMaximum(TChartAxis::caBottom), 50, 1e-9);
+    const double zoomed = (100 + 0.04 * 200) / 2; // half the padded view
+    EXPECT_NEAR(chart.AxisMaximum(TChartAxis::caBottom), zoomed, 1e-9);
     chart.AddXY(s, 300, 0); // a new point while zoomed leaves the view alone
-    EXPECT_NEAR(chart.AxisMaximum(TChartAxis::caBottom), 50, 1e-9);
+    EXPECT_NEAR(chart.AxisMaximum(TChartAxis::caBottom), zoomed, 1e-9);
     chart.UndoZoom();
-    EXPECT_DOUBLE_EQ(chart.AxisMaximum(TChartAxis::caBottom), 300);
+    EXPECT_DOUBLE_EQ(chart.AxisMaximum(TChartAxis::caBottom), 300 + 0.04 * 400);
 }
 
 TEST(CvnChart, MouseToAxisValuesUsesTheFirstSeriesAxes)
@@ -267,6 +271,182 @@ TEST(CvnChart, AxisIncrementFixesTheTickStep)
     EXPECT_DOUBLE_EQ(fixed->tickStep(), 0.1);
     chart.SetAxisIncrement(TChartAxis::caLeft, 0);
     EXPECT_EQ(dynamic_cast<QCPAxisTickerFixed*>(chart.yAxis->ticker().data()), nullptr);
+}
+
+// A chart on screen at a usual size, laid out.
+struct TShownChart {
+    TCvnChart chart;
+    TShownChart()
+    {
+        chart.resize(720, 460);
+        chart.show();
+    }
+    void Draw()
+    {
+        chart.replot();
+        QApplication::processEvents();
+    }
+};
+
+QCPAbstractPlottable* AddCurve(TCvnChart& chart, const QString& title, const QVector<QPointF>& points)
+{
+    QCPAbstractPlottable* s = chart.AddLineSeries(1, title, 1);
+    for (const QPointF& p : points)
+        chart.AddXY(s, p.x(), p.y());
+    return s;
+}
+
+TEST(CvnChartLegend, GoesWhereItCoversNoCurve)
+{
+    struct TCase {
+        const char* what;
+        QVector<QVector<QPointF>> curves;
+        TLegendPlace expected;
+    };
+    const QVector<QPointF> rising{{0, 0}, {5, 5}, {10, 10}};
+    const QVector<QPointF> falling{{0, 10}, {5, 5}, {10, 0}};
+    const QVector<QPointF> low{{0, 1}, {5, 0}, {10, 0.2}}; // high only at the left edge
+    const TCase cases[] = {
+        {"a curve low on the right leaves the top right free", {low}, TLegendPlace::lpTopRight},
+        {"a rising curve takes the top right: top left", {rising}, TLegendPlace::lpTopLeft},
+        {"a cross covers every corner: beside the plot", {rising, falling}, TLegendPlace::lpRight},
+        {"falling and a top-right point: bottom left", {falling, {{10, 10}}}, TLegendPlace::lpBottomLeft},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TShownChart shown;
+        int n = 0;
+        for (const QVector<QPointF>& curve : c.curves)
+            AddCurve(shown.chart, QString("curve %1").arg(++n), curve);
+        shown.Draw();
+        ASSERT_TRUE(shown.chart.legend->visible());
+        EXPECT_EQ(int(shown.chart.LegendPlace()), int(TLegendPlace::lpAuto));
+        const QRect legend = shown.chart.legend->outerRect();
+        const QRect plot = shown.chart.axisRect()->rect();
+        if (c.expected == TLegendPlace::lpRight) {
+            EXPECT_TRUE(shown.chart.LegendOutside());
+            EXPECT_FALSE(legend.intersects(plot)) << "legend outside the plot rectangle";
+            EXPECT_GE(legend.left(), plot.right());
+        } else {
+            EXPECT_FALSE(shown.chart.LegendOutside());
+            EXPECT_TRUE(plot.contains(legend));
+            const bool top = c.expected == TLegendPlace::lpTopRight || c.expected == TLegendPlace::lpTopLeft;
+            const bool right = c.expected == TLegendPlace::lpTopRight || c.expected == TLegendPlace::lpBottomRight;
+            EXPECT_EQ(legend.center().y() < plot.center().y(), top);
+            EXPECT_EQ(legend.center().x() > plot.center().x(), right);
+        }
+    }
+}
+
+TEST(CvnChartLegend, PlaceChosenByTheUserIsKept)
+{
+    const std::pair<TLegendPlace, bool> cases[] = {{TLegendPlace::lpRight, true},
+                                                   {TLegendPlace::lpBelow, true},
+                                                   {TLegendPlace::lpBottomLeft, false}};
+    for (const auto& [place, outside] : cases) {
+        SCOPED_TRACE(int(place));
+        TShownChart shown;
+        AddCurve(shown.chart, "flat", {{0, 1}, {10, 1}});
+        shown.chart.SetLegendPlace(place);
+        shown.Draw();
+        const QRect legend = shown.chart.legend->outerRect();
+        const QRect plot = shown.chart.axisRect()->rect();
+        EXPECT_EQ(shown.chart.LegendOutside(), outside);
+        EXPECT_EQ(legend.intersects(plot), !outside);
+        if (place == TLegendPlace::lpBelow)
+            EXPECT_GE(legend.top(), plot.bottom());
+    }
+}
+
+TEST(CvnChartLegend, EmptyChartShowsAxesOverADefaultRangeAndNoLegend)
+{
+    TShownChart shown;
+    shown.chart.SetAxisTitle(TChartAxis::caBottom, "f [kHz]");
+    shown.chart.SetLogarithmic(TChartAxis::caBottom, true);
+    shown.chart.SetEmptyRange(TChartAxis::caLeft, -40, 140);
+    shown.Draw();
+    EXPECT_TRUE(shown.chart.LegendVisible()) << "the wish stays";
+    EXPECT_FALSE(shown.chart.legend->visible());
+    EXPECT_EQ(shown.chart.xAxis->range(), QCPRange(1, 1000));
+    EXPECT_EQ(shown.chart.yAxis->range(), QCPRange(-40, 140));
+    EXPECT_EQ(shown.chart.xAxis->label(), "f [kHz]");
+    // A curve brings the legend; clearing takes it away again.
+    AddCurve(shown.chart, "QA2", {{10, 1}, {100, 2}});
+    shown.Draw();
+    EXPECT_TRUE(shown.chart.legend->visible());
+    shown.chart.ClearSeries();
+    shown.Draw();
+    EXPECT_FALSE(shown.chart.legend->visible());
+}
+
+TEST(CvnChartAxes, LogarithmicAxisLabelsEveryDecadeWithoutExponents)
+{
+    struct TCase {
+        double lo, hi;
+        QStringList labels;
+    };
+    const TCase cases[] = {
+        {1, 100000, {"1", "10", "100", "1000", "10000", "100000"}},
+        {0.001, 1, {"0.001", "0.01", "0.1", "1"}},
+        {10000, 1e7, {"10000", "100000", QString::fromUtf8("10⁶"), QString::fromUtf8("10⁷")}},
+        {1e-5, 1e-3, {QString::fromUtf8("10⁻⁵"), QString::fromUtf8("10⁻⁴"), "0.001"}},
+        // Less than two decades in view: 2 and 5 are labelled too.
+        {150, 700, {"200", "500"}},
+        {50, 700, {"50", "100", "200", "500"}},
+    };
+    const QLocale c(QLocale::C);
+    for (const TCase& tc : cases) {
+        SCOPED_TRACE(tc.labels.join(' ').toStdString());
+        TShownChart shown;
+        shown.chart.setLocale(c);
+        shown.chart.SetLogarithmic(TChartAxis::caBottom, true);
+        shown.chart.SetAxisMinMax(TChartAxis::caBottom, tc.lo, tc.hi);
+        shown.Draw();
+        EXPECT_EQ(QStringList(shown.chart.xAxis->tickVectorLabels().toList()), tc.labels);
+        // Minor ticks between the labelled ones.
+        EXPECT_TRUE(shown.chart.xAxis->subTicks());
+        QVector<double> ticks;
+        QVector<double> subTicks;
+        QVector<QString> labels;
+        TDecadeTicker().generate(QCPRange(tc.lo, tc.hi), c, 'g', 6, ticks, &subTicks, &labels);
+        EXPECT_GT(subTicks.size(), ticks.size() - 2);
+    }
+}
+
+TEST(CvnChartLook, ChartFollowsADarkLookAndItsCurvesStayVisible)
+{
+    const QString before = TCvnApplicationStyle::ActiveStyleName();
+    TShownChart shown;
+    AddCurve(shown.chart, "blue", {{0, 1}, {1, 2}});
+    AddCurve(shown.chart, "black", {{0, 2}, {1, 3}});
+    ASSERT_TRUE(TCvnApplicationStyle::TrySetStyle("Windows10 SlateGray"));
+    QApplication::processEvents();
+    shown.Draw();
+    const QPalette dark = QApplication::palette();
+    const QColor back = dark.color(QPalette::Base);
+    EXPECT_LT(back.lightness(), 100) << "the look is dark";
+    EXPECT_EQ(shown.chart.BackgroundColor(), back);
+    EXPECT_EQ(shown.chart.axisRect()->backgroundBrush().color(), back);
+    EXPECT_EQ(shown.chart.xAxis->tickLabelColor(), dark.color(QPalette::Text));
+    EXPECT_EQ(shown.chart.yAxis->labelColor(), dark.color(QPalette::Text));
+    // What the plot shows: its middle is the dark background, not white.
+    const QImage picture = shown.chart.toPixmap(720, 460).toImage();
+    const QRect plot = shown.chart.axisRect()->rect();
+    EXPECT_LT(QColor(picture.pixel(plot.left() + 5, plot.bottom() - 5)).lightness(), 100);
+    // Black and blue would vanish on it: both turned lighter, and they stay apart.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_GT(shown.chart.SeriesColor(i).lightness() - back.lightness(), 80) << i;
+    EXPECT_NE(shown.chart.SeriesColor(0), shown.chart.SeriesColor(1));
+    // A new series on the dark chart, and back to a light look: the palette's own colours again.
+    AddCurve(shown.chart, "maroon", {{0, 3}, {1, 4}});
+    EXPECT_GT(shown.chart.SeriesColor(2).lightness() - back.lightness(), 80);
+    ASSERT_TRUE(TCvnApplicationStyle::TrySetStyle("Windows10"));
+    QApplication::processEvents();
+    EXPECT_EQ(shown.chart.SeriesColor(0), QColor(0, 0, 255));
+    EXPECT_EQ(shown.chart.SeriesColor(1), QColor(0, 0, 0));
+    EXPECT_EQ(shown.chart.SeriesColor(2), QColor(128, 0, 0));
+    EXPECT_EQ(shown.chart.BackgroundColor(), QColor(Qt::white));
+    TCvnApplicationStyle::TrySetStyle(before);
 }
 
 } // namespace
