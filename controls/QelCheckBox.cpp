@@ -266,11 +266,16 @@ void TQelCheckBox::paintEvent(QPaintEvent*)
     const int flags = CaptionFlags();
     const bool hot = FHotTrack && FMouseInside && isEnabled();
     p.setFont(hot ? FHotTrackFont : font());
-    if (!isEnabled()) {
+    const bool darkBackground = pal.color(QPalette::Window).lightness() < 128;
+    if (!isEnabled() && !darkBackground) {
         // Embossed: a light copy one pixel down and right, the shadow colour on top.
         p.setPen(pal.color(QPalette::Light));
         p.drawText(caption.translated(1, 1), flags, FCaption);
         p.setPen(pal.color(QPalette::Dark));
+        p.drawText(caption, flags, FCaption);
+    } else if (!isEnabled()) {
+        // On a dark look the shadow colour would vanish in the background: the look's disabled text instead.
+        p.setPen(pal.color(QPalette::Disabled, QPalette::WindowText));
         p.drawText(caption, flags, FCaption);
     } else {
         p.setPen(hot ? FHotTrackColor : pal.color(QPalette::WindowText));

@@ -118,8 +118,9 @@ const QVector<TLook>& Looks()
                    VerticalGradient({{0, "#c3d3e6"}, {1, "#e3ebf5"}}), "#aeb9c6", 5)});
 
         // Deep sapphire blue with light text.
+        // Disabled text and the disabled fields' colour (tool-tip background) keep a readable contrast.
         const TColours sapphire{"#1f2c46", "#e4ebfa", "#16213a", "#1c2943", "#e4ebfa", "#2b3d61", "#e4ebfa",
-                                "#3f86ff", "#ffffff", "#34496e", "#f2f6ff", "#8a99b8", "#9cc3ff",
+                                "#3f86ff", "#ffffff", "#2c3e5f", "#f2f6ff", "#a7b4cf", "#9cc3ff",
                                 "#3b5280", "#2a3b5c", "#0f1828"};
         v.append({"Sapphire Kamri", "Fusion", false, MakePalette(sapphire),
                   Rules(Colour("#2b3d61"), "#4d6c9e", Colour("#36507e"), Colour("#1f2e4c"), "#6482b8", 4)});
@@ -140,7 +141,7 @@ const QVector<TLook>& Looks()
 
         // Dark slate grey with light text.
         const TColours slate{"#3b434c", "#e8eaed", "#2c3239", "#343b43", "#e8eaed", "#4a545e", "#e8eaed",
-                             "#5b9bd5", "#ffffff", "#56616c", "#f3f4f6", "#a2abb5", "#8cc4ff",
+                             "#5b9bd5", "#ffffff", "#474f58", "#f3f4f6", "#b8c0c8", "#8cc4ff",
                              "#5c6772", "#4a545e", "#22272d"};
         v.append({"Windows10 SlateGray", "Fusion", false, MakePalette(slate),
                   Rules(Colour("#4a545e"), "#6b7682", Colour("#56626e"), Colour("#3a424a"), "#8a96a3", 0)});
@@ -149,24 +150,49 @@ const QVector<TLook>& Looks()
     return looks;
 }
 
-// Colours a control took from the look (a field marked valid wears the field colour, a valid check box the
-// button face, a hosted form its panel's background) follow a switch to the new look's. Colours of any other
-// meaning, such as a failed field's red, stay.
+// Colours a control took from the look (a field marked valid wears the field colour, a disabled field the
+// tool-tip background, a note field the window's, a valid check box the button face, a hosted form its panel's
+// background) follow a switch to the new look's. Colours of any other meaning, such as a failed field's red, stay.
 void CarryLookColours(const QPalette& before, const QPalette& after)
 {
     const std::pair<QPalette::ColorRole, QPalette::ColorRole> marks[] = {{QPalette::Base, QPalette::Base},
+                                                                         {QPalette::Base, QPalette::ToolTipBase},
+                                                                         {QPalette::Base, QPalette::Window},
                                                                          {QPalette::Window, QPalette::Base},
+                                                                         {QPalette::Window, QPalette::ToolTipBase},
                                                                          {QPalette::Window, QPalette::Button},
                                                                          {QPalette::Window, QPalette::Window}};
     for (QWidget* w : QApplication::allWidgets()) {
         QPalette p = w->palette();
         bool changed = false;
+        bool baseDone = false;
+        bool windowDone = false;
         for (const auto& [own, lookRole] : marks) {
+            bool& done = own == QPalette::Base ? baseDone : windowDone;
             const QColor old = before.color(QPalette::Active, lookRole);
             const QColor now = after.color(QPalette::Active, lookRole);
-            if (old != now && p.isBrushSet(QPalette::Active, own) && p.color(QPalette::Active, own) == old) {
+            if (!done && old != now && p.isBrushSet(QPalette::Active, own) && p.color(QPalette::Active, own) == old) {
                 p.setColor(own, now);
                 changed = true;
+                done = true; // one meaning per colour
+            }
+        }
+        // A widget with a palette of its own keeps every colour it had from the old look (text, frames, the
+        // disabled text): those that are still the old look's follow to the new one, so that a field coloured
+        // in a light look does not keep its dark text on a dark background.
+        if (w->testAttribute(Qt::WA_SetPalette)) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto r = QPalette::ColorRole(role);
+                if (r == QPalette::Base || r == QPalette::Window || r == QPalette::NoRole)
+                    continue;
+                for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                    const QColor old = before.color(g, r);
+                    const QColor now = after.color(g, r);
+                    if (old != now && p.color(g, r) == old) {
+                        p.setColor(g, r, now);
+                        changed = true;
+                    }
+                }
             }
         }
         if (changed)
