@@ -27,6 +27,8 @@ struct TResultCurve {
 struct TResultTable {
     std::vector<std::string> columns;
     std::vector<std::vector<std::string>> rows;
+    // The number of each cell where it is one (JSON writes it as a number); empty, or the shape of rows.
+    std::vector<std::vector<std::optional<double>>> numbers;
 };
 
 struct TCalcResult {

@@ -1,6 +1,7 @@
 // The calculations of corvana-calc. Each gathers its inputs the way its page tab does (the same catalogue rows,
 // lookups and defaults), calls the same design functions and rounds each result as the tab's field shows it.
 #include "cli/Commands.h"
+#include "cli/AdviseCommand.h"
 #include "cli/CalcSession.h"
 #include "compute/ComputingUnit.h"
 #include "compute/CvnError.h"
@@ -940,6 +941,8 @@ std::vector<TCommandInfo> MakeCommands()
                   Quantity("f", K::Frequency, "", "frequency"), Quantity("B", K::FluxDensity, "", "flux density"),
                   Quantity("T", K::Temperature, "", "temperature")},
                  true, false, RunSteinmetz});
+    // After the pages' calculations: the advisor runs the DC-bias and wire calculations over the catalogue.
+    c.push_back(AdviseCommand());
     return c;
 }
 } // namespace

@@ -104,10 +104,14 @@ nlohmann::ordered_json ResultJson(const TCalcResult& result, bool withCurves, in
     j["results"] = values;
     if (result.table) {
         nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-        for (const auto& row : result.table->rows) {
+        const TResultTable& table = *result.table;
+        for (size_t k = 0; k < table.rows.size(); ++k) {
+            const auto& row = table.rows[k];
             nlohmann::ordered_json r;
-            for (size_t i = 0; i < row.size() && i < result.table->columns.size(); ++i)
-                r[result.table->columns[i]] = row[i];
+            for (size_t i = 0; i < row.size() && i < table.columns.size(); ++i) {
+                const bool isNumber = k < table.numbers.size() && i < table.numbers[k].size() && table.numbers[k][i];
+                r[table.columns[i]] = isNumber ? Number(*table.numbers[k][i]) : nlohmann::ordered_json(row[i]);
+            }
             rows.push_back(r);
         }
         j["table"] = rows;

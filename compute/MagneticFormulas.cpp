@@ -1,5 +1,6 @@
 #include "compute/MagneticFormulas.h"
 #include "compute/CvnConstants.h"
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -168,53 +169,139 @@ double ScaledLangevinDerivative(double x, double b)
     return b * LangevinDerivative(x);
 }
 
+namespace {
+
+// The two sides of the energy balance at normalised field r: the residue is v = bb − currentTerm · c, with
+// bb the squared flux-density side and c the factor of the inductance side. c = (1 − 3L′)/(h·µi·3L′) is
+// positive for r > 0.
+struct TBiasBalance {
+    double bb;
+    double c;
+};
+
+TBiasBalance BiasBalance(double r, double h, double bsT, double mua0, double mui)
+{
+    const double lg = Langevin(r);
+    const double d = LangevinDerivative(r);
+    const double t = (1.0 - h - d) / (h * mui * d);
+    const double b = bsT * lg / Mu0 * (1.0 / mua0 + t);
+    return {b * b, 1.0 / (mui * d) + t};
+}
+
+double BiasCurrentTerm(double l, double ve, double idc, double h)
+{
+    const double lH = l * 0.001;
+    const double veM = ve * 1e-9;
+    return lH * (1.0 - h) * idc * idc / (Mu0 * veM);
+}
+
+// Keeps the operating point while the residue is walked along the grid: of the points next to a sign change
+// of v (and points where v is 0) the one of smallest |v|. Near r = 0.1 both sides are small, so |v| there can
+// undercut the grid points beside a steep root further up; the operating point is the root. Strictly smaller
+// replaces, so of equal residues the smaller r stays; a NaN never displaces a number.
+class TBiasRootKeeper
+{
+public:
+    void Add(double r, double v)
+    {
+        const bool signChange = FHavePrevious && ((FPreviousV < 0.0 && v > 0.0) || (FPreviousV > 0.0 && v < 0.0));
+        if (signChange)
+            Keep(FPreviousR, std::fabs(FPreviousV));
+        if (signChange || v == 0.0)
+            Keep(r, std::fabs(v));
+        FHavePrevious = true;
+        FPreviousR = r;
+        FPreviousV = v;
+    }
+    // The next point does not neighbour the last one.
+    void Break() { FHavePrevious = false; }
+    std::optional<double> Root() const { return FHaveRoot ? std::optional<double>(FRootR) : std::nullopt; }
+
+private:
+    void Keep(double r, double residue)
+    {
+        if (!FHaveRoot || residue < FRootResidue || (std::isnan(FRootResidue) && !std::isnan(residue))) {
+            FRootR = r;
+            FRootResidue = residue;
+            FHaveRoot = true;
+        }
+    }
+    bool FHavePrevious = false;
+    double FPreviousR = 0.0;
+    double FPreviousV = 0.0;
+    bool FHaveRoot = false;
+    double FRootR = 0.1;
+    double FRootResidue = 0.0;
+};
+
+} // namespace
+
 std::optional<double> SolveBiasOperatingPoint(double bs, double mua0, double l, double mui, double ve, double idc,
                                               double dmurev)
 {
     const double h = dmurev * 0.01;
     const double bsT = bs / 1000.0;
-    const double lH = l * 0.001;
-    const double veM = ve * 1e-9;
-    // Energy balance of the gapped core at normalised field r: the flux-density side A and the inductance
-    // side C meet at the operating point, v(r) = A − C = 0.
-    const double currentTerm = lH * (1.0 - h) * idc * idc / (Mu0 * veM);
-
-    // Smallest |v| among the points next to a sign change of v. Near r = 0.1 both sides are small, so |v|
-    // there can undercut the grid points beside a steep root further up; the operating point is the root.
-    bool havePrevious = false;
-    double rootR = 0.1;
-    double rootResidue = 0.0;
-    bool haveRoot = false;
-    double previousR = 0.0;
-    double previousV = 0.0;
-    // Strictly smaller replaces, so of equal residues the smaller r stays; a NaN never displaces a number.
-    const auto keep = [](double r, double residue, double& keptR, double& keptResidue, bool& kept) {
-        if (!kept || residue < keptResidue || (std::isnan(keptResidue) && !std::isnan(residue))) {
-            keptR = r;
-            keptResidue = residue;
-            kept = true;
-        }
-    };
+    const double currentTerm = BiasCurrentTerm(l, ve, idc, h);
+    TBiasRootKeeper keeper;
     // Running sum on purpose: it fixes the scan at 9901 points, the last one just below 10.
     for (double r = 0.1; r <= 10.0; r += 0.001) {
-        const double lg = Langevin(r);
-        const double d = LangevinDerivative(r);
-        const double t = (1.0 - h - d) / (h * mui * d);
-        const double b = bsT * lg / Mu0 * (1.0 / mua0 + t);
-        const double v = b * b - currentTerm * (1.0 / (mui * d) + t);
-        const double residue = std::fabs(v);
-        const bool signChange = havePrevious && ((previousV < 0.0 && v > 0.0) || (previousV > 0.0 && v < 0.0));
-        if (signChange)
-            keep(previousR, std::fabs(previousV), rootR, rootResidue, haveRoot);
-        if (signChange || v == 0.0)
-            keep(r, residue, rootR, rootResidue, haveRoot);
-        havePrevious = true;
-        previousR = r;
-        previousV = v;
+        const TBiasBalance side = BiasBalance(r, h, bsT, mua0, mui);
+        keeper.Add(r, side.bb - currentTerm * side.c);
     }
-    if (!haveRoot)
-        return std::nullopt;
-    return rootR;
+    return keeper.Root();
+}
+
+TBiasOperatingPointSolver::TBiasOperatingPointSolver(double bs, double mua0, double mui, double dmurev)
+    : FH(dmurev * 0.01)
+{
+    const double bsT = bs / 1000.0;
+    for (double r = 0.1; r <= 10.0; r += 0.001) {
+        const TBiasBalance side = BiasBalance(r, FH, bsT, mua0, mui);
+        FR.push_back(r);
+        FBB.push_back(side.bb);
+        FC.push_back(side.c);
+    }
+    // Where c > 0 the residue has the sign of bb/c − currentTerm, and a ratio that rises strictly along the grid
+    // crosses any current term at most once. It does so from r = 0.1 when µa(0) = µi; with µa(0) > µi the
+    // flux side first falls to 0, and the grid before the rising stretch is walked point by point.
+    FRatio.resize(FR.size());
+    FRisingFrom = FR.size();
+    for (size_t i = FR.size(); i-- > 0;) {
+        FRatio[i] = FBB[i] / FC[i];
+        const bool usable = FC[i] > 0.0 && std::isfinite(FRatio[i]);
+        if (!usable || (i + 1 < FR.size() && !(FRatio[i] < FRatio[i + 1])))
+            break;
+        FRisingFrom = i;
+    }
+}
+
+std::optional<double> TBiasOperatingPointSolver::Solve(double l, double ve, double idc) const
+{
+    const double currentTerm = BiasCurrentTerm(l, ve, idc, FH);
+    TBiasRootKeeper keeper;
+    const auto walk = [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i)
+            keeper.Add(FR[i], FBB[i] - currentTerm * FC[i]);
+    };
+    const size_t n = FR.size();
+    const size_t m = FRisingFrom;
+    if (m >= n) {
+        walk(0, n);
+        return keeper.Root();
+    }
+    // Bisection on the rising stretch: the first grid point whose ratio exceeds the current term, with the sign
+    // change just before it. A few neighbours are walked as the scan walks them, so rounding at the crossing
+    // picks the same point.
+    const size_t k = size_t(std::upper_bound(FRatio.begin() + std::ptrdiff_t(m), FRatio.end(), currentTerm) -
+                            FRatio.begin());
+    constexpr size_t Margin = 3;
+    const size_t first = std::max(m, k > Margin ? k - Margin : 0);
+    const size_t last = std::min(n, k + Margin);
+    walk(0, std::min(m + 1, n));
+    if (first > m + 1)
+        keeper.Break();
+    walk(std::max(first, std::min(m + 1, n)), last);
+    return keeper.Root();
 }
 
 double GappedReversiblePermeability(double mu, double ae, double le, double mui, double al)

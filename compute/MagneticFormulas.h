@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 // Magnetic design formulas. Stateless, no Qt, no allocation. Units are the program's engineering units
 // (lengths mm, areas mm², volumes mm³, AL nH, inductance mH, frequency kHz, flux density mT); formulas that
 // need SI units convert inside. Degenerate inputs give the documented fallback value (mostly 0) instead of an
@@ -52,6 +53,22 @@ double ScaledLangevinDerivative(double x, double b);
 // energy (more than the core can take), and the boundary of the scan would be no design.
 std::optional<double> SolveBiasOperatingPoint(double bs, double mua0, double l, double mui, double ve, double idc,
                                               double dmurev);
+
+// The same operating point for many cores of one material: the two sides of the energy balance are tabulated
+// once over the scan's grid, and each core's point is found by bisection on their ratio where it rises strictly
+// along r (from r = 0.1 for the materials of the catalogue), with the scan's rule on the neighbouring grid
+// points; the grid before that stretch is walked point by point. Gives the point SolveBiasOperatingPoint gives.
+class TBiasOperatingPointSolver
+{
+public:
+    TBiasOperatingPointSolver(double bs, double mua0, double mui, double dmurev);
+    std::optional<double> Solve(double l, double ve, double idc) const;
+
+private:
+    double FH;
+    std::vector<double> FR, FBB, FC, FRatio;
+    size_t FRisingFrom = 0; // the ratio rises strictly from this grid index to the end
+};
 
 // Effective permeability of a gapped core (Ae mm², le mm, AL nH) once the ferrite's permeability has moved
 // from µi to µ: 1/µgap = 1/µ + 1/µe − 1/µi. µi when le = 0; 0 when µi = 0.

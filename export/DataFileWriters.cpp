@@ -174,24 +174,26 @@ void WriteXml(const QString& path, const TDataTable& table)
     SaveFile(path, out);
 }
 
+QString SheetNameOf(TExportFormat format)
+{
+    switch (format) {
+    case TExportFormat::efXls:
+        return QString::fromLatin1(XlsSheetName);
+    case TExportFormat::efXlsx:
+        return QString::fromLatin1(XlsxSheetName);
+    case TExportFormat::efOds:
+        return QString::fromLatin1(OdsSheetName);
+    default:
+        return QString();
+    }
+}
+
 TDataTable SeriesDataTable(const QVector<TSeriesData>& series, TExportFormat format)
 {
     const bool spreadsheet =
         format == TExportFormat::efXls || format == TExportFormat::efXlsx || format == TExportFormat::efOds;
     TDataTable table;
-    switch (format) {
-    case TExportFormat::efXls:
-        table.sheetName = XlsSheetName;
-        break;
-    case TExportFormat::efXlsx:
-        table.sheetName = XlsxSheetName;
-        break;
-    case TExportFormat::efOds:
-        table.sheetName = OdsSheetName;
-        break;
-    default:
-        break;
-    }
+    table.sheetName = SheetNameOf(format);
 
     auto caption = [](const QString& seriesTitle, const QString& axisTitle, const char* fallback) {
         return seriesTitle + ": " + (axisTitle.isEmpty() ? QString(fallback) : axisTitle);
@@ -231,7 +233,15 @@ TDataTable SeriesDataTable(const QVector<TSeriesData>& series, TExportFormat for
 
 bool ExportSeriesData(TExportFormat format, const QString& path, const QVector<TSeriesData>& series)
 {
-    const TDataTable table = SeriesDataTable(series, format);
+    return ExportDataTable(format, path, SeriesDataTable(series, format));
+}
+
+bool ExportDataTable(TExportFormat format, const QString& path, const TDataTable& data)
+{
+    TDataTable named = data;
+    if (named.sheetName.isEmpty())
+        named.sheetName = SheetNameOf(format);
+    const TDataTable& table = named;
     switch (format) {
     case TExportFormat::efXls:
         return WriteXls(path, table);

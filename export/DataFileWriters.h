@@ -61,3 +61,8 @@ TDataTable SeriesDataTable(const QVector<TSeriesData>& series, TExportFormat for
 // Writes the series in the given format to path. Returns whether a file was written: a spreadsheet
 // format writes nothing for a chart without series, text, HTML and XML always write a file.
 bool ExportSeriesData(TExportFormat format, const QString& path, const QVector<TSeriesData>& series);
+// The sheet name of a spreadsheet format ("Sheet 1", "sheet1", "Sheet1"); empty for the others.
+QString SheetNameOf(TExportFormat format);
+// Writes a table in the given format to path, named as the format names its sheet unless the table has a name;
+// the same return.
+bool ExportDataTable(TExportFormat format, const QString& path, const TDataTable& table);

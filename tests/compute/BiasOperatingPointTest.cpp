@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 // The DC-bias operating point on the Langevin model. The reference below restates the energy balance in
 // extended precision with its own Langevin functions (through tanh and sinh) and finds the root by bisection;
@@ -208,6 +209,41 @@ TEST(BiasTies, SmallestRWinsAmongEqualResidues)
     EXPECT_EQ(SolveBiasOperatingPoint(0.0, 3000.0, 1.0, 2000.0, 3020.0, 0.0, 20.0), 0.1);
     // No admissible drop: every residue is NaN (∞ − ∞), no sign change anywhere: no operating point.
     EXPECT_FALSE(SolveBiasOperatingPoint(390.0, 3000.0, 1.0, 2000.0, 3020.0, 1.0, 0.0).has_value());
+}
+
+
+// The tabulated solver of the choke advisor must give the scan's point wherever the scan finds one, and none
+// where it finds none: over the realistic cores, currents from far below to far above what each core carries
+// (both sides of every sign change), a material whose µa(0) equals µi (the catalogue's case, where the ratio
+// rises from the start) and odd inputs.
+TEST(BiasTabulatedSolver, GivesTheScansPointOnATableOfCases)
+{
+    std::vector<TBiasInputs> cases(std::begin(RealisticCases), std::end(RealisticCases));
+    for (const TBiasInputs& base : RealisticCases) {
+        TBiasInputs same = base;
+        same.mua0 = same.mui;
+        cases.push_back(same);
+    }
+    cases.push_back({"full_drop", 390.0, 3000.0, 1.0, 2000.0, 3020.0, 1.0, 100.0});
+    cases.push_back({"zero_mua0", 390.0, 0.0, 1.0, 2000.0, 3020.0, 1.0, 20.0});
+    cases.push_back({"no_saturation", 0.0, 3000.0, 1.0, 2000.0, 3020.0, 1.0, 20.0});
+    int withRoot = 0;
+    int withoutRoot = 0;
+    for (const TBiasInputs& in : cases) {
+        const TBiasOperatingPointSolver solver(in.bs, in.mua0, in.mui, in.dmurev);
+        for (double scale : {0.0, 1e-3, 0.2, 0.9, 1.0, 1.3, 3.5, 10.0, 40.0}) {
+            for (double ve : {in.ve * 0.37, in.ve * 4.1}) {
+                const double idc = in.idc * scale;
+                const std::optional<double> scan = SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, ve, idc,
+                                                                           in.dmurev);
+                EXPECT_EQ(solver.Solve(in.l, ve, idc), scan)
+                    << in.label << " mua0 " << in.mua0 << " Idc " << idc << " Ve " << ve;
+                (scan ? withRoot : withoutRoot)++;
+            }
+        }
+    }
+    EXPECT_GT(withRoot, 50) << "the table must reach operating points";
+    EXPECT_GT(withoutRoot, 10) << "the table must reach cores that cannot carry the current";
 }
 
 } // namespace

@@ -1,0 +1,5 @@
+#pragma once
+// corvana-calc advise: the choke advisor over the whole catalogue.
+#include "cli/Commands.h"
+
+TCommandInfo AdviseCommand();

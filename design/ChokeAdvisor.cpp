@@ -1,0 +1,426 @@
+#include "design/ChokeAdvisor.h"
+#include "compute/CvnConstants.h"
+#include "compute/MagneticFormulas.h"
+#include "design/DCBiasDesign.h"
+#include "design/WireDesign.h"
+#include <QVector>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+// Annealed copper (IEC 60028): 1/58 Ω·mm²/m at 20 °C, temperature coefficient 0.00393 /K.
+constexpr double CopperResistivity20 = 1.0 / 58.0 * 1e-6; // [Ω·m]
+constexpr double CopperTemperatureCoefficient = 0.00393;   // [1/K]
+// Above this temperature with no Curie temperature in the catalogue a balance counts as a runaway.
+constexpr double UnknownUpperTemperature = 300.0;
+// Step of the search for the lowest temperature balance [K]; bisection refines it.
+constexpr double BalanceStep = 2.0;
+
+// Resistance at T relative to the wire tab's (which uses the constants record's resistivity).
+double CopperResistanceFactor(double t)
+{
+    return CopperResistivity20 * (1.0 + CopperTemperatureCoefficient * (t - 20.0)) / CvnConstants.CopperResistivity;
+}
+
+// Bs at T through the catalogue's values at 25 °C and 100 °C (straight line, continued beyond them).
+double BsAt(const TMaterialData& m, double t)
+{
+    const double b25 = Value(m.bs25), b100 = Value(m.bs100);
+    if (b25 == 0 || b100 == 0)
+        return b25 != 0 ? b25 : b100;
+    return b25 + (b100 - b25) * (t - 25.0) / 75.0;
+}
+
+// The measured µa temperature nearest the hottest permitted one (the later of two equally near).
+std::optional<std::pair<double, double>> DesignMua0(const TChokeMaterial& m, double hottest)
+{
+    std::optional<std::pair<double, double>> best;
+    for (const auto& point : m.mua0)
+        if (point.second > 0 && (!best || std::fabs(point.first - hottest) <= std::fabs(best->first - hottest)))
+            best = point;
+    return best;
+}
+
+struct TMaterialSolver {
+    double designTemperature = 0;
+    double bs = 0;
+    std::unique_ptr<TBiasOperatingPointSolver> solver; // none: no µa at B = 0
+};
+
+TMaterialSolver MakeSolver(const TChokeMaterial& m, const TChokeSpec& spec)
+{
+    TMaterialSolver s;
+    const auto mua0 = DesignMua0(m, spec.tAmbient + spec.dTMax);
+    if (!mua0)
+        return s;
+    s.designTemperature = mua0->first;
+    s.bs = BsAt(m.data, s.designTemperature);
+    s.solver = std::make_unique<TBiasOperatingPointSolver>(s.bs, mua0->second, Value(m.data.mui), spec.dmurev);
+    return s;
+}
+
+struct TWinding {
+    int wire = -1;
+    int layers = 0;
+    double fill = 0;
+    double rdcRef = 0; // at the wire tab's resistivity [Ω]
+    double racRef = 0;
+};
+
+// The winding of least copper loss among the layer counts allowed.
+TWinding ChooseWinding(const QVector<TWindingWire>& wires, const TCoreData& core,
+                       int turns, const TChokeSpec& spec)
+{
+    TWinding best;
+    double bestLoss = 0;
+    const double irms2 = spec.ripple * spec.ripple / 12.0;
+    const int fromLayers = spec.layers > 0 ? spec.layers : 1;
+    const int toLayers = spec.layers > 0 ? spec.layers : ChokeMaxLayers;
+    for (int m = fromLayers; m <= toLayers; ++m) {
+        const TWireChoice choice = ChooseWindingWire(wires, turns, m, Value(core.coilHeight), Value(core.an));
+        if (choice.index < 0 || !(choice.fw <= 100.0))
+            continue;
+        const double rdc = WireDcResistance(turns, Value(core.ln), choice.d);
+        const double rac = WireAcResistance(rdc, choice.d, spec.f, m);
+        const double loss = spec.idc * spec.idc * rdc + irms2 * rac;
+        if (best.wire < 0 || loss < bestLoss) {
+            best = {choice.index, m, choice.fw, rdc, rac};
+            bestLoss = loss;
+        }
+    }
+    return best;
+}
+
+QVector<TWindingWire> WindingWires(const TChokeCatalogue& catalogue)
+{
+    QVector<TWindingWire> wires;
+    for (const TWireData& w : catalogue.wires)
+        wires.append({w.d, w.fcu});
+    return wires;
+}
+
+TChokeDesign DesignWith(const TChokeCatalogue& catalogue, const QVector<TWindingWire>& wires, int coreIndex,
+                        int materialIndex, const TChokeSpec& spec, const TMaterialSolver& solver)
+{
+    const TCoreData& core = catalogue.cores[size_t(coreIndex)];
+    const TChokeMaterial& material = catalogue.materials[size_t(materialIndex)];
+    TChokeDesign d;
+    d.core = coreIndex;
+    d.material = materialIndex;
+    d.volume = Value(core.ve);
+    const double ae = Value(core.ae), le = Value(core.le);
+    if (ae <= 0 || le <= 0 || d.volume <= 0) {
+        d.refusal = TChokeRefusal::CoreData;
+        return d;
+    }
+    const double rth = core.showsRth ? Value(core.rth) : 0.0;
+    if (!(rth > 0)) {
+        d.refusal = TChokeRefusal::NoThermalResistance;
+        return d;
+    }
+    if (!(Value(core.an) > 0) || !(Value(core.ln) > 0) || !(Value(core.coilHeight) > 0)) {
+        d.refusal = TChokeRefusal::NoBobbin;
+        return d;
+    }
+
+    // DC-bias design, as the DC-bias tab makes it at the design temperature.
+    d.designTemperature = solver.designTemperature;
+    const std::optional<double> r = solver.solver ? solver.solver->Solve(spec.l, ae * le, spec.idc) : std::nullopt;
+    const TDCBiasDesign bias =
+        r ? DCBiasDesignAt(*r, spec.dmurev, Value(material.data.mui), ae, le, spec.l) : TDCBiasDesign{};
+    if (!bias.valid) {
+        d.refusal = TChokeRefusal::NoOperatingPoint;
+        return d;
+    }
+    d.r = bias.r;
+    d.mue = bias.mue;
+    d.s = bias.s;
+    d.al = bias.al;
+    d.n = bias.n;
+    if (bias.s < 0) {
+        d.refusal = TChokeRefusal::NegativeGap;
+        return d;
+    }
+    d.turns = std::max(1, int(std::lround(bias.n)));
+
+    // Winding.
+    const TWinding winding = ChooseWinding(wires, core, d.turns, spec);
+    if (winding.wire < 0) {
+        d.refusal = TChokeRefusal::WindingDoesNotFit;
+        return d;
+    }
+    d.wire = winding.wire;
+    d.layers = winding.layers;
+    d.fill = winding.fill;
+
+    // Flux densities: ΔB = L·ΔI/(N·Ae) with L mH, Ae mm² gives T·10⁻³·10⁶; in mT × 1000.
+    d.deltaB = spec.l * 1e-3 * spec.ripple / (d.turns * ae * 1e-6) * 1000.0;
+    d.bdc = ScaledLangevin(bias.r, solver.bs);
+    d.bPeak = d.bdc + d.deltaB / 2.0;
+
+    // Temperature balance: the lowest T ≥ Tamb with Tamb + Rth·P(T) ≤ T.
+    const double irms2 = spec.ripple * spec.ripple / 12.0;
+    const auto losses = [&](double t, double& pv, double& pCore, double& pCopper) -> bool {
+        const std::optional<double> p = d.deltaB > 0 ? material.loss.Pv(spec.f, d.deltaB / 2.0, t) : 0.0;
+        if (!p)
+            return false;
+        pv = *p;
+        pCore = pv * d.volume * 1e-6; // kW/m³ · mm³
+        const double k = CopperResistanceFactor(t);
+        pCopper = spec.idc * spec.idc * winding.rdcRef * k + irms2 * winding.racRef * k;
+        return true;
+    };
+    const auto excess = [&](double t, bool& known) {
+        double pv = 0, pCore = 0, pCopper = 0;
+        known = losses(t, pv, pCore, pCopper);
+        return spec.tAmbient + rth * (pCore + pCopper) - t;
+    };
+    bool known = false;
+    excess(spec.tAmbient, known);
+    if (!known) {
+        d.refusal = TChokeRefusal::NoLossData;
+        return d;
+    }
+    const double upper = material.tc > 0 ? material.tc : UnknownUpperTemperature;
+    std::optional<double> balance;
+    double below = spec.tAmbient;
+    for (double t = spec.tAmbient; t <= upper; t += BalanceStep) {
+        if (excess(t, known) <= 0) {
+            double lo = below, hi = t;
+            for (int i = 0; i < 40 && hi - lo > 1e-6; ++i) {
+                const double mid = (lo + hi) / 2;
+                (excess(mid, known) <= 0 ? hi : lo) = mid;
+            }
+            balance = hi;
+            break;
+        }
+        below = t;
+    }
+    d.t = balance ? *balance : upper;
+    d.rise = d.t - spec.tAmbient;
+    double pv = 0, pCore = 0, pCopper = 0;
+    losses(d.t, pv, pCore, pCopper);
+    d.pv = pv;
+    d.pCore = pCore;
+    d.pCopper = pCopper;
+    d.pTotal = pCore + pCopper;
+    const double k = CopperResistanceFactor(d.t);
+    d.rdc = winding.rdcRef * k;
+    d.rac = winding.racRef * k;
+    d.bs = BsAt(material.data, d.t);
+    d.saturationMargin = d.bs > 0 ? (d.bs - d.bPeak) / d.bs * 100.0 : -100.0;
+
+    if (!balance)
+        d.refusal = TChokeRefusal::ThermalRunaway;
+    else if (d.rise > spec.dTMax)
+        d.refusal = TChokeRefusal::TemperatureRise;
+    else if (!(d.saturationMargin > 0))
+        d.refusal = TChokeRefusal::Saturation;
+    return d;
+}
+
+bool LessLoss(const TChokeDesign& a, const TChokeDesign& b)
+{
+    if (a.pTotal != b.pTotal)
+        return a.pTotal < b.pTotal;
+    if (a.volume != b.volume)
+        return a.volume < b.volume;
+    return std::make_pair(a.core, a.material) < std::make_pair(b.core, b.material);
+}
+
+// The lowest-loss feasible design per core, the candidates of the Pareto front, reduced to the front.
+std::vector<TChokeDesign> ParetoFront(std::vector<TChokeDesign> candidates)
+{
+    std::sort(candidates.begin(), candidates.end(), [](const TChokeDesign& a, const TChokeDesign& b) {
+        return a.volume != b.volume ? a.volume < b.volume : LessLoss(a, b);
+    });
+    std::vector<TChokeDesign> front;
+    for (const TChokeDesign& d : candidates)
+        if (front.empty() || d.pTotal < front.back().pTotal)
+            front.push_back(d);
+    return front;
+}
+
+} // namespace
+
+QString ChokeRefusalText(TChokeRefusal refusal)
+{
+    switch (refusal) {
+    case TChokeRefusal::None:
+        break;
+    case TChokeRefusal::CoreData:
+        return QStringLiteral("Incomplete core data (Ae, le or Ve)");
+    case TChokeRefusal::NoThermalResistance:
+        return QStringLiteral("No thermal resistance for this core");
+    case TChokeRefusal::NoBobbin:
+        return QStringLiteral("No coil former data (An, lN or coil height)");
+    case TChokeRefusal::NoOperatingPoint:
+        return QStringLiteral("No operating point: the core cannot store the energy of L at Idc");
+    case TChokeRefusal::NegativeGap:
+        return QStringLiteral("No gap keeps the permitted drop of µrev");
+    case TChokeRefusal::WindingDoesNotFit:
+        return QStringLiteral("The turns do not fit the coil former");
+    case TChokeRefusal::NoLossData:
+        return QStringLiteral("No loss data at this frequency");
+    case TChokeRefusal::ThermalRunaway:
+        return QStringLiteral("Thermal runaway: no temperature balance below the Curie temperature");
+    case TChokeRefusal::TemperatureRise:
+        return QStringLiteral("Temperature rise above the permitted one");
+    case TChokeRefusal::Saturation:
+        return QStringLiteral("Saturation: the peak flux density reaches Bs");
+    }
+    return QString();
+}
+
+QString CoreShapeOf(const QString& coreName)
+{
+    int i = 0;
+    while (i < coreName.size() && coreName[i].isLetter())
+        ++i;
+    return coreName.left(i).toUpper();
+}
+
+QString ChokeCoreText(const TCoreData& core)
+{
+    QString text = core.name;
+    if (core.lowProfile == 1)
+        text += QStringLiteral(" low profile");
+    if (core.withHole == 1)
+        text += QStringLiteral(" with hole");
+    return text;
+}
+
+bool ChokeCoreAdmitted(const TCoreData& core, const TChokeSpec& spec)
+{
+    if (spec.maxVolume > 0 && Value(core.ve) > spec.maxVolume)
+        return false;
+    if (spec.shapes.isEmpty())
+        return true;
+    const QString shape = CoreShapeOf(core.name);
+    for (const QString& s : spec.shapes)
+        if (s.trimmed().compare(shape, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool ChokeMaterialAdmitted(const TChokeMaterial& material, const TChokeSpec& spec)
+{
+    if (material.data.valid != 1)
+        return false;
+    if (!spec.materials.isEmpty()) {
+        bool named = false;
+        for (const QString& name : spec.materials)
+            named = named || name.trimmed().compare(material.data.name, Qt::CaseInsensitive) == 0;
+        if (!named)
+            return false;
+    }
+    return material.data.mua >= 1 && !material.mua0.empty() && !material.loss.Empty();
+}
+
+TChokeDesign DesignChoke(const TChokeCatalogue& catalogue, int core, int material, const TChokeSpec& spec)
+{
+    const TMaterialSolver solver = MakeSolver(catalogue.materials[size_t(material)], spec);
+    return DesignWith(catalogue, WindingWires(catalogue), core, material, spec, solver);
+}
+
+TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeSpec& spec, TChokeProgress* progress)
+{
+    std::vector<int> cores, materials;
+    for (size_t i = 0; i < catalogue.cores.size(); ++i)
+        if (ChokeCoreAdmitted(catalogue.cores[i], spec))
+            cores.push_back(int(i));
+    for (size_t i = 0; i < catalogue.materials.size(); ++i)
+        if (ChokeMaterialAdmitted(catalogue.materials[i], spec))
+            materials.push_back(int(i));
+    const QVector<TWindingWire> wires = WindingWires(catalogue);
+    if (progress)
+        progress->total = (long long)(cores.size() + 1) * (long long)materials.size();
+
+    const unsigned threadCount = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<TMaterialSolver> solvers(materials.size());
+    std::atomic<size_t> next{0};
+    const auto cancelled = [progress] { return progress && progress->cancel.load(std::memory_order_relaxed); };
+    const auto runOnAll = [threadCount](const auto& work) {
+        std::vector<std::thread> threads;
+        for (unsigned i = 1; i < threadCount; ++i)
+            threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads)
+            t.join();
+    };
+
+    // The operating-point table of each material, built once.
+    runOnAll([&] {
+        for (size_t i; (i = next++) < materials.size() && !cancelled();) {
+            solvers[i] = MakeSolver(catalogue.materials[size_t(materials[i])], spec);
+            if (progress)
+                progress->done++;
+        }
+    });
+
+    struct TShare {
+        std::vector<TChokeDesign> feasible, refused, bestPerCore;
+        long long feasibleCount = 0, refusedCount = 0;
+    };
+    std::vector<TShare> shares(threadCount);
+    std::atomic<unsigned> shareIndex{0};
+    const size_t limit = size_t(std::max(1, spec.listLimit));
+    next = 0;
+    runOnAll([&] {
+        TShare& share = shares[shareIndex++];
+        for (size_t c; (c = next++) < cores.size() && !cancelled();) {
+            std::optional<TChokeDesign> best;
+            for (size_t m = 0; m < materials.size(); ++m) {
+                TChokeDesign d = DesignWith(catalogue, wires, cores[c], materials[m], spec, solvers[m]);
+                if (d.Feasible()) {
+                    share.feasibleCount++;
+                    if (!best || LessLoss(d, *best))
+                        best = d;
+                    share.feasible.push_back(d);
+                } else {
+                    share.refusedCount++;
+                    if (share.refused.size() < limit)
+                        share.refused.push_back(d);
+                }
+            }
+            if (best)
+                share.bestPerCore.push_back(*best);
+            if (share.feasible.size() > 2 * limit) {
+                std::nth_element(share.feasible.begin(), share.feasible.begin() + std::ptrdiff_t(limit),
+                                 share.feasible.end(), LessLoss);
+                share.feasible.resize(limit);
+            }
+            if (progress)
+                progress->done += (long long)materials.size();
+        }
+    });
+
+    TChokeAdvice advice;
+    advice.cancelled = cancelled();
+    std::vector<TChokeDesign> refused, candidates;
+    for (TShare& share : shares) {
+        advice.designs.insert(advice.designs.end(), share.feasible.begin(), share.feasible.end());
+        refused.insert(refused.end(), share.refused.begin(), share.refused.end());
+        candidates.insert(candidates.end(), share.bestPerCore.begin(), share.bestPerCore.end());
+        advice.feasibleCount += share.feasibleCount;
+        advice.refusedCount += share.refusedCount;
+    }
+    std::sort(advice.designs.begin(), advice.designs.end(), LessLoss);
+    if (advice.designs.size() > limit)
+        advice.designs.resize(limit);
+    advice.feasibleListed = advice.designs.size();
+    // Refused designs in the catalogue's order, as far as the list goes.
+    std::sort(refused.begin(), refused.end(), [](const TChokeDesign& a, const TChokeDesign& b) {
+        return std::make_pair(a.core, a.material) < std::make_pair(b.core, b.material);
+    });
+    if (refused.size() > limit)
+        refused.resize(limit);
+    advice.designs.insert(advice.designs.end(), refused.begin(), refused.end());
+    advice.pareto = ParetoFront(std::move(candidates));
+    return advice;
+}
