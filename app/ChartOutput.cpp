@@ -3,13 +3,26 @@
 #include "compute/CvnError.h"
 #include "compute/PlatformSeams.h"
 #include "controls/CvnChart.h"
+#include "controls/QelCheckBox.h"
+#include "controls/VersionText.h"
+#include "core/fCoreForm.h"
 #include "data/CvnQuery.h"
 #include "forms/MessageDialogs.h"
+#include "forms/RadioGroup.h"
+#include "material/fMaterialProperties.h"
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTabWidget>
 
 namespace {
 TModalRunner& ModalRunner()
@@ -52,18 +65,316 @@ QString AskFile(QWidget* owner, const QString& filter, const QString& caption)
 void SetModalRunner(TModalRunner runner) { ModalRunner() = std::move(runner); }
 int RunModal(QDialog& dialog) { return ModalRunner() ? ModalRunner()(dialog) : dialog.exec(); }
 
+namespace {
+// A caption as printed: without the mnemonic marker, the trailing colon and surrounding blanks.
+QString PlainCaption(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+QString FieldText(const QWidget* field)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
+        return edit->text().trimmed();
+    if (const auto* combo = qobject_cast<const QComboBox*>(field))
+        return combo->currentText().trimmed();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(field))
+        return spin->text().trimmed();
+    if (const auto* check = qobject_cast<const TQelCheckBox*>(field))
+        return check->Checked() ? QStringLiteral("yes") : QStringLiteral("no");
+    return QString();
+}
+
+// The tab page of a tab widget that holds w, and that tab's caption; walks outwards from w.
+struct TTabOf {
+    const QWidget* page = nullptr;
+    QString caption;
+};
+QVector<TTabOf> EnclosingTabs(const QWidget* w)
+{
+    QVector<TTabOf> tabs; // innermost first
+    for (const QWidget* child = w; child && child->parentWidget(); child = child->parentWidget()) {
+        // A tab widget's page sits in its stacked widget, whose parent is the tab widget.
+        const QWidget* stack = child->parentWidget();
+        if (const auto* tabWidget = qobject_cast<const QTabWidget*>(stack ? stack->parentWidget() : nullptr)) {
+            const int index = tabWidget->indexOf(const_cast<QWidget*>(child));
+            if (index >= 0)
+                tabs.append({child, tabWidget->tabText(index).remove(QLatin1Char('&'))});
+        }
+    }
+    return tabs;
+}
+
+QString ChosenTemperature(const TRadioGroup* group)
+{
+    if (!group || !group->isVisible() || group->ItemIndex() < 0)
+        return QString();
+    const QVariant value = group->ItemValue(group->ItemIndex());
+    return value.isValid() ? QString::number(value.toInt()) + QString::fromUtf8(" °C")
+                           : group->ItemText(group->ItemIndex());
+}
+} // namespace
+
+QVector<TChartReportGroup> FieldGroupsOf(const QWidget* tabPage)
+{
+    QVector<TChartReportGroup> groups;
+    if (!tabPage)
+        return groups;
+    for (const QGroupBox* box : tabPage->findChildren<QGroupBox*>()) {
+        // Data-point readers follow the mouse; they say nothing about the design.
+        if (!box->isVisibleTo(tabPage) || box->objectName().contains(QLatin1String("Reader")))
+            continue;
+        TChartReportGroup group;
+        group.title = PlainCaption(box->title());
+        if (const auto* radio = qobject_cast<const TRadioGroup*>(box)) {
+            if (radio->ItemIndex() >= 0)
+                group.rows.append({group.title, PlainCaption(radio->ItemText(radio->ItemIndex()))});
+            group.title.clear();
+        } else {
+            for (const QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+                const QWidget* field = label->buddy();
+                if (!field || !label->isVisibleTo(tabPage) || !field->isVisibleTo(tabPage))
+                    continue;
+                const QString value = FieldText(field);
+                if (!value.isEmpty())
+                    group.rows.append({PlainCaption(label->text()), value});
+            }
+        }
+        if (!group.rows.isEmpty())
+            groups.append(group);
+    }
+    // Radio groups standing alone (x-axis, y-axis choices) gather in one group of their own.
+    QVector<TChartReportGroup> merged;
+    TChartReportGroup choices{QStringLiteral("Chart"), {}};
+    for (const TChartReportGroup& g : groups) {
+        if (g.title.isEmpty())
+            choices.rows += g.rows;
+        else
+            merged.append(g);
+    }
+    if (!choices.rows.isEmpty())
+        merged.append(choices);
+    return merged;
+}
+
+TChartReport ChartReportFor(const TCvnChart* chart)
+{
+    TChartReport report;
+    report.program = QStringLiteral("Corvana");
+    const QString version = GetFileVersionText(QCoreApplication::applicationFilePath(), "%d.%d.%d.%d");
+    if (!version.isEmpty())
+        report.program += QStringLiteral(" ") + version;
+    report.date = QLocale().toString(Now(), QStringLiteral("dd.MM.yyyy HH:mm"));
+    if (!chart)
+        return report;
+    const QVector<TTabOf> tabs = EnclosingTabs(chart);
+    const TfrmCore* core = nullptr;
+    const TfrmMaterialProp* material = nullptr;
+    for (const QWidget* w = chart; w && !core && !material; w = w->parentWidget()) {
+        core = qobject_cast<const TfrmCore*>(w);
+        material = qobject_cast<const TfrmMaterialProp*>(w);
+    }
+    // The outermost tab is the page's tab, an inner one (the non-sinusoidal tab's charts) is added to it.
+    const TTabOf* pageTab = nullptr;
+    for (const TTabOf& tab : tabs) {
+        if ((core && tab.page->parentWidget()->parentWidget() == core->pgMain) ||
+            (material && tab.page->parentWidget()->parentWidget() == material->pgMain))
+            pageTab = &tab;
+    }
+    if (pageTab) {
+        report.tab = pageTab->caption;
+        for (const TTabOf& tab : tabs)
+            if (&tab != pageTab && pageTab->page->isAncestorOf(tab.page))
+                report.tab += QStringLiteral(" / ") + tab.caption;
+    }
+    if (core) {
+        report.page = QStringLiteral("Core calculations");
+        if (const TCoreData* row = core->CalcCore()) {
+            QString name = row->name;
+            if (row->lowProfile == 1)
+                name += QStringLiteral(", low profile");
+            if (row->withHole == 1)
+                name += QStringLiteral(", with hole");
+            report.selection.append({QStringLiteral("Core"), name});
+        }
+        if (!core->MaterialName().isEmpty())
+            report.selection.append({QStringLiteral("Material"), core->MaterialName()});
+        const QString t = ChosenTemperature(core->rgTemperature);
+        if (!t.isEmpty())
+            report.selection.append({QStringLiteral("Temperature"), t});
+    } else if (material) {
+        report.page = QStringLiteral("Material properties");
+        if (!material->SelectedMaterialName().isEmpty())
+            report.selection.append({QStringLiteral("Material"), material->SelectedMaterialName()});
+        const QString t = ChosenTemperature(material->rgTemperature);
+        if (!t.isEmpty())
+            report.selection.append({QStringLiteral("Temperature"), t});
+    }
+    if (pageTab)
+        report.groups = FieldGroupsOf(pageTab->page);
+    return report;
+}
+
+namespace {
+// Logical width of a printed page: sizes below are in these units whatever the device.
+constexpr double PageUnits = 760;
+
+QFont PageFont(double pixels, bool bold = false)
+{
+    QFont f;
+    f.setPixelSize(qMax(1, qRound(pixels)));
+    f.setBold(bold);
+    return f;
+}
+
+// Paints the chart in the colours of a white page and restores its screen colours afterwards.
+class TPaperColours
+{
+public:
+    explicit TPaperColours(TCvnChart* chart) : FChart(chart), FHadOwn(chart->testAttribute(Qt::WA_SetPalette))
+    {
+        FOld = chart->palette();
+        QPalette paper = FOld;
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            paper.setColor(g, QPalette::Base, Qt::white);
+            paper.setColor(g, QPalette::Text, Qt::black);
+            paper.setColor(g, QPalette::Button, QColor(240, 240, 240));
+        }
+        chart->setPalette(paper);
+    }
+    ~TPaperColours() { FChart->setPalette(FHadOwn ? FOld : QPalette()); }
+
+private:
+    TCvnChart* FChart;
+    bool FHadOwn;
+    QPalette FOld;
+};
+} // namespace
+
+TChartPageLayout RenderChartPage(QCPPainter& painter, const QRectF& page, TCvnChart* chart,
+                                 const TChartReport& report)
+{
+    TChartPageLayout layout;
+    if (page.width() <= 0 || page.height() <= 0)
+        return layout;
+    const double unit = page.width() / PageUnits;
+    const double height = page.height() / unit;
+    painter.save();
+    painter.translate(page.topLeft());
+    painter.scale(unit, unit);
+    const auto toPage = [&](const QRectF& r) {
+        return QRectF(page.left() + r.left() * unit, page.top() + r.top() * unit, r.width() * unit,
+                      r.height() * unit);
+    };
+    const QColor grey(90, 90, 90);
+
+    // Header: page and tab, the selection, then the tab's groups side by side.
+    double y = 0;
+    painter.setPen(Qt::black);
+    painter.setFont(PageFont(17, true));
+    QString heading = report.page;
+    if (!report.tab.isEmpty())
+        heading += (heading.isEmpty() ? QString() : QString::fromUtf8(" – ")) + report.tab;
+    painter.drawText(QRectF(0, y, PageUnits, 24), Qt::AlignLeft | Qt::AlignVCenter, heading);
+    y += 26;
+    if (!report.selection.isEmpty()) {
+        painter.setFont(PageFont(12));
+        double x = 0;
+        for (const TChartReportRow& row : report.selection) {
+            const QString text = row.caption + QStringLiteral(": ");
+            painter.setFont(PageFont(12));
+            painter.setPen(grey);
+            painter.drawText(QPointF(x, y + 13), text);
+            x += painter.fontMetrics().horizontalAdvance(text);
+            painter.setFont(PageFont(12, true));
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(x, y + 13), row.value);
+            x += painter.fontMetrics().horizontalAdvance(row.value) + 28;
+        }
+        y += 22;
+    }
+    if (!report.groups.isEmpty()) {
+        y += 4;
+        const int perRow = qMin(4, int(report.groups.size()));
+        const double gap = 16;
+        const double columnWidth = (PageUnits - gap * (perRow - 1)) / perRow;
+        const double line = 15;
+        for (int first = 0; first < report.groups.size(); first += perRow) {
+            double rowsHeight = 0;
+            for (int i = first; i < qMin(int(report.groups.size()), first + perRow); ++i) {
+                const TChartReportGroup& group = report.groups[i];
+                const double x = (i - first) * (columnWidth + gap);
+                double gy = y;
+                painter.setFont(PageFont(11.5, true));
+                painter.setPen(Qt::black);
+                painter.drawText(QRectF(x, gy, columnWidth, line), Qt::AlignLeft | Qt::AlignVCenter, group.title);
+                gy += line + 1;
+                painter.setPen(QPen(QColor(170, 170, 170), 0.6));
+                painter.drawLine(QPointF(x, gy - 1), QPointF(x + columnWidth, gy - 1));
+                painter.setFont(PageFont(11));
+                for (const TChartReportRow& row : group.rows) {
+                    painter.setPen(grey);
+                    painter.drawText(QRectF(x, gy, columnWidth * 0.55, line), Qt::AlignLeft | Qt::AlignVCenter,
+                                     painter.fontMetrics().elidedText(row.caption, Qt::ElideRight,
+                                                                      int(columnWidth * 0.55) - 4));
+                    painter.setPen(Qt::black);
+                    painter.drawText(QRectF(x + columnWidth * 0.55, gy, columnWidth * 0.45, line),
+                                     Qt::AlignRight | Qt::AlignVCenter,
+                                     painter.fontMetrics().elidedText(row.value, Qt::ElideLeft,
+                                                                      int(columnWidth * 0.45)));
+                    gy += line;
+                }
+                rowsHeight = qMax(rowsHeight, gy - y);
+            }
+            y += rowsHeight + 10;
+        }
+    }
+    layout.header = toPage(QRectF(0, 0, PageUnits, y));
+    painter.setPen(QPen(QColor(120, 120, 120), 0.8));
+    painter.drawLine(QPointF(0, y + 2), QPointF(PageUnits, y + 2));
+    y += 10;
+
+    // Footer at the bottom of the page.
+    const double footerHeight = 18;
+    const QRectF footer(0, height - footerHeight, PageUnits, footerHeight);
+    painter.setPen(QPen(QColor(120, 120, 120), 0.8));
+    painter.drawLine(footer.topLeft(), footer.topRight());
+    painter.setFont(PageFont(10));
+    painter.setPen(grey);
+    painter.drawText(footer.adjusted(0, 2, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, report.program);
+    painter.drawText(footer.adjusted(0, 2, 0, 0), Qt::AlignRight | Qt::AlignVCenter, report.date);
+    layout.footer = toPage(footer);
+
+    // The chart across the full width, as tall as a 4:3 picture or as the page leaves room for.
+    const double available = footer.top() - 8 - y;
+    const double chartHeight = qMin(PageUnits * 0.75, available);
+    if (chart && chartHeight > 40) {
+        const QRectF area(0, y, PageUnits, chartHeight);
+        {
+            TPaperColours paper(chart);
+            chart->UpdateAxisRanges();
+            chart->UpdateLegendPlacement();
+            painter.save();
+            painter.translate(area.topLeft());
+            chart->toPainter(&painter, int(area.width()), int(area.height()));
+            painter.restore();
+        }
+        layout.chart = toPage(area);
+    }
+    painter.restore();
+    return layout;
+}
+
 void RenderChartOnPrinter(TCvnChart* chart, QPrinter* printer)
 {
     QCPPainter painter(printer);
-    const QRect page = painter.viewport();
-    // Keep the chart's on-screen proportions and text sizes: render at screen size, scaled to the page.
-    const int w = qMax(chart->width(), 640);
-    const int h = qMax(chart->height(), 400);
-    const double scale = qMin(page.width() / double(w), page.height() / double(h));
     painter.setMode(QCPPainter::pmVectorized);
     painter.setMode(QCPPainter::pmNoCaching);
-    painter.scale(scale, scale);
-    chart->toPainter(&painter, w, h);
+    RenderChartPage(painter, QRectF(painter.viewport()), chart, ChartReportFor(chart));
 }
 
 void PrintChart(QWidget* owner, TCvnChart* chart)
@@ -74,7 +385,8 @@ void PrintChart(QWidget* owner, TCvnChart* chart)
     }
     TBusyCursor busy;
     QPrinter printer(QPrinter::ScreenResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     QPrintPreviewDialog preview(&printer, owner);
     preview.setObjectName("dlgPrintPreview");
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, chart,
@@ -150,7 +462,26 @@ QString ExportActiveChart(QWidget* owner, TCvnChart* chart, TExportFormat format
 
 bool ExportChartThroughDataSet(TExportFormat format, const TCvnChart* chart, const QString& path)
 {
+    if (chart && chart->ExportTable())
+        return ExportDataTable(format, path, chart->ExportTable()());
     return ExportSeriesData(format, path, ChartSeriesData(chart));
+}
+
+bool SaveChartPdf(TCvnChart* chart, const QString& path)
+{
+    // The PDF picture is the printed page: an A4 sheet with the report around the chart.
+    QPdfWriter writer(path);
+    writer.setResolution(96);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    writer.setCreator(QStringLiteral("Corvana"));
+    QCPPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    RenderChartPage(painter, QRectF(painter.viewport()), chart, ChartReportFor(chart));
+    return painter.end();
 }
 
 QString SaveChartPicture(QWidget* owner, TCvnChart* chart, bool pdf)
@@ -162,8 +493,7 @@ QString SaveChartPicture(QWidget* owner, TCvnChart* chart, bool pdf)
     if (path.isEmpty())
         return QString();
     TBusyCursor busy;
-    const bool ok = pdf ? chart->savePdf(path, qMax(chart->width(), 640), qMax(chart->height(), 400))
-                        : chart->savePng(path, chart->width(), chart->height());
+    const bool ok = pdf ? SaveChartPdf(chart, path) : chart->savePng(path, chart->width(), chart->height());
     if (!ok)
         throw ECvnError(QString("Cannot write %1").arg(path));
     return path;

@@ -2,7 +2,9 @@
 // The chart commands of the main window: print (through a print preview), clear, copy as a picture, the
 // chart-settings dialog, the six data exports and the PNG/PDF pictures.
 #include "export/DataFileWriters.h"
+#include <QRectF>
 #include <QString>
+#include <QVector>
 #include <functional>
 
 class QDialog;
@@ -30,9 +32,48 @@ bool ExportChartThroughDataSet(TExportFormat format, const TCvnChart* chart, con
 // The chart's series as plain data for the writers.
 QVector<TSeriesData> ChartSeriesData(const TCvnChart* chart);
 
-// Pictures of the chart: PNG at its size on screen, PDF as vector graphics.
+// Pictures of the chart: PNG at its size on screen, PDF as the printed page (vector graphics).
+bool SaveChartPdf(TCvnChart* chart, const QString& path);
 QString SaveChartPicture(QWidget* owner, TCvnChart* chart, bool pdf);
 
-// Renders the chart onto a printer page (scaled to the page, vector output).
+// What a printed chart says about itself: page and tab, the selection it was drawn for, the tab's inputs and
+// results as they stand in its fields, and a footer with program version and date.
+struct TChartReportRow {
+    QString caption;
+    QString value;
+};
+struct TChartReportGroup {
+    QString title;
+    QVector<TChartReportRow> rows;
+};
+struct TChartReport {
+    QString page;                        // "Core calculations"
+    QString tab;                         // "DC-BIAS", "Non-sinusoidal … / Core losses"
+    QVector<TChartReportRow> selection;  // core (with its variant), material, temperature
+    QVector<TChartReportGroup> groups;   // the tab's captioned fields, group by group
+    QString program;                     // "Corvana 6.0.2.0"
+    QString date;                        // "14.12.2026 10:05"
+};
+
+// The report of the chart: read from the page, tab and fields around it (an empty report for a chart outside
+// the two pages).
+TChartReport ChartReportFor(const TCvnChart* chart);
+// The captioned fields of a tab page by group box: each visible caption with a buddy field gives a row with the
+// field's text; radio groups give their chosen item; data-point readers and empty fields are left out.
+QVector<TChartReportGroup> FieldGroupsOf(const QWidget* tabPage);
+
+// Where RenderChartPage put the parts of the page, in the painter's coordinates.
+struct TChartPageLayout {
+    QRectF header;
+    QRectF chart;
+    QRectF footer;
+};
+class QCPPainter;
+// Draws a report page into page: header with the report, the chart across the page's full width, footer. The
+// chart is drawn in light colours whatever the look on screen.
+TChartPageLayout RenderChartPage(QCPPainter& painter, const QRectF& page, TCvnChart* chart,
+                                 const TChartReport& report);
+
+// Renders the chart with its report onto a printer page (vector output).
 class QPrinter;
 void RenderChartOnPrinter(TCvnChart* chart, QPrinter* printer);

@@ -1,24 +1,38 @@
 #include "app/ChartSettingsDialog.h"
+#include "app/ChartOutput.h"
 #include "controls/CvnChart.h"
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <limits>
 
 namespace {
 const TChartAxis AxisOrder[3] = {TChartAxis::caBottom, TChartAxis::caLeft, TChartAxis::caRight};
 const char* const AxisNames[3] = {"Bottom", "Left", "Right"};
 enum { colTitle, colColour, colWidth, colVisible };
+
+const std::pair<TLegendPlace, const char*> LegendPlaces[] = {
+    {TLegendPlace::lpAuto, "Where it covers no curve"},
+    {TLegendPlace::lpRight, "Beside the plot"},
+    {TLegendPlace::lpBelow, "Below the plot"},
+    {TLegendPlace::lpTopRight, "In the plot, top right"},
+    {TLegendPlace::lpTopLeft, "In the plot, top left"},
+    {TLegendPlace::lpBottomRight, "In the plot, bottom right"},
+    {TLegendPlace::lpBottomLeft, "In the plot, bottom left"},
+};
 
 QDoubleSpinBox* RangeEditor(QWidget* parent, const QString& name)
 {
@@ -27,6 +41,16 @@ QDoubleSpinBox* RangeEditor(QWidget* parent, const QString& name)
     e->setDecimals(6);
     e->setRange(-1e12, 1e12);
     return e;
+}
+
+QPixmap Swatch(const QColor& colour)
+{
+    QPixmap pixmap(28, 14);
+    pixmap.fill(colour);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(110, 110, 110));
+    painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    return pixmap;
 }
 } // namespace
 
@@ -40,21 +64,36 @@ TChartSettingsDialog::TChartSettingsDialog(TCvnChart* chart, QWidget* parent) : 
     layout->addWidget(FPages);
 
     auto* chartPage = new QWidget(FPages);
-    auto* chartForm = new QFormLayout(chartPage);
+    auto* grid = new QGridLayout(chartPage);
+    auto* titleForm = new QFormLayout;
     FTitle = new QLineEdit(chartPage);
     FTitle->setObjectName("edtChartTitle");
-    chartForm->addRow("Title", FTitle);
-    FLegend = new QCheckBox("Show legend", chartPage);
-    FLegend->setObjectName("cbLegend");
-    chartForm->addRow(FLegend);
-    FPages->addTab(chartPage, "Chart");
+    titleForm->addRow("Title", FTitle);
+    grid->addLayout(titleForm, 0, 0, 1, 2);
 
-    auto* axesPage = new QWidget(FPages);
-    auto* axesLayout = new QVBoxLayout(axesPage);
+    auto* legendBox = new QGroupBox("Legend", chartPage);
+    legendBox->setObjectName("gbLegend");
+    auto* legendForm = new QFormLayout(legendBox);
+    FLegend = new QCheckBox("Show legend", legendBox);
+    FLegend->setObjectName("cbLegend");
+    legendForm->addRow(FLegend);
+    FLegendPlace = new QComboBox(legendBox);
+    FLegendPlace->setObjectName("cbLegendPlace");
+    for (const auto& [place, text] : LegendPlaces)
+        FLegendPlace->addItem(text, int(place));
+    legendForm->addRow("Place", FLegendPlace);
+    connect(FLegend, &QCheckBox::toggled, FLegendPlace, &QWidget::setEnabled);
+
+    // Axis groups side by side; the right axis only where the chart shows one.
+    const bool rightAxis = FChart->Axis(TChartAxis::caRight)->visible();
     for (int i = 0; i < 3; ++i) {
-        auto* box = new QGroupBox(QString("%1 axis").arg(AxisNames[i]), axesPage);
+        if (AxisOrder[i] == TChartAxis::caRight && !rightAxis)
+            continue;
+        auto* box = new QGroupBox(QString("%1 axis").arg(AxisNames[i]), chartPage);
+        box->setObjectName(QString("gb%1Axis").arg(AxisNames[i]));
         auto* form = new QFormLayout(box);
         TAxisEditors& e = FAxes[i];
+        e.group = box;
         e.title = new QLineEdit(box);
         e.title->setObjectName(QString("edt%1Title").arg(AxisNames[i]));
         form->addRow("Title", e.title);
@@ -72,14 +111,22 @@ TChartSettingsDialog::TChartSettingsDialog(TCvnChart* chart, QWidget* parent) : 
             e.minimum->setEnabled(!on);
             e.maximum->setEnabled(!on);
         });
-        axesLayout->addWidget(box);
+        grid->addWidget(box, 1 + i / 2, i % 2);
     }
-    FPages->addTab(axesPage, "Axes");
+    grid->addWidget(legendBox, 2, rightAxis ? 1 : 0, 1, rightAxis ? 1 : 2);
+    grid->setRowStretch(3, 1);
+    FPages->addTab(chartPage, "Chart");
 
     FSeries = new QTableWidget(0, 4, this);
     FSeries->setObjectName("grdSeries");
     FSeries->setHorizontalHeaderLabels({"Title", "Colour", "Width", "Visible"});
     FSeries->horizontalHeader()->setSectionResizeMode(colTitle, QHeaderView::Stretch);
+    FSeries->horizontalHeader()->setSectionResizeMode(colColour, QHeaderView::ResizeToContents);
+    FSeries->setSelectionMode(QAbstractItemView::NoSelection);
+    connect(FSeries, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column == colColour)
+            ChooseSeriesColour(row);
+    });
     FPages->addTab(FSeries, "Series");
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Apply | QDialogButtonBox::Cancel,
@@ -91,17 +138,51 @@ TChartSettingsDialog::TChartSettingsDialog(TCvnChart* chart, QWidget* parent) : 
     connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &TChartSettingsDialog::Apply);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(520, 480);
+    resize(620, rightAxis ? 470 : 400);
     Load();
+}
+
+void TChartSettingsDialog::SetSeriesCellColour(int row, const QColor& colour)
+{
+    auto* item = FSeries->item(row, colColour);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setToolTip("Double-click to choose another colour");
+        FSeries->setItem(row, colColour, item);
+    }
+    item->setData(Qt::UserRole, colour);
+    item->setData(Qt::DecorationRole, Swatch(colour));
+    item->setText(colour.name());
+}
+
+QColor TChartSettingsDialog::SeriesCellColour(int row) const
+{
+    const QTableWidgetItem* item = FSeries->item(row, colColour);
+    return item ? item->data(Qt::UserRole).value<QColor>() : QColor();
+}
+
+void TChartSettingsDialog::ChooseSeriesColour(int row)
+{
+    if (row < 0 || row >= FSeries->rowCount())
+        return;
+    QColorDialog dialog(SeriesCellColour(row), this);
+    dialog.setObjectName("dlgSeriesColour");
+    if (RunModal(dialog) == QDialog::Accepted && dialog.selectedColor().isValid())
+        SetSeriesCellColour(row, dialog.selectedColor());
 }
 
 void TChartSettingsDialog::Load()
 {
     FTitle->setText(FChart->Title());
     FLegend->setChecked(FChart->LegendVisible());
+    FLegendPlace->setEnabled(FLegend->isChecked());
+    FLegendPlace->setCurrentIndex(FLegendPlace->findData(int(FChart->LegendPlace())));
     for (int i = 0; i < 3; ++i) {
         const TChartAxis axis = AxisOrder[i];
         TAxisEditors& e = FAxes[i];
+        if (!e.group)
+            continue;
         e.title->setText(FChart->AxisTitle(axis));
         e.minimum->setValue(FChart->AxisMinimum(axis));
         e.maximum->setValue(FChart->AxisMaximum(axis));
@@ -114,18 +195,7 @@ void TChartSettingsDialog::Load()
     for (int row = 0; row < FChart->SeriesCount(); ++row) {
         QCPAbstractPlottable* s = FChart->Series(row);
         FSeries->setItem(row, colTitle, new QTableWidgetItem(FChart->SeriesTitle(row)));
-        auto* colour = new QPushButton(FSeries);
-        colour->setObjectName(QString("btnColour%1").arg(row));
-        colour->setProperty("colour", FChart->SeriesColor(row));
-        colour->setStyleSheet(QString("background: %1").arg(FChart->SeriesColor(row).name()));
-        connect(colour, &QPushButton::clicked, this, [colour, this] {
-            const QColor c = QColorDialog::getColor(colour->property("colour").value<QColor>(), this);
-            if (c.isValid()) {
-                colour->setProperty("colour", c);
-                colour->setStyleSheet(QString("background: %1").arg(c.name()));
-            }
-        });
-        FSeries->setCellWidget(row, colColour, colour);
+        SetSeriesCellColour(row, FChart->SeriesColor(row));
         auto* width = new QSpinBox(FSeries);
         width->setRange(1, 10);
         width->setValue(qMax(1, int(s->pen().widthF())));
@@ -140,9 +210,12 @@ void TChartSettingsDialog::Apply()
 {
     FChart->SetTitle(FTitle->text());
     FChart->SetLegendVisible(FLegend->isChecked());
+    FChart->SetLegendPlace(TLegendPlace(FLegendPlace->currentData().toInt()));
     for (int i = 0; i < 3; ++i) {
         const TChartAxis axis = AxisOrder[i];
         const TAxisEditors& e = FAxes[i];
+        if (!e.group)
+            continue;
         FChart->SetAxisTitle(axis, e.title->text());
         FChart->SetLogarithmic(axis, e.logarithmic->isChecked());
         if (e.automatic->isChecked())
@@ -154,9 +227,18 @@ void TChartSettingsDialog::Apply()
         QCPAbstractPlottable* s = FChart->Series(row);
         FChart->SetSeriesTitle(row, FSeries->item(row, colTitle)->text());
         QPen pen = s->pen();
-        pen.setColor(FSeries->cellWidget(row, colColour)->property("colour").value<QColor>());
+        const QColor colour = SeriesCellColour(row);
+        pen.setColor(colour);
         pen.setWidthF(static_cast<QSpinBox*>(FSeries->cellWidget(row, colWidth))->value());
         s->setPen(pen);
+        if (auto* graph = qobject_cast<QCPGraph*>(s)) {
+            QCPScatterStyle scatter = graph->scatterStyle();
+            if (scatter.shape() != QCPScatterStyle::ssNone) {
+                scatter.setPen(QPen(colour));
+                scatter.setBrush(colour);
+                graph->setScatterStyle(scatter);
+            }
+        }
         s->setVisible(static_cast<QCheckBox*>(FSeries->cellWidget(row, colVisible))->isChecked());
     }
     FChart->replot();

@@ -1,16 +1,51 @@
 // Renders Corvana's main window on every page and tab into PNG files, for looking at the program as a user
 // does without a screen: screenshot_probe <catalogue folder> <output folder> [style name]
+// Each tab is shown twice: as it opens ("NN-action.png") and after its Calculate button ran
+// ("NN-action-calc.png"); a tab with a chart also gets its printed page ("NN-action-print.png").
+#include "app/ChartOutput.h"
+#include "app/ChartSettingsDialog.h"
 #include "app/CvnApplication.h"
 #include "app/Startup.h"
 #include "app/fMain.h"
+#include "controls/CvnChart.h"
 #include "core/fCoreForm.h"
 #include "forms/MessageDialogs.h"
 #include "forms/uApplicationStyle.h"
 #include "material/fMaterialProperties.h"
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QImage>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
+namespace {
+// The visible "Calculate" buttons of the window, pressed once each.
+bool PressCalculate(QWidget* window)
+{
+    bool pressed = false;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->isVisible() && b->isEnabled() && b->text().remove('&') == QLatin1String("Calculate")) {
+            b->click();
+            pressed = true;
+        }
+    return pressed;
+}
+
+void SavePrintedPage(TCvnChart* chart, const QString& path)
+{
+    // An A4 page at 96 dpi with 15 mm margins, as the print preview shows it.
+    QImage page(794, 1123, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QCPPainter painter(&page);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    RenderChartPage(painter, QRectF(57, 57, 794 - 114, 1123 - 114), chart, ChartReportFor(chart));
+    painter.end();
+    page.save(path);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -20,6 +55,8 @@ int main(int argc, char** argv)
         return 2;
     const QString out = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(out);
+    // Warnings a calculation raises are answered with OK without a box.
+    SetMessagePresenter([](const TMessageRequest&) { return 1; });
     TCorvanaSession session = StartCorvana(QString::fromLocal8Bit(argv[1]));
     if (!session.mainWindow)
         return 1;
@@ -38,7 +75,34 @@ int main(int argc, char** argv)
         if (QAction* a = w->findChild<QAction*>(name))
             a->trigger();
         QTest::qWait(200);
-        w->grab().save(QString("%1/%2-%3.png").arg(out).arg(n++, 2, 10, QChar('0')).arg(name));
+        // The material page starts some tabs without a material: the first of the list is chosen, as a user would.
+        TfrmMaterialProp* material = w->MaterialForm();
+        if (QString(name) != "acMatSpec" && material && material->isVisible() && material->cbMaterial->currentIndex() < 0 &&
+            material->cbMaterial->count() > 0) {
+            material->cbMaterial->setCurrentIndex(0);
+            QTest::qWait(200);
+        }
+        const QString base = QString("%1/%2-%3").arg(out).arg(n++, 2, 10, QChar('0')).arg(name);
+        w->grab().save(base + ".png");
+        if (PressCalculate(w)) {
+            QTest::qWait(200);
+            w->grab().save(base + "-calc.png");
+        }
+        if (TCvnChart* chart = w->GetActiveChart()) {
+            SavePrintedPage(chart, base + "-print.png");
+            if (QString(name) == "acDCBias") {
+                // The chart settings dialog, both pages, shown without waiting for the user.
+                TChartSettingsDialog dialog(chart, w);
+                dialog.show();
+                QTest::qWait(100);
+                dialog.grab().save(base + "-settings.png");
+                if (auto* pages = dialog.findChild<QTabWidget*>("pgChartSettings")) {
+                    pages->setCurrentIndex(1);
+                    QTest::qWait(100);
+                    dialog.grab().save(base + "-settings-series.png");
+                }
+            }
+        }
     }
     return 0;
 }

@@ -8,9 +8,16 @@
 #include "core/fCoreForm.h"
 #include "material/fMaterialProperties.h"
 #include "support/TestSupport.h"
+#include "controls/QelNumEdit.h"
 #include <QAction>
+#include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QPicture>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -235,6 +242,136 @@ TEST(ChartOutputFilters, EveryFormatHasItsFilter)
     };
     for (const auto& [format, filter] : table)
         EXPECT_EQ(ExportFilter(format), filter);
+}
+
+TEST_F(ChartOutputTest, SettingsDialogShowsSeriesColoursAndOnlyTheAxesTheChartHas)
+{
+    TCvnChart* chart = DrawTwoMaterialCurves();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->SeriesCount(), 2);
+    for (const bool rightAxis : {false, true}) {
+        SCOPED_TRACE(rightAxis ? "with a right axis" : "without a right axis");
+        if (rightAxis)
+            chart->SetSeriesVerticalAxis(chart->Series(1), TChartAxis::caRight);
+        TChartSettingsDialog dialog(chart);
+        EXPECT_EQ(dialog.findChild<QGroupBox*>("gbRightAxis") != nullptr, rightAxis);
+        // Title, legend and axes share the first page.
+        auto* pages = dialog.findChild<QTabWidget*>("pgChartSettings");
+        ASSERT_NE(pages, nullptr);
+        for (const char* name : {"gbBottomAxis", "gbLeftAxis", "gbLegend"})
+            EXPECT_TRUE(pages->widget(0)->isAncestorOf(dialog.findChild<QGroupBox*>(name))) << name;
+    }
+
+    // The colour cell shows the series' colour as the user sees it.
+    TChartSettingsDialog dialog(chart);
+    auto* pages = dialog.findChild<QTabWidget*>("pgChartSettings");
+    auto* table = dialog.findChild<QTableWidget*>("grdSeries");
+    ASSERT_NE(table, nullptr);
+    pages->setCurrentWidget(table);
+    dialog.show();
+    QApplication::processEvents();
+    const QImage shown = table->viewport()->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(dialog.SeriesCellColour(row), chart->SeriesColor(row));
+        const QRect cell = table->visualRect(table->model()->index(row, 1));
+        int matching = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                matching += QColor(shown.pixel(int(x * ratio), int(y * ratio))) == chart->SeriesColor(row) ? 1 : 0;
+        EXPECT_GT(matching, 100) << "a swatch of the colour in the cell";
+    }
+
+    // A colour chosen in the colour dialog (answered by the seam) and a legend place reach the chart.
+    SetModalRunner([](QDialog& d) {
+        if (auto* colours = qobject_cast<QColorDialog*>(&d)) {
+            colours->setCurrentColor(QColor(0, 160, 80));
+            colours->accept();
+        }
+        return d.result();
+    });
+    dialog.ChooseSeriesColour(0);
+    EXPECT_EQ(dialog.SeriesCellColour(0), QColor(0, 160, 80));
+    auto* place = dialog.findChild<QComboBox*>("cbLegendPlace");
+    ASSERT_NE(place, nullptr);
+    place->setCurrentIndex(place->findData(int(TLegendPlace::lpBelow)));
+    dialog.Apply();
+    EXPECT_EQ(chart->SeriesColor(0), QColor(0, 160, 80));
+    EXPECT_EQ(int(chart->LegendPlace()), int(TLegendPlace::lpBelow));
+    chart->replot();
+    EXPECT_TRUE(chart->LegendOutside());
+    EXPECT_FALSE(chart->legend->outerRect().intersects(chart->axisRect()->rect()));
+}
+
+TEST_F(ChartOutputTest, PrintedPageCarriesTabSelectionInputsAndResults)
+{
+    SetClock([] { return QDateTime(QDate(2031, 5, 1), QTime(9, 30)); });
+    Trigger("acDCBias");
+    auto* calculate = Window->findChild<QPushButton*>("btnDCBias");
+    ASSERT_NE(calculate, nullptr);
+    calculate->click();
+    TCvnChart* chart = Window->GetActiveChart();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_GT(chart->SeriesCount(), 0) << "the calculation drew a curve";
+    TfrmCore* core = Window->CoreForm();
+
+    const TChartReport report = ChartReportFor(chart);
+    EXPECT_EQ(report.page, "Core calculations");
+    EXPECT_EQ(report.tab, "DC-BIAS");
+    ASSERT_EQ(report.selection.size(), 3);
+    EXPECT_EQ(report.selection[0].caption, "Core");
+    EXPECT_TRUE(report.selection[0].value.startsWith(core->CoreName()));
+    EXPECT_EQ(report.selection[1].caption, "Material");
+    EXPECT_EQ(report.selection[1].value, core->MaterialName());
+    EXPECT_EQ(report.selection[2].caption, "Temperature");
+    EXPECT_EQ(report.selection[2].value, QString::fromUtf8("%1 °C").arg(core->SelectedTemperature()));
+    EXPECT_TRUE(report.program.startsWith("Corvana"));
+    EXPECT_EQ(report.date, "01.05.2031 09:30");
+
+    // Inputs and results as the fields show them; the data-point reader is left out.
+    const auto valueOf = [&](const QString& group, const QString& caption) {
+        for (const TChartReportGroup& g : report.groups)
+            if (g.title == group)
+                for (const TChartReportRow& row : g.rows)
+                    if (row.caption == caption)
+                        return row.value;
+        return QString("<none>");
+    };
+    const struct {
+        const char* group;
+        const char* caption;
+        const char* field;
+    } rows[] = {
+        {"Input data", "L [mH]", "neBiasL"},     {"Input data", "Idc [A]", "neBiasIdc"},
+        {"Output data", "Al [nH]", "neBiasAl"},  {"Output data", "s [mm]", "neBiasS"},
+        {"Plot data", "N", "neBiasPlotN"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.field);
+        auto* field = Window->findChild<TQelNumEdit*>(row.field);
+        ASSERT_NE(field, nullptr);
+        ASSERT_FALSE(field->text().isEmpty());
+        EXPECT_EQ(valueOf(row.group, row.caption), field->text());
+    }
+    EXPECT_EQ(valueOf("Chart", "y-axis"), "Lrev");
+    for (const TChartReportGroup& g : report.groups)
+        EXPECT_NE(g.title, "Data point reader");
+
+    // The page: header on top, the chart across the full width below it, the footer at the bottom.
+    QPicture picture;
+    QCPPainter painter(&picture);
+    const QRectF page(20, 30, 680, 960);
+    const TChartPageLayout layout = RenderChartPage(painter, page, chart, report);
+    painter.end();
+    EXPECT_DOUBLE_EQ(layout.chart.left(), page.left());
+    EXPECT_DOUBLE_EQ(layout.chart.width(), page.width());
+    EXPECT_GT(layout.header.height(), 60) << "heading, selection and the table of fields";
+    EXPECT_GE(layout.chart.top(), layout.header.bottom());
+    EXPECT_LE(layout.chart.bottom(), layout.footer.top());
+    EXPECT_NEAR(layout.footer.bottom(), page.bottom(), 0.5);
+    EXPECT_GT(layout.chart.height(), page.height() / 3);
+    SetClock(nullptr);
 }
 
 } // namespace
