@@ -223,10 +223,10 @@ void TfrmMain::CreateTitleStrip()
     auto* strip = new QWidget(this);
     strip->setObjectName("pnlTitleBar");
     strip->setFixedHeight(31);
+    // The strip wears the look's field colour: white in the light looks, the dark field colour in the dark ones,
+    // so that its pictures never sit in a box of another colour.
+    strip->setBackgroundRole(QPalette::Base);
     strip->setAutoFillBackground(true);
-    QPalette pal = strip->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    strip->setPalette(pal);
     auto* layout = new QHBoxLayout(strip);
     layout->setContentsMargins(4, 0, 8, 0);
     layout->setSpacing(6);
@@ -234,7 +234,7 @@ void TfrmMain::CreateTitleStrip()
     auto* bar = new QToolBar(strip);
     bar->setObjectName("tlbTitleBar");
     bar->setIconSize(QSize(20, 20));
-    bar->setStyleSheet("QToolBar { border: none; background: white; }");
+    bar->setStyleSheet("QToolBar { border: none; background: transparent; }");
     for (const char* name : {"acCheckForUpdates", "acOnlineVersion"})
         bar->addAction(Action(name));
     bar->addSeparator();
