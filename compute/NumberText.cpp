@@ -1,5 +1,6 @@
 #include "compute/NumberText.h"
 #include <QByteArray>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -170,4 +171,14 @@ double RoundHalfEven(double value, int decimals)
         return value;
     const bool negative = buf[0] == '-';
     return ParseRounded(negative ? buf + 1 : buf, ptr, negative);
+}
+
+int SignificantDecimals(double value, int significant)
+{
+    if (value == 0.0 || !std::isfinite(value) || significant <= 0)
+        return 0;
+    // The decimal exponent of the leading digit, taken from the text so that 0.001 and 1000 are exact.
+    const QString text = QString::number(std::fabs(value), 'e', significant - 1);
+    const int exponent = text.mid(text.indexOf(QLatin1Char('e')) + 1).toInt();
+    return std::max(0, significant - 1 - exponent);
 }

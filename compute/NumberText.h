@@ -24,3 +24,9 @@ QString FloatToDotStr(double value);
 // even neighbour. Negative decimals round to tens, hundreds, …; non-finite values pass through unchanged; a zero
 // result is +0.
 double RoundHalfEven(double value, int decimals);
+
+// Decimals that show value with `significant` significant digits, but never fewer than 0 (the whole-number
+// digits all stay): 3410.4 → 0, 0.335294 → 4 at 4 digits; 12.5 → 1, 0.00123 → 5 at 3 digits. Decimals
+// also count when rounding carries into a new digit (0.099996 at 4 digits: 0.1000, 4). 0 and non-finite
+// values give 0.
+int SignificantDecimals(double value, int significant);

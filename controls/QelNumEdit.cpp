@@ -190,6 +190,9 @@ QString TQelNumEdit::FormatValue(double displayNumber) const
         return "NAN";
     if (std::isinf(displayNumber))
         return displayNumber > 0 ? "INF" : "-INF";
+    if (FSignificantDigits > 0)
+        return FormatPattern(displayNumber, std::min(SignificantDecimals(displayNumber, FSignificantDigits), 14),
+                             true);
     const QChar decimal = DecimalSeparator();
     QString s = FDecimals >= 0 ? FormatPattern(displayNumber, FDecimals, false)
                                : FormatPattern(displayNumber, 14, true);
@@ -277,6 +280,17 @@ void TQelNumEdit::SetAsString(const QString& text) { SetValue(TextToFloat(StripG
 QString TQelNumEdit::AsDBString() const { return ShortestText(Value(), QChar('.')); }
 
 void TQelNumEdit::SetAsDBString(const QString& text) { SetValue(ConvertNumber(text, QChar('.'))); }
+
+void TQelNumEdit::SetSignificantDigits(int digits)
+{
+    double v = FBackUp;
+    try {
+        v = Value();
+    } catch (const ECvnError&) {
+    }
+    FSignificantDigits = std::clamp(digits, 0, MaxSignificantDigits);
+    Redisplay(v);
+}
 
 void TQelNumEdit::SetDecimals(int decimals)
 {

@@ -38,6 +38,10 @@ public:
 
     int Decimals() const { return FDecimals; }
     void SetDecimals(int decimals); // -1 = as many as needed; at most 14 and MaxLength - 2
+    // A result shown with the digits its data carry: n significant digits, at least the whole-number ones, no
+    // trailing zeros (3410.37 at 4 digits shows "3410", 0.335294 "0.3353"). 0 (the default): Decimals rules.
+    int SignificantDigits() const { return FSignificantDigits; }
+    void SetSignificantDigits(int digits);
     TQelNumberFormat NumberFormat() const { return FNumberFormat; }
     void SetNumberFormat(TQelNumberFormat format);
     double Multiplier() const { return FMultiplier; }
@@ -114,6 +118,7 @@ private:
 
     TQelErrorMessages FErrorMessages = TQelErrorMessages::emExceptions;
     int FDecimals = -1;
+    int FSignificantDigits = 0;
     bool FEnter = false;          // focus came with a left click: that click selects the whole text
     bool FSwallowDrag = false;    // the press that selected everything must not start a drag selection
     bool FAutoSelect = true;

@@ -3,6 +3,7 @@
 // number of turns and the thickest wire that fits, and draws the bias curve of the gapped core.
 #include "compute/ComputingUnit.h"
 #include "compute/CvnError.h"
+#include "compute/NumberText.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "design/DCBiasDesign.h"
@@ -308,7 +309,9 @@ void TDCBiasTab::BiasChartMouseMove(const QPoint& position)
         if (!x.isEmpty())
             lblBiasReaderX->setText(x);
     }
-    const QString y = AxisReadout(BiasChart->AxisTitle(TChartAxis::caLeft), value.y(), 6, locale);
+    // Four significant digits: what a position under the mouse is worth ("0.3353 mH", "1520 µrev").
+    const QString y = AxisReadout(BiasChart->AxisTitle(TChartAxis::caLeft), value.y(),
+                                  SignificantDecimals(value.y(), 4), locale);
     if (!y.isEmpty())
         lblBiasReaderY->setText(y);
 }

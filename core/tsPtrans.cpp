@@ -134,7 +134,7 @@ void TPtransTab::Build()
     nePTrans = NewPtransEdit(gbPtransResult, "nePTrans", 0, true, QStringLiteral("Gives the transmissible power"));
     res->addWidget(NewPtransLabel(QStringLiteral("dB [mT]"), gbPtransResult, nePdB), 0, 0);
     res->addWidget(nePdB, 0, 1);
-    res->addWidget(NewPtransLabel(QStringLiteral("J [A/mm2]"), gbPtransResult, nePS), 1, 0);
+    res->addWidget(NewPtransLabel(QStringLiteral("J [A/mm²]"), gbPtransResult, nePS), 1, 0);
     res->addWidget(nePS, 1, 1);
     res->addWidget(NewPtransLabel(QStringLiteral("Ptrans [W]"), gbPtransResult, nePTrans), 2, 0);
     res->addWidget(nePTrans, 2, 1);

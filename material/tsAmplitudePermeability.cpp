@@ -52,6 +52,11 @@ void TAmplitudePermeabilityTab::Build()
     neMuaB = AddNumberField(grid, calc, "neMuaB", "B [mT]", 0, false, &lblMuaB, "lblMuaB");
     neuaua = AddNumberField(grid, calc, "neuaua", QString::fromUtf8("µa [-]"), 2, false);
     neuaH = AddNumberField(grid, calc, "neuaH", "H [A/m]", 3, false, &lbluaH, "lbluaH");
+    // The measured curves carry about four digits.
+    for (TQelNumEdit* field : {neuaua, neuaH}) {
+        field->SetSignificantDigits(4);
+        field->SetNumberFormat(TQelNumberFormat::Standard);
+    }
     calcLayout->addLayout(grid);
     btnCalcUa = new QPushButton("Calculate", calc);
     btnCalcUa->setObjectName("btnCalcUa");

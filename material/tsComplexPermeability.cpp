@@ -44,6 +44,9 @@ void TComplexPermeabilityTab::Build()
     auto* grid = new QGridLayout;
     neuiFreq = AddNumberField(grid, side, "neuiFreq", "f [kHz]", 0, false);
     neuiRes = AddNumberField(grid, side, "neuiRes", QString::fromUtf8("µs' [-]"), 2, true, &lbluiRes, "lbluiRes");
+    // The quantities span µs' in the thousands to tan δ/µi of a few units: four significant digits each.
+    neuiRes->SetSignificantDigits(4);
+    neuiRes->SetNumberFormat(TQelNumberFormat::Standard);
     sideLayout->addLayout(grid);
     btnCalcCmplx = new QPushButton("Calculate", side);
     btnCalcCmplx->setObjectName("btnCalcCmplx");

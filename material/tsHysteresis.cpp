@@ -49,6 +49,9 @@ void THysteresisTab::Build()
     auto* grid = new QGridLayout(reader);
     neHystB = AddNumberField(grid, reader, "neHystB", "B [mT]", 2, true);
     neHystH = AddNumberField(grid, reader, "neHystH", "H [A/m]", 2, true);
+    // A position under the mouse is worth about four digits.
+    neHystB->SetSignificantDigits(4);
+    neHystH->SetSignificantDigits(4);
     sideLayout->addWidget(reader);
     sideLayout->addStretch(1);
     page->addWidget(side);

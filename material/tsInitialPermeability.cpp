@@ -36,6 +36,9 @@ void TInitialPermeabilityTab::Build()
     auto* grid = new QGridLayout;
     neuiT = AddNumberField(grid, side, "neuiT", QString::fromUtf8("T [°C]"), 1, false);
     neuiui = AddNumberField(grid, side, "neuiui", QString::fromUtf8("µi [-]"), 2, true);
+    // µi is measured to a few per cent: four digits, no group separator ("3410").
+    neuiui->SetSignificantDigits(4);
+    neuiui->SetNumberFormat(TQelNumberFormat::Standard);
     sideLayout->addLayout(grid);
     btnuiCalc = new QPushButton("Calculate", side);
     btnuiCalc->setObjectName("btnuiCalc");

@@ -171,6 +171,7 @@ void TPowerLossTab::Build()
     nePvf = AddNumberField(grid, point, "nePvf", "f [kHz]", 0, false);
     nePvB = AddNumberField(grid, point, "nePvB", "B [mT]", 0, false, &lblPvB, "lblPvB");
     nePvPv = AddNumberField(grid, point, "nePvPv", "Plm [kW/m3]", 2, true, &lblPvPv, "lblPvPv");
+    nePvPv->SetSignificantDigits(4); // losses span 0.4 to 4500 kW/m³
     pointLayout->addLayout(grid);
     cbPvReader = new TQelCheckBox(point);
     cbPvReader->setObjectName("cbPvReader");

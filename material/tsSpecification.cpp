@@ -13,7 +13,7 @@
 namespace {
 struct TSpecField {
     const char* name;    // objectName of the field
-    const char* caption; // label text; <sup> parts are drawn as superscript
+    const char* caption; // label text; exponents as superscript characters, which keep the label's font size
     const char* column;  // column of the material data query
 };
 
@@ -27,24 +27,16 @@ const TSpecField SpecFields[] = {
     {"dbedtTc", "Tc [°C] >", "MAT_TC"},
     {"dbedtFmin", "Optimum frequency range fmin [kHz]", "MAT_FMIN"},
     {"dbedtFmax", "Optimum frequency range fmax [kHz]", "MAT_FMAX"},
-    {"dbedtTanDMuei", "tan δ / µi at fmax [10<sup>-6</sup>]", "MAT_TANDMUEI"},
-    {"dbedtEtab", "ηb [10<sup>-6</sup> / mT]", "MAT_ETAB"},
-    {"dbedtAlfaF", "αf [10<sup>-6</sup> / K]", "MAT_ALFAF"},
-    {"dbedtDichte", "Density [kg / m<sup>3</sup>]", "MAT_DICHTE_VALUE"},
-    {"dbedtDcResist", "DC resistance [Ω * m]", "MAT_DC_RESIST"},
-    {"dbedtPv", "Pv (f, B, T) [kW / m<sup>3</sup>]", "MAT_PV"},
+    {"dbedtTanDMuei", "tan δ / µi at fmax [10⁻⁶]", "MAT_TANDMUEI"},
+    {"dbedtEtab", "ηB [10⁻⁶/mT]", "MAT_ETAB"},
+    {"dbedtAlfaF", "αF [10⁻⁶/K]", "MAT_ALFAF"},
+    {"dbedtDichte", "Density [kg/m³]", "MAT_DICHTE_VALUE"},
+    {"dbedtDcResist", "DC resistivity [Ω·m]", "MAT_DC_RESIST"},
+    {"dbedtPv", "Pv (f, B, T) [kW/m³]", "MAT_PV"},
 };
 constexpr int LeftColumnCount = 6;
 const char* const DataFieldProperty = "DataField";
 
-// Rich text with the superscript at two thirds of the font size.
-QString CaptionHtml(const QString& caption)
-{
-    QString html = caption;
-    html.replace("<sup>", "<sup><span style=\"font-size:67%\">");
-    html.replace("</sup>", "</span></sup>");
-    return html;
-}
 } // namespace
 
 TSpecificationTab::TSpecificationTab(TfrmMaterialProp* form) : TMaterialTab(form, 26) {}
@@ -72,16 +64,10 @@ void TSpecificationTab::Build()
     for (const TSpecField& spec : SpecFields) {
         QGridLayout* grid = index < LeftColumnCount ? left : right;
         const int row = index < LeftColumnCount ? index : index - LeftColumnCount;
-        const QString caption = QString::fromUtf8(spec.caption);
         auto* label = new QLabel(grpMatSpec);
         label->setObjectName(QString("lbl") + QString::fromLatin1(spec.name).mid(5));
-        if (caption.contains("<sup>")) {
-            label->setTextFormat(Qt::RichText);
-            label->setText(CaptionHtml(caption));
-        } else {
-            label->setTextFormat(Qt::PlainText);
-            label->setText(caption);
-        }
+        label->setTextFormat(Qt::PlainText);
+        label->setText(QString::fromUtf8(spec.caption));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* field = new QLineEdit(grpMatSpec);
         field->setObjectName(spec.name);

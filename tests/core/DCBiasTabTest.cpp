@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -345,5 +346,8 @@ TEST_F(DCBiasTab, DataPointReaderShowsTheAxisValuesUnderTheMouse)
     const double x = Chart()->xAxis->pixelToCoord(at.x());
     const double y = Chart()->yAxis->pixelToCoord(at.y());
     EXPECT_EQ(FForm->DCBias()->lblBiasReaderX->text(), QStringLiteral("Idc=%1[A]").arg(x, 0, 'f', 3));
-    EXPECT_EQ(FForm->DCBias()->lblBiasReaderY->text(), QStringLiteral("Lrev =%1[mH]").arg(y, 0, 'f', 6));
+    // Four significant digits: the decimals left after the digits before the point (y of 0.1 … 1 mH: four).
+    ASSERT_GT(y, 0.001);
+    const int decimals = std::max(0, 3 - int(std::floor(std::log10(y))));
+    EXPECT_EQ(FForm->DCBias()->lblBiasReaderY->text(), QStringLiteral("Lrev =%1[mH]").arg(y, 0, 'f', decimals));
 }

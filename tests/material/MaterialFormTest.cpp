@@ -234,17 +234,21 @@ TEST_F(TMaterialFormTest, SpecificationsShowCatalogueValuesAndHideZeros)
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
-TEST_F(TMaterialFormTest, SpecificationLabelsRenderSuperscripts)
+TEST_F(TMaterialFormTest, SpecificationLabelsShowExponentsAtTheLabelsOwnSize)
 {
-    const QLabel* density = FForm->findChild<QLabel*>("lblDichte");
-    ASSERT_NE(density, nullptr);
-    EXPECT_EQ(density->textFormat(), Qt::RichText);
-    EXPECT_TRUE(density->text().contains("<sup>"));
-    EXPECT_TRUE(density->text().startsWith("Density [kg / m"));
-    const QLabel* ui = FForm->findChild<QLabel*>("lblUi");
-    ASSERT_NE(ui, nullptr);
-    EXPECT_EQ(ui->text(), QString::fromUtf8("µi [-]"));
-    EXPECT_EQ(ui->textFormat(), Qt::PlainText);
+    // Exponents are superscript characters in plain text: a rich-text <sup> shrank them below legibility.
+    const std::pair<const char*, const char*> table[] = {
+        {"lblDichte", "Density [kg/m³]"},          {"lblTanDMuei", "tan δ / µi at fmax [10⁻⁶]"},
+        {"lblEtab", "ηB [10⁻⁶/mT]"},               {"lblAlfaF", "αF [10⁻⁶/K]"},
+        {"lblPv", "Pv (f, B, T) [kW/m³]"},         {"lblDcResist", "DC resistivity [Ω·m]"},
+        {"lblUi", "µi [-]"},
+    };
+    for (const auto& [name, text] : table) {
+        const QLabel* label = FForm->findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->text(), QString::fromUtf8(text));
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+    }
 }
 
 TEST_F(TMaterialFormTest, Qb1WarningOnPowerLossTabInLossModesOnly)
