@@ -6,11 +6,13 @@
 #include "app/NavButton.h"
 #include "app/uAbout.h"
 #include "app/uLicence.h"
+#include "compute/CvnConstants.h"
 #include "compute/PlatformSeams.h"
 #include "controls/CvnChart.h"
 #include "controls/VersionText.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
+#include "forms/FieldTips.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
 #include "forms/uApplicationStyle.h"
@@ -21,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -199,7 +202,8 @@ void TfrmMain::ConnectCommands()
     on("acSaveChartPdf", [this] { SaveChartPicture(this, GetActiveChart(), true); });
     on("acCheckForUpdates", [] { OpenDownloadPage(); });
     on("acOnlineVersion", [] { OpenUrlOrDocument(QStringLiteral(CVN_ONLINE_URL)); });
-    on("acHelp", [this] { aplctnvntsAppEventsHelp(MainHelpContext); });
+    // The Help button opens the page of the tab on view (the overview before any tab was shown).
+    on("acHelp", [this] { aplctnvntsAppEventsHelp(HelpContext()); });
     on("acDocumentation", [this] { acDocumentationExecute(); });
     // F1 asks for the topic of the focused control (or its nearest enclosing one that has a topic).
     auto* contextHelp = new QAction("Context help", this);
@@ -403,15 +407,18 @@ void TfrmMain::CreatePages()
 
 void TfrmMain::CreateStatusBar()
 {
+    // The database path keeps the width of its text; the hint panel takes the rest, since a field's hint is
+    // often longer than 200 pixels.
     FStatusHint = new QLabel(this);
     FStatusHint->setObjectName("sbHint");
-    FStatusHint->setFixedWidth(200);
+    FStatusHint->setMinimumWidth(200);
+    FStatusHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     FStatusDatabase = new QLabel(this);
     FStatusDatabase->setObjectName("sbDatabase");
-    FStatusDatabase->setMinimumWidth(700);
+    FStatusDatabase->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusBar()->setObjectName("sbMain");
-    statusBar()->addWidget(FStatusHint);
-    statusBar()->addWidget(FStatusDatabase, 1);
+    statusBar()->addWidget(FStatusHint, 1);
+    statusBar()->addWidget(FStatusDatabase);
 }
 
 bool TfrmMain::event(QEvent* event)
@@ -433,6 +440,7 @@ void TfrmMain::ShowInjectedForms()
     auto buildTheRest = [this] {
         FfrmCore->BuildHiddenTabs();
         MaterialForm();
+        ApplyFieldTips(FfrmCore);
     };
     if (FFirstFramePainted)
         buildTheRest();
@@ -453,6 +461,7 @@ void TfrmMain::CreateMaterialForm()
 {
     FfrmMaterialProp = TfrmMaterialProp::CreateAsSubform(this, FpnlMaterial);
     FfrmMaterialProp->SetPathToIniFile(FPathToIniFile);
+    ApplyFieldTips(FfrmMaterialProp); // the material form builds all its tabs at once
     FfrmMaterialProp->show();
     FfrmMaterialProp->update();
 }
@@ -461,6 +470,7 @@ void TfrmMain::CreateCoreForm()
 {
     FfrmCore = TfrmCore::CreateAsSubform(this, FpnlCore, true);
     FfrmCore->SetPathToIniFile(FPathToIniFile);
+    ApplyFieldTips(FfrmCore); // the first tab now, the others once they are built
     FfrmCore->show();
     FfrmCore->update();
 }
@@ -481,6 +491,7 @@ void TfrmMain::ShowCoreTab(int index)
     if (FfrmCore) {
         FfrmCore->pgMain->setCurrentIndex(index);
         FfrmCore->pgMainChange();
+        ApplyFieldTips(FfrmCore); // a tab asked for before the first frame is built on demand
     }
     update();
 }
@@ -489,7 +500,12 @@ int TfrmMain::HelpContext() const { return property("helpContext").toInt(); }
 
 int TfrmMain::FocusedHelpContext() const
 {
-    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
+    QWidget* focus = QApplication::focusWidget();
+    // Inside the pages the tab on view decides: the hosted forms set its topic on every change of tab and
+    // inner tab, while the static topics of their containers (the material form's tab set) name one tab only.
+    if (focus && FPages && FPages->isAncestorOf(focus))
+        return HelpContext();
+    for (QWidget* w = focus; w && w != this; w = w->parentWidget()) {
         const int topic = w->property("helpContext").toInt();
         if (topic > 0)
             return topic;
@@ -528,13 +544,40 @@ void TfrmMain::acDocumentationExecute()
 {
     TBusyCursor busy;
     if (QFileInfo::exists(FPathToManualPdfStr)) {
-        OpenUrlOrDocument(FPathToManualPdfStr);
+        if (!OpenUrlOrDocument(FPathToManualPdfStr))
+            OfferToSaveManual();
         return;
     }
     ShowLinkDialog(this,
                    "I can not find file \"" + FPathToManualPdfStr + "\"! Please download CVN again!\r"
                        + DownloadLink(),
                    "Warning", [](const QString& link) { Dm()->TaskDialogHyperLinkClicked(link); });
+}
+
+void TfrmMain::OfferToSaveManual()
+{
+    // No program for PDF documents took the manual: say so, and let the user keep a copy to read elsewhere.
+    const int answer = ShowMessageDialog(
+        this,
+        "No program for PDF documents could open the manual \"" + QDir::toNativeSeparators(FPathToManualPdfStr)
+            + "\".\rDo you want to save a copy of the manual?",
+        "Documentation", MB_YESNO | MB_ICONQUESTION);
+    if (answer != mrYes)
+        return;
+    TSaveFileRequest request;
+    request.owner = this;
+    request.caption = "Save the manual";
+    request.directory = QDir::homePath();
+    request.fileName = QString::fromLatin1(CvnConstants.ManualFileName);
+    request.filters = QStringList{"PDF document (*.pdf)"};
+    const QString target = AskSaveFileName(request);
+    if (target.isEmpty() || QFileInfo(target).absoluteFilePath() == QFileInfo(FPathToManualPdfStr).absoluteFilePath())
+        return;
+    if (QFileInfo::exists(target))
+        QFile::remove(target); // the save dialog has asked about replacing it
+    if (!QFile::copy(FPathToManualPdfStr, target))
+        ShowMessageDialog(this, "The manual could not be saved as \"" + QDir::toNativeSeparators(target) + "\".",
+                          "Warning", MB_ICONWARNING);
 }
 
 TCvnChart* TfrmMain::GetActiveChart() const

@@ -51,6 +51,7 @@ public:
     // Help request for a topic: opens the help window there (closing a previous one), or warns with the
     // download link when the help file is missing. Returns whether the topic was shown.
     bool aplctnvntsAppEventsHelp(int topic);
+    // Opens the manual with the desktop's PDF program; when none can, says so and offers to save a copy.
     void acDocumentationExecute();
     // The topic F1 asks for: the focused control's, or its nearest enclosing control's, or the window's.
     int FocusedHelpContext() const;
@@ -82,6 +83,7 @@ private:
     void CreateMaterialForm();
     void CreateCoreForm();
     void SetSideBarCollapsed(bool collapsed);
+    void OfferToSaveManual();
     QAction* Action(const QString& name) const;
 
     void cbStyleChange(int index);

@@ -1,4 +1,5 @@
 #include "app/uAbout.h"
+#include "ContactSettings.h"
 #include "app/AppIcons.h"
 #include "compute/PlatformSeams.h"
 #include "controls/VersionText.h"
@@ -53,6 +54,27 @@ private:
 };
 } // namespace
 
+QPalette AboutPalette(const QPalette& look)
+{
+    // The box stays white under every look, so its texts must be dark whatever the look's text colour is. The
+    // OK button keeps the look's face and text colours, which suit each other.
+    QPalette p = look;
+    const QColor ink(0x10, 0x24, 0x3d);
+    const QColor grey(0x6f, 0x7b, 0x88);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Window, Qt::white);
+        p.setColor(group, QPalette::Base, Qt::white);
+        p.setColor(group, QPalette::AlternateBase, QColor(0xf3, 0xf6, 0xf9));
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+            p.setColor(group, role, ink);
+    }
+    p.setColor(QPalette::Disabled, QPalette::Window, Qt::white);
+    p.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+        p.setColor(QPalette::Disabled, role, grey);
+    return p;
+}
+
 QString AboutVersionLine(const QString& versionDescription)
 {
     QString text = versionDescription;
@@ -84,9 +106,7 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
     setFixedSize(553, 398);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    setPalette(AboutPalette(palette()));
 
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
@@ -116,13 +136,23 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
     FmmoCredits->setLineWrapMode(QPlainTextEdit::NoWrap);
     FmmoCredits->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     right->addWidget(FmmoCredits, 1);
+    // Only the contact data the build names: an empty setting leaves its row out.
     auto* contact = new QGridLayout;
-    contact->addWidget(new QLabel("Email:", this), 0, 0);
-    auto* email = new QLineEdit("support@voltrane-electronics.example", this);
-    email->setObjectName("edtEmail");
-    email->setReadOnly(true);
-    contact->addWidget(email, 0, 1);
-    contact->addWidget(new QLabel("Phone: +49 30 0000 0000", this), 1, 0, 1, 2);
+    const QString mail = QStringLiteral(CVN_CONTACT_EMAIL);
+    if (!mail.isEmpty()) {
+        contact->addWidget(new QLabel("Email:", this), 0, 0);
+        auto* email = new QLineEdit(mail, this);
+        email->setObjectName("edtEmail");
+        email->setReadOnly(true);
+        contact->addWidget(email, 0, 1);
+    }
+    const QString phone = QStringLiteral(CVN_CONTACT_PHONE);
+    if (!phone.isEmpty()) {
+        auto* label = new QLabel("Phone: " + phone, this);
+        label->setObjectName("lblPhone");
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        contact->addWidget(label, 1, 0, 1, 2);
+    }
     right->addLayout(contact);
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("btnOK");

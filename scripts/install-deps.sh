@@ -15,6 +15,7 @@ packages=(
   fonts-dejavu-core fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth time
   python3-openpyxl python3-odf python3-xlrd
+  poppler-utils
 )
 
 missing=()

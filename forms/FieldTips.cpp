@@ -1,0 +1,218 @@
+#include "forms/FieldTips.h"
+#include "forms/RadioGroup.h"
+#include <QHash>
+#include <QRadioButton>
+#include <QWidget>
+
+namespace {
+struct TFieldTip {
+    const char* key;
+    const char* tip;
+};
+
+// Units as on screen: mm, mm², nH, mH, kHz, mT, A/m, °C, K, kW/m³.
+const TFieldTip FieldTipTable[] = {
+    // Core page: the selection strip.
+    {"dblkcbbCore", "Core shape of every calculation on this page: effective parameters Ae, le, Ve from the catalogue"},
+    {"dblkcbbMaterial", "Ferrite material of every calculation on this page"},
+    {"cbLowProfile", "Low-profile variant of the chosen core (E core with a plate, or a flatter set): other le, Ae and Ve"},
+    {"cbWithHole", "Variant of the chosen core with a centre hole: a smaller Ae and Ve"},
+    {"rgTemperature", "Working temperature of the calculation: the material data (Bs, µa) are taken at 25 °C or 100 °C"},
+    {"nmbrbxTurns", "Number of turns N of the winding [-]"},
+    {"seCoreCnt", "Number n of cores stacked side by side: Ae, Amin and Ve become n times larger, le stays"},
+
+    // Al value.
+    {"rgAlInput1", "What you type: the AL value (gives the air gap) or the air gap s (gives the AL value)"},
+    {"rgAlInput1/0", "Type AL [nH]; the tab gives the air gap s [mm] of an ideal gap"},
+    {"rgAlInput1/1", "Type the air gap s [mm]; the tab gives AL [nH] of an ideal gap"},
+    {"neAl1", "Input of the ideal-gap group: AL value [nH per turn²] or air gap s [mm], as the Input choice says"},
+    {"nesAl1", "Result of the ideal-gap group: air gap s [mm] or AL value [nH], without fringe flux"},
+    {"nemueAl", "Effective permeability µe [-] of the gapped core: 1/µe = (1 − s/le)/µi + s/le"},
+    {"rgAlInput3", "What you type with the turns: the AL value (gives L) or the inductance L (gives AL)"},
+    {"rgAlInput3/0", "Type AL [nH] and N; the tab gives L [mH] = AL·N²"},
+    {"rgAlInput3/1", "Type L [mH] and N; the tab gives AL [nH] = L/N²"},
+    {"neAlL", "Input: AL value [nH per turn²] or inductance L [mH], as the Input choice says"},
+    {"neLN", "Number of turns N [-]"},
+    {"neLL", "Result: inductance L [mH] or AL value [nH], as the Input choice says"},
+    {"nemueL", "Effective permeability µe [-] = AL·le/(µ0·Ae)"},
+    {"rgAlInput2", "What you type: the AL value (gives the air gap) or the air gap s (gives AL), by the core's K-factors"},
+    {"rgAlInput2/0", "Type AL [nH]; the tab gives the air gap s [mm] = (AL/K1)^(1/K2)"},
+    {"rgAlInput2/1", "Type the air gap s [mm] (0.1 to 3.5 mm); the tab gives AL [nH] = K1·s^K2"},
+    {"neAlFringeFlux", "Input of the fringe-flux group: AL [nH] or air gap s [mm] (0.1 to 3.5 mm), E cores in QA1 and QA2"},
+    {"nesFringeFlux", "Result with fringe flux: air gap s [mm] or AL [nH] from AL = K1·s^K2"},
+    {"neMueFringeFlux", "Effective permeability µe [-] = AL·le/(µ0·Ae) of the gapped core with fringe flux"},
+
+    // µe vs. T.
+    {"neUes", "Air gap s [mm] of the core (total gap in the magnetic path); 0 for an ungapped core"},
+    {"neMue25", "Effective permeability µe [-] of the gapped core at 25 °C"},
+    {"rbUeT", "Draw the effective permeability µe [-] over temperature"},
+    {"rbUeTT", "Draw the relative change (µe(T) − µe(T1))/µe(T) [%] over temperature: the drift of the inductance"},
+    {"neUeTemp", "Reference temperature T1 [°C] of the relative change"},
+
+    // Transmissible power.
+    {"nePRth", "Thermal resistance Rth [K/W] of the core with winding: temperature rise per watt of loss"},
+    {"nePFreq", "Operating frequency f [kHz] of the converter"},
+    {"rgPConverterType", "Converter type: its coefficient k scales the power (push-pull 1, single-ended 0.71, flyback 0.62)"},
+    {"rgPConverterType/0", "Push-pull converter: k = 1, the flux swings in both directions"},
+    {"rgPConverterType/1", "Single-ended (forward) converter: k = 0.71"},
+    {"rgPConverterType/2", "Flyback converter: k = 0.62"},
+    {"nePTfCu", "Copper space factor fCu [-]: the share of the winding cross-section An filled by copper (0.2 to 0.6)"},
+    {"neRacRdc", "AC resistance factor Rac/Rdc [-] of the winding at the operating frequency; 0 or 1: no skin or proximity effect"},
+    {"dbedtTmax", "Largest temperature rise dTmax [K] the material is meant for in a power transformer (catalogue)"},
+    {"nePTCu", "Admissible temperature rise of the winding by its copper loss dTCu [K]"},
+    {"nePTFe", "Admissible temperature rise of the core by its ferrite loss dTFe [K]"},
+    {"nePdB", "Result: total flux density swing dB [mT] (peak to peak) that the core loss admits, at most Bs"},
+    {"nePS", "Result: current density J [A/mm²] in the copper that the winding temperature rise admits"},
+    {"nePTrans", "Result: transmissible power Ptrans [W] = k·dB·f·Ae·An·fCu·J"},
+
+    // DC bias.
+    {"neBiasL", "Required inductance L [mH] at the DC current Idc"},
+    {"neBiasIdc", "DC current Idc [A] through the winding"},
+    {"neBiasDmurev", "Permitted drop dµrev [%] of the reversible permeability at Idc against µe without current"},
+    {"neBiasS", "Result: air gap s [mm] that keeps the drop of µrev at dµrev"},
+    {"neBiasAl", "Result: AL value [nH] of the gapped core without DC current"},
+    {"neBiasN", "Result: number of turns N [-] that gives L"},
+    {"neBiasMue", "Result: effective permeability µe [-] of the gapped core without DC current"},
+    {"edtBiasD", "Result: the thickest catalogue wire [mm] (AWG) whose N turns fit the winding cross-section An"},
+    {"neBiasPlotAl", "AL value [nH] of the curve to draw (Enter draws it)"},
+    {"neBiasPlotN", "Number of turns N [-] of the curve to draw"},
+    {"neBiasPlotL", "Inductance L [mH] = AL·N² of the curve to draw"},
+    {"rgBiasXAxis", "Quantity of the x axis: DC field strength Hdc [A/m] or DC current Idc [A]"},
+    {"rgBiasXAxis/0", "x axis: DC field strength Hdc [A/m] in the core"},
+    {"rgBiasXAxis/1", "x axis: DC current Idc [A] = Hdc·le/N"},
+    {"rgBiasYAxis", "Quantity of the y axis of the bias curve"},
+    {"rgBiasYAxis/0", "y axis: reversible permeability µrev [-] of the gapped core"},
+    {"rgBiasYAxis/1", "y axis: reversible inductance Lrev [mH] = L·µrev/µe"},
+    {"rgBiasYAxis/2", "y axis: stored energy Lrev·Idc²/2 [mJ]"},
+    {"rgBiasYAxis/3", "y axis: roll-off µrev/µe [%]"},
+
+    // Harmonic distortion.
+    {"neccFreq", "Frequency f [kHz] of the fundamental"},
+    {"neccRs", "Internal resistance R_S [Ω] of the source driving the primary"},
+    {"neccVolt", "Primary voltage U [V rms] of the fundamental"},
+    {"neccRl", "Load resistance R_L [Ω] on the secondary"},
+    {"cbccTemp", "Working temperature T [°C]: gives the hysteresis material constant ηB(T) and µi(T)"},
+    {"neccK3C", "Result: third-harmonic attenuation k3c [dB] = 20·log10(U3/U1); more negative is better"},
+    {"cbInput1", "Design the winding from the turn ratio, L1 and the winding resistances"},
+    {"neInput1N1", "Turn ratio N1:N2, primary side [-]"},
+    {"neInput1N2", "Turn ratio N1:N2, secondary side [-]"},
+    {"neInput1L1", "Primary inductance L1 [mH] at 25 °C"},
+    {"neInput1R1", "Primary winding resistance R1 [Ω]"},
+    {"neInput1R2", "Secondary winding resistance R2 [Ω]"},
+    {"neInput1fCu", "Copper filling factor fCu [-] of the winding cross-section An (0.25 to 0.75)"},
+    {"cbInput2", "Design from the AL value, the numbers of turns and the wire diameters"},
+    {"neInput2Al", "AL value [nH] of the core at 25 °C"},
+    {"neInput2N1", "Number of primary turns N1 [-]"},
+    {"neInput2N2", "Number of secondary turns N2 [-]"},
+    {"cbInput2D1", "Copper diameter d1 [mm] of the primary wire (AWG size)"},
+    {"cbInput2D2", "Copper diameter d2 [mm] of the secondary wire (AWG size)"},
+
+    // Wire calculation.
+    {"neLayer", "Number of layers m [-] of the winding"},
+    {"neNTotal", "Total number of turns N [-] on the bobbin"},
+    {"neFw", "Result: window fill factor fw [%] = N·π·d²/(4·fCu·An); above 100 % the winding does not fit"},
+    {"edtWireD", "Result: the thickest catalogue wire [mm] (AWG) whose N/m turns side by side fit the coil height"},
+    {"neRdc", "Result: DC resistance Rdc [Ω] of the winding: ρ·N·lN/(π·d²/4)"},
+    {"neWireFreq", "Frequency f [kHz] for the AC resistance"},
+    {"neDP", "Result: skin depth δ [mm] of copper at f: √(ρ/(π·f·µ0))"},
+    {"neRac", "Result: AC resistance Rac [Ω] = Rdc · Dowell's factor at f"},
+
+    // Non-sinusoidal core loss density.
+    {"cbSinConverter", "Converter wave form of the flux: sinusoidal, push-pull, flyback (continuous or not), resonant switch"},
+    {"cbSinFreq", "Operating (switching) frequency f [kHz], from the measured loss grid"},
+    {"cbSinFluxDen", "Flux density amplitude B [mT], from the measured loss grid"},
+    {"cbSinTemperature", "Core temperature T [°C], from the measured loss grid"},
+    {"neSinDelta", "Duty cycle δ [-]: the share of the period during which the voltage drives the flux up"},
+    {"neSinCicle", "Extinction cycle x [-] of the discontinuous flyback: the share of the period until the flux is back at 0 (δ < x < 1)"},
+    {"neSinEqFreq", "Result: ratio r [-] of the equivalent sine frequency to the operating frequency"},
+    {"neSinCoreLossConv", "Result: ratio r^(x−1) [-] of the converter's loss density to the loss with a sinusoidal flux"},
+    {"neSinCoreLoss", "Result: core loss density of the converter Pv [kW/m³]"},
+    {"neSinCorePv", "Measured loss density with a sinusoidal flux Pv sine [kW/m³] at f, B and T"},
+    {"rgSinParameter", "Quantity of the x axis of the loss curve: f [kHz], B [mT] or T [°C]"},
+
+    // Impedance.
+    {"edtZFreq", "Frequency f [kHz] at which to read the impedance"},
+    {"edtZ", "Result: impedance |Z| [Ω] of N turns at f, interpolated between measured points"},
+
+    // Material page.
+    {"cbMaterial", "Ferrite material whose characteristics the tab shows"},
+    {"rgParam", "Quantity drawn from the complex permeability"},
+    {"rgParam/0", "µs' [-]: real part of the series permeability (inductance)"},
+    {"rgParam/1", "µs'' [-]: imaginary part of the series permeability (loss)"},
+    {"rgParam/2", "Relative loss factor tan δ/µi [10⁻⁶] = µs''/(µs'·µi)"},
+    {"rgParam/3", "µp' [-]: real part of the parallel permeability, |µ|²/µs'"},
+    {"rgParam/4", "µp'' [-]: imaginary part of the parallel permeability, |µ|²/µs''"},
+    {"rgParam/5", "Impedance per turn² and unit of le/Ae, Z_N [Ω/mm] = 2π·f·µ0·|µ|"},
+    {"rgParam/6", "gp [ps] = 10⁹·µs''/(f·|µ|²)"},
+    {"neHystB", "Flux density B [mT] under the mouse on the loop"},
+    {"neHystH", "Field strength H [A/m] under the mouse on the loop"},
+    {"neuiT", "Temperature T [°C] at which to read µi"},
+    {"neuiui", "Initial permeability µi [-] at T, interpolated between measured points"},
+    {"rbT", "x axis: temperature T [°C]; the list values are the curves' parameters"},
+    {"rbf", "x axis: frequency f [kHz]"},
+    {"rbB", "x axis: flux density amplitude B [mT]"},
+    {"rbPlv", "y axis: loss per volume Pv [kW/m³]"},
+    {"rbPlm", "y axis: loss per mass [mW/g] = Pv/density"},
+    {"rbPerFact", "y axis: performance factor f·B [kHz·mT] at the chosen loss density"},
+    {"lstFreq", "First parameter of the curves, by the x axis: frequency f [kHz], flux density B [mT] or, for the "
+                "performance factor, the loss density [kW/m³]"},
+    {"lstB", "Second parameter of the curves, by the x axis: flux density B [mT] or temperature T [°C]"},
+    {"nePvT", "Temperature T [°C] of the operating point"},
+    {"nePvf", "Frequency f [kHz] of the operating point"},
+    {"nePvB", "Flux density amplitude B [mT] of the operating point"},
+    {"nePvPv", "Result: loss density at the operating point [kW/m³], or the value read under the mouse"},
+    {"cbPvReader", "Show the values under the mouse in the operating-point fields"},
+    {"rgUaXaxis", "x axis of the amplitude permeability: flux density B [mT] or field strength H [A/m]"},
+    {"rgUaXaxis/0", "x axis: peak flux density B [mT]"},
+    {"rgUaXaxis/1", "x axis: peak field strength H [A/m]"},
+    {"neMuaB", "Peak flux density B [mT] (or field strength H [A/m], by the x axis) at which to read µa"},
+    {"neuaua", "Amplitude permeability µa [-] = B/(µ0·H) at the point"},
+    {"neuaH", "Peak field strength H [A/m] (or flux density B [mT]) at the point"},
+    {"neuiFreq", "Frequency f [kHz] at which to read the chosen quantity"},
+    {"neuiRes", "The chosen quantity at f, interpolated between measured points"},
+};
+
+const QHash<QString, QString>& TipsByKey()
+{
+    static const QHash<QString, QString> tips = [] {
+        QHash<QString, QString> h;
+        for (const TFieldTip& t : FieldTipTable)
+            h.insert(QString::fromLatin1(t.key), QString::fromUtf8(t.tip));
+        return h;
+    }();
+    return tips;
+}
+
+void SetTip(QWidget* w, const QString& tip)
+{
+    w->setToolTip(tip);
+    w->setStatusTip(tip);
+}
+} // namespace
+
+QString FieldTip(const QString& key) { return TipsByKey().value(key); }
+
+int ApplyFieldTips(QWidget* root)
+{
+    if (!root)
+        return 0;
+    int count = 0;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty())
+            continue;
+        const QString tip = FieldTip(name);
+        if (tip.isEmpty())
+            continue;
+        SetTip(w, tip);
+        ++count;
+        if (auto* group = qobject_cast<TRadioGroup*>(w)) {
+            for (int i = 0; i < group->Count(); ++i) {
+                const QString item = FieldTip(name + QLatin1Char('/') + QString::number(i));
+                SetTip(group->Button(i), item.isEmpty() ? tip : item);
+                ++count;
+            }
+        }
+    }
+    return count;
+}
