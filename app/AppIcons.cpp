@@ -116,6 +116,17 @@ void DrawGlyph(QPainter& p, TAppIcon icon, const QColor& ink)
         path.lineTo(29, 9);
         p.drawPath(path);
         break;
+    case TAppIcon::aiAdvisor:
+        // Designs over volume and their front.
+        axes();
+        path.moveTo(8, 9);
+        path.cubicTo(12, 20, 18, 23, 27, 24);
+        p.drawPath(path);
+        p.setBrush(Accent);
+        p.setPen(Qt::NoPen);
+        for (const QPointF& dot : {QPointF(15, 13), QPointF(21, 16), QPointF(19, 11), QPointF(25, 19)})
+            p.drawEllipse(dot, 1.8, 1.8);
+        break;
     case TAppIcon::aiImpedance:
         p.setFont(QFont("DejaVu Sans", 17, QFont::Bold));
         p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, "Z");

@@ -4,7 +4,7 @@
 
 enum class TAppIcon {
     aiSpecification, aiHysteresis, aiCurve, aiLoss, aiPeak, aiComplex, aiTable, aiCore, aiTransformer, aiBias,
-    aiHarmonic, aiWire, aiSquareWave, aiImpedance, aiPrint, aiClear, aiCopy, aiSettings, aiExport, aiUpdate,
+    aiHarmonic, aiWire, aiSquareWave, aiImpedance, aiAdvisor, aiPrint, aiClear, aiCopy, aiSettings, aiExport, aiUpdate,
     aiGlobe, aiHelp, aiBook, aiLicence, aiAbout, aiLogo
 };
 

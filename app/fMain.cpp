@@ -64,6 +64,7 @@ const TActionDef ActionTable[] = {
     {"acWireCalc", "Wire calculation", "Core calculation", "", TAppIcon::aiWire},
     {"acCoreLossDensity", "Non-sinusoidal core loss density", "Core calculation", "", TAppIcon::aiSquareWave},
     {"acZ", "Impedance Z", "Core calculation", "", TAppIcon::aiImpedance},
+    {"acChokeAdvisor", "Choke advisor", "Core calculation", "", TAppIcon::aiAdvisor},
     {"acPrintChart", "Print chart", "Chart", "Ctrl+P", TAppIcon::aiPrint},
     {"acClearChart", "Clear chart", "Chart", "", TAppIcon::aiClear},
     {"acCopyChart", "Copy chart into clipboard", "Chart", "", TAppIcon::aiCopy},
@@ -87,7 +88,7 @@ const TActionDef ActionTable[] = {
 
 const char* const MaterialNav[] = {"acMatSpec", "acHysteresis", "acInitPerm", "avPv", "acAmplPerm", "acComplexPerm"};
 const char* const CoreNav[] = {"acCoreDataOverview", "acAlValue", "acuevsT", "acPTrans", "acDCBias",
-                               "acHarmDist", "acWireCalc", "acCoreLossDensity", "acZ"};
+                               "acHarmDist", "acWireCalc", "acCoreLossDensity", "acZ", "acChokeAdvisor"};
 
 constexpr int MainHelpContext = 3;
 } // namespace

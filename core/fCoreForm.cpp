@@ -15,6 +15,7 @@
 #include "core/tsSinPv.h"
 #include "core/tsUeT.h"
 #include "core/tsWireCalc.h"
+#include "core/tsChokeAdvisor.h"
 #include "data/UserCores.h"
 #include "data/uDataModule.h"
 #include "forms/EnterKey.h"
@@ -226,6 +227,7 @@ void TfrmCore::CreatePages()
     AddTab(FWireCalc, tsWireCalc, "tsWireCalc", QStringLiteral("Wire calculation"));
     AddTab(FSinPv, tsNonsinus, "tsNonsinus", QStringLiteral("Non-sinusoidal core loss density"));
     AddTab(FImpedance, tsImpedance, "tsImpedance", QStringLiteral("Impedance Z"));
+    AddTab(FChokeAdvisor, tsChokeAdvisor, "tsChokeAdvisor", QStringLiteral("Choke advisor"));
     BuildTab(ctDataOverview);
 }
 

@@ -55,6 +55,7 @@ class TPtransTab;
 class TDCBiasTab;
 class THarmDistTab;
 class TWireCalcTab;
+class TChokeAdvisorTab;
 class TSinPvTab;
 class TImpedanceTab;
 
@@ -72,7 +73,8 @@ public:
         ctHarmDist = 5,
         ctWireCalc = 6,
         ctNonsinus = 7,
-        ctImpedance = 8
+        ctImpedance = 8,
+        ctChokeAdvisor = 9
     };
     static constexpr const char* CalculateCategory = "Calculate";
     static constexpr const char* CoreDataCategory = "Core's data";
@@ -130,6 +132,7 @@ public:
     QWidget* tsWireCalc = nullptr;
     QWidget* tsNonsinus = nullptr;
     QWidget* tsImpedance = nullptr;
+    QWidget* tsChokeAdvisor = nullptr;
     TDataOverviewTab* DataOverview() const { return FDataOverview; }
     TAlValueTab* AlValue() const { return FAlValue; }
     TUeTTab* UeT() const { return FUeT; }
@@ -139,6 +142,7 @@ public:
     TWireCalcTab* WireCalc() const { return FWireCalc; }
     TSinPvTab* SinPv() const { return FSinPv; }
     TImpedanceTab* Impedance() const { return FImpedance; }
+    TChokeAdvisorTab* ChokeAdvisor() const { return FChokeAdvisor; }
     // The tab of pgMain's page index; nullptr for an index that is no tab.
     TCoreTab* Tab(int index) const;
 
@@ -253,5 +257,6 @@ private:
     TWireCalcTab* FWireCalc = nullptr;
     TSinPvTab* FSinPv = nullptr;
     TImpedanceTab* FImpedance = nullptr;
+    TChokeAdvisorTab* FChokeAdvisor = nullptr;
     bool FListsOpen = false;
 };

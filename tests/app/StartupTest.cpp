@@ -201,6 +201,7 @@ TEST_F(MainWindowTest, EveryNavigationActionShowsItsPageAndTab)
         {"acAmplPerm", 0, 4},         {"acComplexPerm", 0, 5}, {"acCoreDataOverview", 1, 0},
         {"acAlValue", 1, 1},          {"acuevsT", 1, 2},      {"acPTrans", 1, 3},     {"acDCBias", 1, 4},
         {"acHarmDist", 1, 5},         {"acWireCalc", 1, 6},   {"acCoreLossDensity", 1, 7}, {"acZ", 1, 8},
+        {"acChokeAdvisor", 1, 9},
     };
     for (const TNav& n : table) {
         SCOPED_TRACE(n.action);

@@ -69,15 +69,15 @@ TEST_F(CoreFormCreation, StartsOnTheOverviewWithTheFirstCoreAndMaterialAndNoMess
     EXPECT_EQ(FForm->DataOverview()->fdqryUserData->RecordCount(), 1);
 }
 
-TEST_F(CoreFormCreation, HasNineCaptionedTabs)
+TEST_F(CoreFormCreation, HasTenCaptionedTabs)
 {
     const QStringList captions = {"Input data used for calculations", "Al value", "µe vs. T", "Ptrans", "DC-BIAS",
                                   "Harm. distortion", "Wire calculation", "Non-sinusoidal core loss density",
-                                  "Impedance Z"};
-    const QStringList names = {"tsDataOverview", "tsAlValue",  "tsUeT",      "tsPTrans",   "tsBias",
-                               "tsHarmDist",     "tsWireCalc", "tsNonsinus", "tsImpedance"};
-    ASSERT_EQ(FForm->pgMain->count(), 9);
-    for (int i = 0; i < 9; ++i) {
+                                  "Impedance Z", "Choke advisor"};
+    const QStringList names = {"tsDataOverview", "tsAlValue",  "tsUeT",      "tsPTrans",    "tsBias",
+                               "tsHarmDist",     "tsWireCalc", "tsNonsinus", "tsImpedance", "tsChokeAdvisor"};
+    ASSERT_EQ(FForm->pgMain->count(), 10);
+    for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(FForm->pgMain->tabText(i), captions[i]);
         EXPECT_EQ(FForm->pgMain->widget(i)->objectName(), names[i]);
     }

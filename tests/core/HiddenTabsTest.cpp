@@ -45,7 +45,7 @@ TEST_F(HiddenTabs, OnlyTheFirstTabIsBuiltAtFirst)
 {
     TfrmCore* form = NewForm(true);
     EXPECT_FALSE(form->AllTabsBuilt());
-    EXPECT_EQ(form->pgMain->count(), 9);
+    EXPECT_EQ(form->pgMain->count(), 10);
     EXPECT_NE(form->findChild<QLineEdit*>("dbedtCoreAe"), nullptr);
     EXPECT_EQ(form->findChild<TCvnChart*>("UeTChart"), nullptr);
     EXPECT_EQ(form->findChild<TQelNumEdit*>("nePRth"), nullptr);

@@ -1,0 +1,65 @@
+#pragma once
+// The choke advisor's designs as a table: the feasible designs first (ranked by total loss, or by the column the
+// user sorts), the refused ones below with their reason. Sorting by any column keeps the feasible designs above
+// the refused ones. The table also gives itself as a data table for the exports and the print-out.
+#include "design/ChokeAdvisor.h"
+#include "export/DataTable.h"
+#include <QAbstractTableModel>
+#include <memory>
+#include <vector>
+
+class TChokeAdviceModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum TColumn {
+        colRank,
+        colCore,
+        colMaterial,
+        colResult,
+        colVolume,
+        colTotal,
+        colCoreLoss,
+        colCopperLoss,
+        colTemperature,
+        colRise,
+        colMargin,
+        colTurns,
+        colGap,
+        colAl,
+        colWire,
+        colLayers,
+        colFill,
+        colDeltaB,
+        colPeakB,
+        ColumnCount
+    };
+    // The numbers of a cell for sorting and export (Qt::DisplayRole gives the rounded text).
+    static constexpr int NumberRole = Qt::UserRole + 1;
+
+    explicit TChokeAdviceModel(QObject* parent = nullptr);
+
+    // A new advice on its catalogue; rows in the advice's order (ranked by loss).
+    void SetAdvice(std::shared_ptr<const TChokeCatalogue> catalogue, TChokeAdvice advice);
+    void Clear();
+    const TChokeAdvice& Advice() const { return FAdvice; }
+    const TChokeCatalogue* Catalogue() const { return FCatalogue.get(); }
+    // The design shown in a row; nullptr outside the rows.
+    const TChokeDesign* DesignAt(int row) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // The rows as shown, for the data exports: numbers as numbers, empty where the design did not get that far.
+    TDataTable DataTable() const;
+
+private:
+    QVariant Number(const TChokeDesign& d, int column) const;
+    QString Text(const TChokeDesign& d, int column) const;
+    std::shared_ptr<const TChokeCatalogue> FCatalogue;
+    TChokeAdvice FAdvice;
+    std::vector<int> FOrder; // row → index into FAdvice.designs
+};

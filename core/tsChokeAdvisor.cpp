@@ -1,0 +1,423 @@
+// Tab "Choke advisor": requirements on the left, the ranked designs and the loss-over-volume chart on the right.
+#include "core/tsChokeAdvisor.h"
+#include "compute/CvnError.h"
+#include "controls/CvnChart.h"
+#include "controls/QelCheckBox.h"
+#include "controls/QelNumEdit.h"
+#include "core/ChokeAdviceModel.h"
+#include "core/fCoreForm.h"
+#include "core/tsDCBias.h"
+#include "core/tsWireCalc.h"
+#include "data/CatalogueLists.h"
+#include "data/ChokeCatalogue.h"
+#include "data/uDataModule.h"
+#include "forms/FieldRows.h"
+#include "forms/FormUtils.h"
+#include "forms/MessageDialogs.h"
+#include "forms/RadioGroup.h"
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <cmath>
+#include <qcustomplot.h>
+
+namespace {
+
+// A run longer than this shows its progress bar.
+constexpr int ProgressDelayMs = 500;
+
+TQelNumEdit* NewAdvisorEdit(QWidget* parent, const char* name, double value, const QString& hint)
+{
+    return NewNumEdit(parent, name, value, false, TNumEditLook().Decimals(-1).Width(90, 120).Hint(hint));
+}
+
+} // namespace
+
+// One run: its inputs, its progress (read by the GUI thread) and its outcome (written by the worker before
+// `finished` is set).
+struct TChokeAdvisorTab::TRun {
+    TChokeSpec spec;
+    QString cataloguePath;
+    TChokeProgress progress;
+    std::atomic<bool> finished{false};
+    std::shared_ptr<const TChokeCatalogue> catalogue;
+    TChokeAdvice advice;
+    QString error;
+};
+
+TChokeAdvisorTab::TChokeAdvisorTab(TfrmCore& form, QWidget* page) : TCoreTab(form, page) {}
+
+TChokeAdvisorTab::~TChokeAdvisorTab()
+{
+    if (FRun)
+        FRun->progress.cancel = true;
+    if (FWorker.joinable())
+        FWorker.join();
+}
+
+void TChokeAdvisorTab::Build()
+{
+    QWidget* page = Page();
+    auto* columns = NewTabColumns(page);
+
+    auto* left = AddColumn(columns, 8);
+    auto* gbInput = new QGroupBox(QStringLiteral("Requirements"), page);
+    gbInput->setObjectName(QStringLiteral("gbAdvInput"));
+    auto* grid = new QGridLayout(gbInput);
+    neAdvL = NewAdvisorEdit(gbInput, "neAdvL", 1, QStringLiteral("Required inductance L [mH] at zero current"));
+    neAdvIdc = NewAdvisorEdit(gbInput, "neAdvIdc", 1, QStringLiteral("DC current Idc [A]"));
+    neAdvRipple = NewAdvisorEdit(gbInput, "neAdvRipple", 0.2,
+                                 QStringLiteral("Ripple current ΔI [A], peak to peak, triangular"));
+    neAdvF = NewAdvisorEdit(gbInput, "neAdvF", 100, QStringLiteral("Switching frequency f [kHz] of the ripple"));
+    neAdvTamb = NewAdvisorEdit(gbInput, "neAdvTamb", 40, QStringLiteral("Ambient temperature Tamb [°C]"));
+    neAdvDT = NewAdvisorEdit(gbInput, "neAdvDT", 50, QStringLiteral("Permitted temperature rise ΔTmax [K]"));
+    neAdvDmurev = NewAdvisorEdit(gbInput, "neAdvDmurev", 10,
+                                 QStringLiteral("Permitted drop dµrev [%] of the reversible permeability at Idc"));
+    AddFieldRow(grid, 0, QStringLiteral("L [mH]"), neAdvL, true);
+    AddFieldRow(grid, 1, QStringLiteral("Idc [A]"), neAdvIdc, true);
+    AddFieldRow(grid, 2, QStringLiteral("ΔI [A]"), neAdvRipple, true);
+    AddFieldRow(grid, 3, QStringLiteral("f [kHz]"), neAdvF, true);
+    AddFieldRow(grid, 4, QStringLiteral("Tamb [°C]"), neAdvTamb, true);
+    AddFieldRow(grid, 5, QStringLiteral("ΔTmax [K]"), neAdvDT, true);
+    AddFieldRow(grid, 6, QStringLiteral("dµrev [%]"), neAdvDmurev, true);
+    left->addWidget(gbInput);
+
+    auto* gbOptions = new QGroupBox(QStringLiteral("Options"), page);
+    gbOptions->setObjectName(QStringLiteral("gbAdvOptions"));
+    auto* options = new QGridLayout(gbOptions);
+    neAdvVmax = NewAdvisorEdit(gbOptions, "neAdvVmax", 0,
+                               QStringLiteral("Largest effective core volume Ve [cm³]; 0: any size"));
+    neAdvLayers = NewAdvisorEdit(gbOptions, "neAdvLayers", 0,
+                                 QStringLiteral("Winding layers; 0: the number of least copper loss"));
+    edtAdvShapes = new QLineEdit(gbOptions);
+    edtAdvShapes->setObjectName(QStringLiteral("edtAdvShapes"));
+    edtAdvShapes->setPlaceholderText(QStringLiteral("all shapes"));
+    edtAdvShapes->setToolTip(QStringLiteral("Core shapes to include, separated by commas, e.g. \"ETD, PQ, RM\"; "
+                                            "empty: all"));
+    AddFieldRow(options, 0, QStringLiteral("Ve max [cm³]"), neAdvVmax, false);
+    AddFieldRow(options, 1, QStringLiteral("Layers"), neAdvLayers, false);
+    AddFieldRow(options, 2, QStringLiteral("Shapes"), edtAdvShapes, false);
+    lstAdvMaterials = new QListWidget(gbOptions);
+    lstAdvMaterials->setObjectName(QStringLiteral("lstAdvMaterials"));
+    lstAdvMaterials->setToolTip(QStringLiteral("Materials to include: those with amplitude permeability and loss "
+                                               "data; uncheck to leave one out"));
+    lstAdvMaterials->setMaximumHeight(130);
+    options->addWidget(new QLabel(QStringLiteral("Materials"), gbOptions), 3, 0, Qt::AlignTop);
+    options->addWidget(lstAdvMaterials, 3, 1);
+    left->addWidget(gbOptions);
+
+    // Not of the calculating category, which the page disables for a chosen core without dimensions: the
+    // advisor does not use the chosen core.
+    acAdvise = NewAction("acAdvise", QStringLiteral("Advise"), QStringLiteral("Advise"),
+                         QStringLiteral("Design every core and material of the catalogue and rank them"));
+    connect(acAdvise, &QAction::triggered, this, &TChokeAdvisorTab::acAdviseExecute);
+    btnAdvise = NewActionButton(acAdvise, page, "btnAdvise");
+    SetTabDefaultAction(page, acAdvise, btnAdvise);
+    left->addWidget(btnAdvise);
+    pbAdvise = new QProgressBar(page);
+    pbAdvise->setObjectName(QStringLiteral("pbAdvise"));
+    pbAdvise->setVisible(false);
+    left->addWidget(pbAdvise);
+    btnAdvCancel = new QPushButton(QStringLiteral("Cancel"), page);
+    btnAdvCancel->setObjectName(QStringLiteral("btnAdvCancel"));
+    btnAdvCancel->setVisible(false);
+    connect(btnAdvCancel, &QPushButton::clicked, this, &TChokeAdvisorTab::Cancel);
+    left->addWidget(btnAdvCancel);
+    left->addStretch(1);
+
+    auto* right = new QSplitter(Qt::Vertical, page);
+    right->setObjectName(QStringLiteral("splAdvice"));
+    auto* tablePane = new QWidget(right);
+    auto* tableLayout = new QVBoxLayout(tablePane);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    lblAdvSummary = new QLabel(tablePane);
+    lblAdvSummary->setObjectName(QStringLiteral("lblAdvSummary"));
+    lblAdvSummary->setText(QStringLiteral("Enter the requirements and press Advise."));
+    tableLayout->addWidget(lblAdvSummary);
+    AdviceModel = new TChokeAdviceModel(this);
+    tvAdvice = new QTableView(tablePane);
+    tvAdvice->setObjectName(QStringLiteral("tvAdvice"));
+    tvAdvice->setModel(AdviceModel);
+    tvAdvice->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tvAdvice->setSelectionMode(QAbstractItemView::SingleSelection);
+    tvAdvice->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvAdvice->verticalHeader()->setVisible(false);
+    tvAdvice->horizontalHeader()->setSortIndicator(TChokeAdviceModel::colRank, Qt::AscendingOrder);
+    tvAdvice->setSortingEnabled(true);
+    tvAdvice->setToolTip(QStringLiteral("Double click a design to open it in the DC-bias and wire tabs"));
+    tableLayout->addWidget(tvAdvice, 1);
+    connect(tvAdvice, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { OpenDesign(index.row()); });
+
+    AdvisorChart = new TCvnChart(right);
+    AdvisorChart->setObjectName(QStringLiteral("AdvisorChart"));
+    AdvisorChart->SetTitle(QStringLiteral("Total loss over core volume"));
+    AdvisorChart->SetAxisTitle(TChartAxis::caBottom, QStringLiteral("Ve [cm³]"));
+    AdvisorChart->SetAxisTitle(TChartAxis::caLeft, QStringLiteral("Ptotal [W]"));
+    AdvisorChart->SetLogarithmic(TChartAxis::caBottom, true);
+    AdvisorChart->SetLegendVisible(true);
+    AdvisorChart->setMinimumSize(420, 240);
+    AdvisorChart->SetExportTable([this] { return AdviceTable(); });
+    right->addWidget(tablePane);
+    right->addWidget(AdvisorChart);
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 2);
+    columns->addWidget(right, 1);
+
+    FProgressTimer = new QTimer(this);
+    FProgressTimer->setInterval(100);
+    connect(FProgressTimer, &QTimer::timeout, this, &TChokeAdvisorTab::PollProgress);
+}
+
+void TChokeAdvisorTab::Init()
+{
+    // The materials the advisor can design with: valid, with amplitude permeability and loss data.
+    lstAdvMaterials->clear();
+    TDm* dm = Dm();
+    if (!dm)
+        return;
+    const TDm::TMaterialRows materials = dm->Materials();
+    if (!materials)
+        return;
+    for (const TMaterialData& m : *materials) {
+        if (!MaterialAdmitted(TMaterialListKind::mlWithAmplitudePermeability, m) ||
+            !MaterialAdmitted(TMaterialListKind::mlWithLossData, m))
+            continue;
+        auto* item = new QListWidgetItem(m.name, lstAdvMaterials);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+}
+
+TChokeSpec TChokeAdvisorTab::Spec() const
+{
+    TChokeSpec spec;
+    spec.l = neAdvL->Value();
+    spec.idc = neAdvIdc->Value();
+    spec.ripple = neAdvRipple->Value();
+    spec.f = neAdvF->Value();
+    spec.tAmbient = neAdvTamb->Value();
+    spec.dTMax = neAdvDT->Value();
+    spec.dmurev = neAdvDmurev->Value();
+    spec.maxVolume = neAdvVmax->Value() * 1000.0; // cm³ → mm³
+    const double layers = neAdvLayers->Value();
+    if (!(spec.l > 0))
+        throw ECvnError(QStringLiteral("The required inductance L must be above 0 mH."));
+    if (!(spec.f > 0))
+        throw ECvnError(QStringLiteral("The switching frequency f must be above 0 kHz."));
+    if (spec.idc < 0 || spec.ripple < 0)
+        throw ECvnError(QStringLiteral("The currents Idc and ΔI must not be negative."));
+    if (!(spec.dTMax > 0))
+        throw ECvnError(QStringLiteral("The permitted temperature rise ΔTmax must be above 0 K."));
+    if (!(spec.dmurev > 0 && spec.dmurev < 100))
+        throw ECvnError(QStringLiteral("The permitted drop dµrev must lie between 0 and 100 %."));
+    if (layers < 0 || layers != std::floor(layers) || layers > 100)
+        throw ECvnError(QStringLiteral("The layers must be a whole number from 0 (chosen) to 100."));
+    if (spec.maxVolume < 0)
+        throw ECvnError(QStringLiteral("The largest core volume must not be negative (0: any size)."));
+    spec.layers = int(layers);
+    for (const QString& shape : edtAdvShapes->text().split(u',', Qt::SkipEmptyParts))
+        if (!shape.trimmed().isEmpty())
+            spec.shapes << shape.trimmed();
+    bool allChecked = true;
+    for (int i = 0; i < lstAdvMaterials->count(); ++i) {
+        QListWidgetItem* item = lstAdvMaterials->item(i);
+        if (item->checkState() == Qt::Checked)
+            spec.materials << item->text();
+        else
+            allChecked = false;
+    }
+    if (spec.materials.isEmpty())
+        throw ECvnError(QStringLiteral("Check at least one material."));
+    if (allChecked)
+        spec.materials.clear(); // every material with the data, also one added since the list was filled
+    return spec;
+}
+
+void TChokeAdvisorTab::acAdviseExecute()
+{
+    if (Running())
+        return;
+    TDm* dm = Dm();
+    if (!dm)
+        throw ECvnError(QStringLiteral("No material data available!"));
+    auto run = std::make_shared<TRun>();
+    run->spec = Spec();
+    run->cataloguePath = dm->DbDestination();
+    FRun = run;
+    acAdvise->setEnabled(false);
+    btnAdvCancel->setVisible(true);
+    btnAdvCancel->setEnabled(true);
+    pbAdvise->setRange(0, 0);
+    lblAdvSummary->setText(QStringLiteral("Designing …"));
+    FClock.start();
+    FProgressTimer->start();
+    // The worker reads the catalogue on its own read-only connection, so the page's lists stay usable.
+    FWorker = std::thread([run, self = QPointer<TChokeAdvisorTab>(this)] {
+        try {
+            TDm reader{TDm::TReadOnlyCatalogue{run->cataloguePath}};
+            auto catalogue = std::make_shared<TChokeCatalogue>(ReadChokeCatalogue(reader));
+            if (!run->progress.cancel)
+                run->advice = AdviseChokes(*catalogue, run->spec, &run->progress);
+            run->catalogue = std::move(catalogue);
+        } catch (const std::exception& e) {
+            run->error = QString::fromUtf8(e.what());
+        }
+        run->finished = true;
+        if (self)
+            QMetaObject::invokeMethod(self.data(), [self] { if (self) self->Finish(); }, Qt::QueuedConnection);
+    });
+}
+
+void TChokeAdvisorTab::Cancel()
+{
+    if (FRun)
+        FRun->progress.cancel = true;
+    btnAdvCancel->setEnabled(false);
+}
+
+void TChokeAdvisorTab::WaitForAdvice()
+{
+    if (FWorker.joinable())
+        FWorker.join();
+    Finish();
+}
+
+void TChokeAdvisorTab::PollProgress()
+{
+    if (!FRun)
+        return;
+    if (FClock.elapsed() >= ProgressDelayMs && !pbAdvise->isVisible())
+        pbAdvise->setVisible(true);
+    const long long total = FRun->progress.total;
+    if (total > 0) {
+        pbAdvise->setRange(0, 1000);
+        pbAdvise->setValue(int(1000.0 * double(FRun->progress.done) / double(total)));
+    }
+}
+
+void TChokeAdvisorTab::Finish()
+{
+    if (!FRun || !FRun->finished)
+        return;
+    if (FWorker.joinable())
+        FWorker.join();
+    const std::shared_ptr<TRun> run = std::move(FRun);
+    FProgressTimer->stop();
+    pbAdvise->setVisible(false);
+    btnAdvCancel->setVisible(false);
+    acAdvise->setEnabled(true);
+    if (!run->error.isEmpty()) {
+        lblAdvSummary->setText(QString());
+        ShowMessageDialog(Owner(), run->error, QStringLiteral("Error"), MB_ICONERROR);
+        return;
+    }
+    if (run->advice.cancelled) {
+        lblAdvSummary->setText(QStringLiteral("Cancelled; the table shows the last complete advice."));
+        return;
+    }
+    AdviceModel->SetAdvice(run->catalogue, std::move(run->advice));
+    tvAdvice->horizontalHeader()->setSortIndicator(TChokeAdviceModel::colRank, Qt::AscendingOrder);
+    ShowAdvice();
+}
+
+void TChokeAdvisorTab::ShowAdvice()
+{
+    const TChokeAdvice& advice = AdviceModel->Advice();
+    const long long all = advice.feasibleCount + advice.refusedCount;
+    QString summary;
+    if (advice.feasibleCount == 0)
+        summary = QStringLiteral("No design of the %1 meets the requirements; the reasons are listed.").arg(all);
+    else
+        summary = QStringLiteral("%1 of %2 designs are feasible, ranked by total loss").arg(advice.feasibleCount).arg(all);
+    if (size_t(advice.feasibleCount) > advice.feasibleListed)
+        summary += QStringLiteral(" (the best %1 listed)").arg(advice.feasibleListed);
+    summary += QStringLiteral(". Double click a design to open it.");
+    lblAdvSummary->setText(summary);
+    tvAdvice->resizeColumnsToContents();
+    DrawChart();
+    emit AdviceShown();
+}
+
+void TChokeAdvisorTab::DrawChart()
+{
+    AdvisorChart->ClearSeries();
+    const TChokeAdvice& advice = AdviceModel->Advice();
+    if (advice.feasibleListed == 0)
+        return;
+    QCPAbstractPlottable* designs = AdvisorChart->AddLineSeries(CSeriesKindLoop, QStringLiteral("Feasible designs"), 0);
+    for (size_t i = 0; i < advice.feasibleListed; ++i)
+        AdvisorChart->AddXY(designs, advice.designs[i].volume / 1000.0, advice.designs[i].pTotal);
+    if (auto* curve = qobject_cast<QCPCurve*>(designs)) {
+        curve->setLineStyle(QCPCurve::lsNone);
+        curve->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, 5));
+    } else if (auto* graph = qobject_cast<QCPGraph*>(designs)) {
+        graph->setLineStyle(QCPGraph::lsNone);
+        graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, 5));
+    }
+    QCPAbstractPlottable* front = AdvisorChart->AddLineSeries(CSeriesKindLinePoints, QStringLiteral("Pareto front"), 1);
+    for (const TChokeDesign& d : advice.pareto)
+        AdvisorChart->AddXY(front, d.volume / 1000.0, d.pTotal);
+    AdvisorChart->replot();
+}
+
+TDataTable TChokeAdvisorTab::AdviceTable() const { return AdviceModel->DataTable(); }
+
+void TChokeAdvisorTab::OpenDesign(int row)
+{
+    const TChokeDesign* design = AdviceModel->DesignAt(row);
+    const TChokeCatalogue* catalogue = AdviceModel->Catalogue();
+    if (!design || !catalogue || !design->HasBiasDesign())
+        return;
+    const TCoreData& core = catalogue->cores[size_t(design->core)];
+    const TMaterialData& material = catalogue->materials[size_t(design->material)].data;
+    const TChokeSpec spec = Spec();
+
+    TfrmCore& form = Form();
+    form.BuildHiddenTabs();
+    // The DC-bias tab filters the strip for itself; then the core as listed (a variant row through its boxes),
+    // the material and the temperature of the design's data.
+    form.pgMain->setCurrentIndex(TfrmCore::ctDCBias);
+    form.pgMainChange();
+    qint64 headId = core.id;
+    if (core.valid != 1 && core.valid != 5)
+        for (const TCoreData& c : *Dm()->Cores())
+            if (c.name == core.name && (c.valid == 1 || c.valid == 5)) {
+                headId = c.id;
+                break;
+            }
+    form.ChooseCore(headId);
+    if (form.cbLowProfile->isEnabled() || form.cbWithHole->isEnabled()) {
+        form.cbLowProfile->SetChecked(core.lowProfile == 1);
+        form.cbWithHole->SetChecked(core.withHole == 1);
+        form.cbLowProfileClick();
+    }
+    form.ChooseMaterial(material.id);
+    for (int i = 0; i < form.rgTemperature->Count(); ++i)
+        if (form.rgTemperature->ItemValue(i).toDouble() == design->designTemperature &&
+            form.rgTemperature->ItemIndex() != i) {
+            form.rgTemperature->SetItemIndex(i);
+            form.rgTemperatureClick();
+        }
+
+    TWireCalcTab* wire = form.WireCalc();
+    wire->neLayer->SetValue(design->layers > 0 ? design->layers : 1);
+    wire->neNTotal->SetValue(design->turns);
+    wire->neWireFreq->SetValue(spec.f);
+
+    TDCBiasTab* bias = form.DCBias();
+    bias->neBiasL->SetValue(spec.l);
+    bias->neBiasIdc->SetValue(spec.idc);
+    bias->neBiasDmurev->SetValue(spec.dmurev);
+    bias->CalculateDCBias(true);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Tab "Choke advisor" of the core page: for a DC-bias choke's requirements, every core and material of the
+// catalogue designed and ranked by total loss (design/ChokeAdvisor.h), as a sortable table and a chart of total
+// loss over core volume with the Pareto front. The run goes off the GUI thread on its own read-only connection;
+// a double click opens a design in the DC-bias and wire tabs.
+#include "core/CoreTab.h"
+#include "design/ChokeAdvisor.h"
+#include <QElapsedTimer>
+#include <QString>
+#include <memory>
+#include <thread>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QTimer;
+class TChokeAdviceModel;
+class TCvnChart;
+class TQelNumEdit;
+struct TDataTable;
+
+class TChokeAdvisorTab : public TCoreTab
+{
+    Q_OBJECT
+public:
+    TChokeAdvisorTab(TfrmCore& form, QWidget* page);
+    ~TChokeAdvisorTab() override;
+    void Build() override;
+    void Init() override;
+    int HelpTopic() const override { return 19; }
+    TStripSetup Strip() const override
+    {
+        TStripSetup strip;
+        strip.coreSelector = false;
+        strip.materialSelector = false;
+        strip.cores.reset();
+        strip.materials.reset();
+        return strip;
+    }
+    TCvnChart* ActiveChart() const override { return AdvisorChart; }
+
+    TQelNumEdit* neAdvL = nullptr;
+    TQelNumEdit* neAdvIdc = nullptr;
+    TQelNumEdit* neAdvRipple = nullptr;
+    TQelNumEdit* neAdvF = nullptr;
+    TQelNumEdit* neAdvTamb = nullptr;
+    TQelNumEdit* neAdvDT = nullptr;
+    TQelNumEdit* neAdvDmurev = nullptr;
+    TQelNumEdit* neAdvVmax = nullptr;
+    TQelNumEdit* neAdvLayers = nullptr;
+    QLineEdit* edtAdvShapes = nullptr;
+    QListWidget* lstAdvMaterials = nullptr;
+    QAction* acAdvise = nullptr;
+    QPushButton* btnAdvise = nullptr;
+    QPushButton* btnAdvCancel = nullptr;
+    QProgressBar* pbAdvise = nullptr;
+    QLabel* lblAdvSummary = nullptr;
+    QTableView* tvAdvice = nullptr;
+    TChokeAdviceModel* AdviceModel = nullptr;
+    TCvnChart* AdvisorChart = nullptr;
+
+    // The requirements as the fields give them; a refused input raises ECvnError with the message.
+    TChokeSpec Spec() const;
+    // Starts a run (nothing while one runs).
+    void acAdviseExecute();
+    void Cancel();
+    bool Running() const { return FWorker.joinable(); }
+    // Waits for a run to finish and shows it (for tests and the page's closing).
+    void WaitForAdvice();
+    // Opens the design of a table row in the DC-bias and wire tabs.
+    void OpenDesign(int row);
+    // The table as the exports write it.
+    TDataTable AdviceTable() const;
+
+signals:
+    void AdviceShown();
+
+private:
+    struct TRun;
+    void Finish();
+    void ShowAdvice();
+    void PollProgress();
+    void DrawChart();
+    std::thread FWorker;
+    std::shared_ptr<TRun> FRun;
+    QTimer* FProgressTimer = nullptr;
+    QElapsedTimer FClock;
+};

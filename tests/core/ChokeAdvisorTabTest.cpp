@@ -1,0 +1,183 @@
+// The "Choke advisor" tab through the real core page on the design fixture catalogue, with loss data for BA1:
+// the run off the GUI thread, the ranked table and its sorting, refusals in the table, the export of the table,
+// a refused input, and a double click that opens the design in the DC-bias and wire tabs.
+#include "DCBiasFixture.h"
+#include "compute/CvnError.h"
+#include "controls/CvnChart.h"
+#include "controls/QelNumEdit.h"
+#include "core/ChokeAdviceModel.h"
+#include "core/fCoreForm.h"
+#include "core/tsChokeAdvisor.h"
+#include "core/tsDCBias.h"
+#include "core/tsWireCalc.h"
+#include "design/DCBiasDesign.h"
+#include "export/DataFileWriters.h"
+#include "forms/RadioGroup.h"
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <cmath>
+
+namespace {
+
+// BA1's loss: 100 kW/m³ at 100 kHz and 100 mT, f^1.3 · B^2.6, the same at 25 and 100 °C.
+QString LossRows()
+{
+    QString rows = QStringLiteral("PVT_MAT_ID,PVT_F,PVT_B,PVT_T,PVT_PV\n");
+    for (int t : {25, 100})
+        for (int f : {50, 100, 200})
+            for (int b : {25, 50, 100, 200})
+                rows += QStringLiteral("1,%1,%2,%3,%4\n")
+                            .arg(f)
+                            .arg(b)
+                            .arg(t)
+                            .arg(100.0 * std::pow(f / 100.0, 1.3) * std::pow(b / 100.0, 2.6), 0, 'g', 12);
+    return rows;
+}
+
+} // namespace
+
+class ChokeAdvisorTab : public TDesignTabFixture
+{
+protected:
+    QMap<QString, QString> Tables() const override
+    {
+        QMap<QString, QString> t = DesignTabTables();
+        t["PV_T"] = LossRows();
+        return t;
+    }
+    void SetUp() override
+    {
+        TDesignTabFixture::SetUp();
+        SelectTab(TfrmCore::ctChokeAdvisor);
+        FMessages.Clear();
+    }
+    TChokeAdvisorTab* Tab() const { return FForm->ChokeAdvisor(); }
+    QString Cell(int row, int column) const
+    {
+        return Tab()->AdviceModel->index(row, column).data().toString();
+    }
+    void Advise()
+    {
+        Tab()->neAdvL->SetValue(0.2);
+        Tab()->neAdvIdc->SetValue(1);
+        Tab()->neAdvRipple->SetValue(0.5);
+        Tab()->neAdvF->SetValue(100);
+        Tab()->acAdvise->trigger();
+        Tab()->WaitForAdvice();
+    }
+};
+
+TEST_F(ChokeAdvisorTab, OffersTheMaterialsWithAmplitudePermeabilityAndLossData)
+{
+    ASSERT_EQ(Tab()->lstAdvMaterials->count(), 1);
+    EXPECT_EQ(Tab()->lstAdvMaterials->item(0)->text(), QStringLiteral("BA1"));
+    EXPECT_FALSE(FForm->dblkcbbCore->isVisible()) << "the advisor works on the whole catalogue";
+    EXPECT_EQ(FForm->ActiveChart(), Tab()->AdvisorChart);
+}
+
+TEST_F(ChokeAdvisorTab, RanksTheFeasibleDesignsAndListsTheRefusedOnesWithTheirReason)
+{
+    Advise();
+    ASSERT_FALSE(Tab()->Running());
+    const TChokeAdviceModel* model = Tab()->AdviceModel;
+    ASSERT_EQ(model->rowCount(), 5) << "every core of the catalogue with BA1";
+    // E 30/15/7 is the only core with Rth, coil former and loss data: the one feasible design, ranked first.
+    EXPECT_EQ(Cell(0, TChokeAdviceModel::colCore), QStringLiteral("E 30/15/7"));
+    EXPECT_EQ(Cell(0, TChokeAdviceModel::colResult), QStringLiteral("Feasible"));
+    EXPECT_EQ(Cell(0, TChokeAdviceModel::colRank), QStringLiteral("1"));
+    QMap<QString, QString> reasons;
+    for (int row = 1; row < model->rowCount(); ++row)
+        reasons[Cell(row, TChokeAdviceModel::colCore)] = Cell(row, TChokeAdviceModel::colResult);
+    EXPECT_EQ(reasons["W 10"], ChokeRefusalText(TChokeRefusal::NoThermalResistance));
+    EXPECT_EQ(reasons["N 5"], ChokeRefusalText(TChokeRefusal::NoThermalResistance));
+    EXPECT_EQ(reasons["T 20"], ChokeRefusalText(TChokeRefusal::NoBobbin));
+    EXPECT_EQ(reasons["Z noAe"], ChokeRefusalText(TChokeRefusal::CoreData));
+    EXPECT_TRUE(Tab()->lblAdvSummary->text().startsWith(QStringLiteral("1 of 5 designs are feasible")))
+        << Tab()->lblAdvSummary->text().toStdString();
+
+    // The design's turns are the DC-bias tab's, at 100 °C (the measured temperature nearest 40 + 50 °C).
+    TDCBiasInputs in;
+    in.l = 0.2;
+    in.idc = 1;
+    in.dmurev = 10;
+    in.ae = 100;
+    in.le = 50;
+    in.mui = 2000;
+    in.bs = 300;
+    in.mua0 = 2600;
+    const TDCBiasDesign design = DesignDCBias(in);
+    ASSERT_TRUE(design.valid);
+    EXPECT_EQ(Cell(0, TChokeAdviceModel::colTurns).toInt(), int(std::lround(design.n)));
+
+    // The chart: the feasible design over its volume (5 cm³) and the Pareto front through it.
+    ASSERT_EQ(Tab()->AdvisorChart->SeriesCount(), 2);
+    const QVector<QPointF> points = Tab()->AdvisorChart->SeriesPoints(0);
+    ASSERT_EQ(points.size(), 1);
+    EXPECT_DOUBLE_EQ(points[0].x(), 5.0);
+    EXPECT_NEAR(points[0].y(), model->Advice().designs[0].pTotal, 1e-12);
+}
+
+TEST_F(ChokeAdvisorTab, SortingKeepsFeasibleDesignsOnTop)
+{
+    Advise();
+    Tab()->tvAdvice->sortByColumn(TChokeAdviceModel::colCore, Qt::DescendingOrder);
+    EXPECT_EQ(Cell(0, TChokeAdviceModel::colResult), QStringLiteral("Feasible"));
+    // The refused ones by core name, descending.
+    QStringList names;
+    for (int row = 1; row < Tab()->AdviceModel->rowCount(); ++row)
+        names << Cell(row, TChokeAdviceModel::colCore);
+    EXPECT_EQ(names, (QStringList{"Z noAe", "W 10", "T 20", "N 5"}));
+}
+
+TEST_F(ChokeAdvisorTab, ExportsTheTableNotTheChartsSeries)
+{
+    Advise();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("advice.txt");
+    // The chart commands export a chart's table when it has one.
+    ASSERT_TRUE(Tab()->AdvisorChart->ExportTable());
+    ASSERT_TRUE(ExportDataTable(TExportFormat::efText, path, Tab()->AdvisorChart->ExportTable()()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6) << "header and five designs";
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Rank\tCore\tMaterial\tResult\tVe [cm³]\tPtotal [W]")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1\tE 30/15/7\tBA1\tFeasible\t5\t")));
+}
+
+TEST_F(ChokeAdvisorTab, RefusesAnInductanceOfZero)
+{
+    Tab()->neAdvL->SetValue(0);
+    try {
+        Tab()->acAdviseExecute();
+        ADD_FAILURE() << "no error raised";
+    } catch (const ECvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("The required inductance L must be above 0 mH."));
+    }
+    EXPECT_FALSE(Tab()->Running());
+    EXPECT_TRUE(Tab()->acAdvise->isEnabled());
+}
+
+TEST_F(ChokeAdvisorTab, DoubleClickOpensTheDesignInTheDCBiasAndWireTabs)
+{
+    Advise();
+    const TChokeDesign design = Tab()->AdviceModel->Advice().designs[0];
+    Tab()->OpenDesign(0);
+    EXPECT_EQ(FForm->pgMain->currentIndex(), int(TfrmCore::ctDCBias));
+    EXPECT_EQ(HeadCoreId(), DesignCore::E30);
+    EXPECT_EQ(SelectedMaterialId(), DesignMaterial::BA1);
+    EXPECT_EQ(FForm->SelectedTemperature(), 100);
+    TDCBiasTab* bias = FForm->DCBias();
+    EXPECT_EQ(bias->neBiasL->Value(), 0.2);
+    EXPECT_EQ(bias->neBiasIdc->Value(), 1);
+    EXPECT_EQ(bias->neBiasN->Value(), design.turns) << "the DC-bias tab makes the advisor's design";
+    TWireCalcTab* wire = FForm->WireCalc();
+    EXPECT_EQ(wire->neNTotal->Value(), design.turns);
+    EXPECT_EQ(wire->neLayer->Value(), design.layers);
+    EXPECT_EQ(wire->neWireFreq->Value(), 100);
+}
