@@ -29,9 +29,6 @@
 #include <functional>
 
 namespace {
-const QString InitialChartTitle = QStringLiteral("Reversible permeability");
-const QString InitialBottomTitle = QStringLiteral("Idc [A]");
-const QString InitialLeftTitle = QStringLiteral("Lrev [mH]");
 
 
 TQelNumEdit* NewBiasEdit(QWidget* parent, const char* name, double value, bool readOnly)
@@ -143,9 +140,9 @@ void TDCBiasTab::Build()
 
     BiasChart = new TCvnChart(page);
     BiasChart->setObjectName(QStringLiteral("BiasChart"));
-    BiasChart->SetTitle(InitialChartTitle);
-    BiasChart->SetAxisTitle(TChartAxis::caBottom, InitialBottomTitle);
-    BiasChart->SetAxisTitle(TChartAxis::caLeft, InitialLeftTitle);
+    BiasChart->SetTitle(DCBiasChartTitle(byLrev));
+    BiasChart->SetAxisTitle(TChartAxis::caBottom, DCBiasBottomAxisTitle(bxIdc));
+    BiasChart->SetAxisTitle(TChartAxis::caLeft, DCBiasLeftAxisTitle(byLrev));
     BiasChart->SetLogarithmic(TChartAxis::caBottom, true);
     BiasChart->SetLegendVisible(true);
     BiasChart->setCursor(Qt::CrossCursor);
@@ -233,7 +230,7 @@ void TDCBiasTab::CalculateDCBias(bool copyToPlotData)
     if (!curve.drawn)
         return;
     QCPAbstractPlottable* series = AddLineSeries(BiasChart, CSeriesKindLine,
-                                                 DCBiasSeriesTitle(MaterialName(), neBiasPlotAl->text()),
+                                                 DCBiasCurveTitle(MaterialName(), neBiasPlotAl->text(), temperature),
                                                  int(materialId));
     for (const QPointF& point : curve.points)
         BiasChart->AddXY(series, point.x(), point.y());
@@ -281,7 +278,7 @@ void TDCBiasTab::rgBiasXAxisClick()
 {
     const int item = rgBiasXAxis->ItemIndex();
     if (item >= 0)
-        BiasChart->SetAxisTitle(TChartAxis::caBottom, rgBiasXAxis->ItemText(item));
+        BiasChart->SetAxisTitle(TChartAxis::caBottom, DCBiasBottomAxisTitle(item));
     ClearSeries(BiasChart);
     CalculateDCBias(true);
 }

@@ -106,7 +106,7 @@ void TImpedanceTab::CalculateImpedance(bool plot)
     QCPAbstractPlottable* series = nullptr;
     if (plot)
         series = AddLineSeries(chtZ, CSeriesKindLine,
-                               materialName + "_" + CoreName() + "_N=" + QString::number(Form().nmbrbxTurns->value()),
+                               materialName + ", " + CoreName() + ", N = " + QString::number(Form().nmbrbxTurns->value()),
                                int(materialId));
     const std::vector<TComplexPermeabilityRow> rows = ComplexPermeability(*Dm(), materialId);
 

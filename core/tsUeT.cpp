@@ -23,7 +23,9 @@
 
 namespace {
 const QString AbsoluteTitle = QStringLiteral("Effective permeability µe");
-const QString RelativeTitle = QStringLiteral("(µe - µe(T1))/µe vs. T)");
+const QString RelativeTitle = QStringLiteral("Relative change of µe against T1");
+const QString AbsoluteAxisTitle = QStringLiteral("µe");
+const QString RelativeAxisTitle = QStringLiteral("(µe − µe(T1)) / µe [%]");
 
 TQelNumEdit* NewUeTEdit(QWidget* parent, const char* name, double value, bool readOnly, int decimals)
 {
@@ -106,7 +108,8 @@ void TUeTTab::Build()
     UeTChart->setObjectName(QStringLiteral("UeTChart"));
     UeTChart->SetTitle(AbsoluteTitle);
     UeTChart->SetAxisTitle(TChartAxis::caBottom, QStringLiteral("T [°C]"));
-    UeTChart->SetAxisTitle(TChartAxis::caLeft, QStringLiteral("µe [-]"));
+    UeTChart->SetAxisTitle(TChartAxis::caLeft, AbsoluteAxisTitle);
+    UeTChart->SetEmptyRange(TChartAxis::caBottom, -40, 140);
     UeTChart->SetAxisIncrement(TChartAxis::caLeft, 0.1);
     UeTChart->SetLegendVisible(true);
     UeTChart->setCursor(Qt::CrossCursor);
@@ -136,8 +139,8 @@ void TUeTTab::acUevsTExecute()
 
 QString TUeTTab::UeTSeriesTitle() const
 {
-    const QString label = CoreName() + " " + MaterialName() + " s=" + neUes->text() + "[mm]";
-    return rbUeTT->isChecked() ? QStringLiteral("dµe[%]") + label : QStringLiteral("µe ") + label;
+    const QString label = MaterialName() + ", " + CoreName() + ", s = " + neUes->text() + " mm";
+    return rbUeTT->isChecked() ? label + ", T1 = " + neUeTemp->text() + QStringLiteral(" °C") : label;
 }
 
 void TUeTTab::PlotMueVsTemperature()
@@ -198,6 +201,8 @@ void TUeTTab::CalculateMue25()
 void TUeTTab::rbUeTClick()
 {
     UeTChart->SetTitle(AbsoluteTitle);
+    UeTChart->SetAxisTitle(TChartAxis::caLeft, AbsoluteAxisTitle);
+    UeTChart->SetAxisIncrement(TChartAxis::caLeft, 0.1);
     lblUeReaderY->setText(QStringLiteral("µe"));
     ClearSeries(UeTChart);
     PlotMueVsTemperature();
@@ -206,6 +211,8 @@ void TUeTTab::rbUeTClick()
 void TUeTTab::rbUeTTClick()
 {
     UeTChart->SetTitle(RelativeTitle);
+    UeTChart->SetAxisTitle(TChartAxis::caLeft, RelativeAxisTitle);
+    UeTChart->SetAxisIncrement(TChartAxis::caLeft, 0);
     lblUeReaderY->setText(QStringLiteral("dµe/µe[%]"));
     ClearSeries(UeTChart);
     PlotMueVsTemperature();

@@ -196,7 +196,8 @@ void TWireCalcTab::PlotRacRdc()
     if (edtWireD->text().isEmpty())
         return;
     QCPAbstractPlottable* series = AddLineSeries(WireChart, CSeriesKindLine,
-                                                 QStringLiteral("Rac/Rdc") + neLayer->text(), int(MaterialId()));
+                                                 neLayer->text() + (neLayer->Value() == 1 ? QStringLiteral(" layer") : QStringLiteral(" layers")),
+                                                 int(MaterialId()));
     for (const QPointF& point : RacRdcSweep(FWireLength, neLayer->Value()))
         WireChart->AddXY(series, point.x(), point.y());
 }

@@ -132,6 +132,24 @@ QString DCBiasSeriesTitle(const QString& materialName, const QString& alText)
     return QStringLiteral("µrev ") + materialName + QStringLiteral(" Al=") + alText + QStringLiteral("[nH]");
 }
 
+QString DCBiasCurveTitle(const QString& materialName, const QString& alText, int temperature)
+{
+    return materialName + QStringLiteral(", AL = ") + alText + QStringLiteral(" nH, ") + QString::number(temperature) +
+           QStringLiteral(" °C");
+}
+
+QString DCBiasBottomAxisTitle(int xItem)
+{
+    switch (xItem) {
+    case bxHdc:
+        return QStringLiteral("Hdc [A/m]");
+    case bxIdc:
+        return QStringLiteral("Idc [A]");
+    default:
+        return QString();
+    }
+}
+
 QString DCBiasLeftAxisTitle(int yItem)
 {
     switch (yItem) {
@@ -140,7 +158,7 @@ QString DCBiasLeftAxisTitle(int yItem)
     case byLrev:
         return QStringLiteral("Lrev [mH]");
     case byEnergy:
-        return QStringLiteral("LI2/2 [mJ]");
+        return QStringLiteral("Lrev·Idc²/2 [mJ]");
     case byRollOff:
         return QStringLiteral("µrev/µe [%]");
     default:
@@ -152,13 +170,13 @@ QString DCBiasChartTitle(int yItem)
 {
     switch (yItem) {
     case byMurev:
-        return QStringLiteral("Reversible permeability");
+        return QStringLiteral("Reversible permeability µrev");
     case byLrev:
-        return QStringLiteral("Reversible inductance");
+        return QStringLiteral("Reversible inductance Lrev");
     case byEnergy:
-        return QStringLiteral("Magnetic energy");
+        return QStringLiteral("Stored energy Lrev·Idc²/2");
     case byRollOff:
-        return QStringLiteral("Permeability roll-off");
+        return QStringLiteral("Permeability roll-off µrev/µe");
     default:
         return QString();
     }

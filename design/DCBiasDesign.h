@@ -87,6 +87,11 @@ TDCBiasCurve DCBiasCurve(const TDCBiasCurveInputs& in, const std::function<doubl
 
 // Legend text of a bias curve, e.g. "µrev QA2 Al=250[nH]" (alText: the AL value as the plot field shows it).
 QString DCBiasSeriesTitle(const QString& materialName, const QString& alText);
+// Legend text of a bias curve on the chart: material, AL of the plot data and temperature, e.g.
+// "QA2, AL = 250 nH, 100 °C".
+QString DCBiasCurveTitle(const QString& materialName, const QString& alText, int temperature);
 // Left-axis title and chart title for a y quantity; empty for an unknown item.
 QString DCBiasLeftAxisTitle(int yItem);
+// Bottom-axis title for an x quantity ("Idc [A]"); empty for an unknown item.
+QString DCBiasBottomAxisTitle(int xItem);
 QString DCBiasChartTitle(int yItem);

@@ -455,7 +455,7 @@ TEST_F(CoreSelection, ChoicesOnTheUeTTabAddACurveAndOnTheAlTabComputeNothing)
     EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 2);
     ASSERT_TRUE(FForm->ChooseCore(FixtureCore::E20));
     EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 3);
-    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTitle(2), "µe E 20/10/6 QA2 s=0[mm]");
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTitle(2), "QA2, E 20/10/6, s = 0 mm");
 
     SelectTab(TfrmCore::ctAlValue);
     const QString before = FForm->AlValue()->nesAl1->text();

@@ -65,7 +65,8 @@ TEST_F(DCBiasTab, StartsWithTheDefaultsAndTheTemperatureChoice)
     EXPECT_TRUE(FForm->rgTemperature->isVisible());
     EXPECT_EQ(FForm->DCBias()->rgBiasXAxis->ItemIndex(), 1);
     EXPECT_EQ(FForm->DCBias()->rgBiasYAxis->ItemIndex(), 1);
-    EXPECT_EQ(Chart()->Title(), "Reversible permeability");
+    // The title names the quantity on the y axis the tab starts with.
+    EXPECT_EQ(Chart()->Title(), "Reversible inductance Lrev");
     EXPECT_EQ(Chart()->AxisTitle(TChartAxis::caBottom), "Idc [A]");
     EXPECT_EQ(Chart()->AxisTitle(TChartAxis::caLeft), "Lrev [mH]");
     EXPECT_TRUE(Chart()->Logarithmic(TChartAxis::caBottom));
@@ -88,7 +89,7 @@ TEST_F(DCBiasTab, CalculateShowsTheDesignTheWireAndOneCurve)
     EXPECT_EQ(FForm->DCBias()->neBiasPlotN->Value(), 44);
     EXPECT_EQ(FForm->DCBias()->neBiasPlotL->Value(), 1); // the input L, not AL·N²
     ASSERT_EQ(Chart()->SeriesCount(), 1);
-    EXPECT_EQ(Chart()->SeriesTitle(0), QString::fromUtf8("µrev BA1 Al=510[nH]"));
+    EXPECT_EQ(Chart()->SeriesTitle(0), QString::fromUtf8("BA1, AL = 510 nH, 25 °C"));
     EXPECT_EQ(Chart()->SeriesTag(0), int(DesignMaterial::BA1));
     // The measured µa(B) ends at 358 mT, passed between x = 9.5 and 9.6.
     EXPECT_EQ(Chart()->SeriesPointCount(0), 95);
@@ -108,13 +109,13 @@ TEST_F(DCBiasTab, AxisChoicesRetitleAndRedrawOneCurve)
         const char* title;
         double x, y; // the point at Langevin argument 1
     };
-    // In this order; the bottom-axis title keeps its start text until the x choice changes.
+    // In this order: every choice retitles the chart and the axis it concerns.
     const TCase cases[] = {
-        {1, 0, "Idc [A]", "µrev [-]", "Reversible permeability", 0.5376013881560342, 198.72860790961434},
-        {1, 2, "Idc [A]", "LI2/2 [mJ]", "Magnetic energy", 0.5376013881560342, 0.13973215926962415},
-        {1, 3, "Idc [A]", "µrev/µe [%]", "Permeability roll-off", 0.5376013881560342, 97.933228967368},
-        {0, 1, "Hdc[A/m]", "Lrev [mH]", "Reversible inductance", 473.0892215773101, 0.9669535295322045},
-        {1, 1, "Idc[A]", "Lrev [mH]", "Reversible inductance", 0.5376013881560342, 0.9669535295322045},
+        {1, 0, "Idc [A]", "µrev [-]", "Reversible permeability µrev", 0.5376013881560342, 198.72860790961434},
+        {1, 2, "Idc [A]", "Lrev·Idc²/2 [mJ]", "Stored energy Lrev·Idc²/2", 0.5376013881560342, 0.13973215926962415},
+        {1, 3, "Idc [A]", "µrev/µe [%]", "Permeability roll-off µrev/µe", 0.5376013881560342, 97.933228967368},
+        {0, 1, "Hdc [A/m]", "Lrev [mH]", "Reversible inductance Lrev", 473.0892215773101, 0.9669535295322045},
+        {1, 1, "Idc [A]", "Lrev [mH]", "Reversible inductance Lrev", 0.5376013881560342, 0.9669535295322045},
     };
     Calculate();
     Calculate();
@@ -150,7 +151,7 @@ TEST_F(DCBiasTab, PlotWithEditedPlotDataAddsACurveAndKeepsThePlotFields)
     // The wire now follows the plot's 60 turns: 53.9 mm² of AWG 19, 42.9 of AWG 20, 34.2 of AWG 21.
     EXPECT_EQ(FForm->DCBias()->edtBiasD->text(), "0.7229 (AWG 21)");
     ASSERT_EQ(Chart()->SeriesCount(), 2);
-    EXPECT_EQ(Chart()->SeriesTitle(1), QString::fromUtf8("µrev BA1 Al=300[nH]"));
+    EXPECT_EQ(Chart()->SeriesTitle(1), QString::fromUtf8("BA1, AL = 300 nH, 25 °C"));
     // x = 1 on the 300 nH core with 60 turns: Idc 0.680679 A, Lrev 1.066757 mH.
     ExpectPoint(1, 0.6806785341242709, 1.0667572261042457);
 }
@@ -162,7 +163,7 @@ TEST_F(DCBiasTab, EnterInThePlotAlFieldPlotsInsteadOfCalculating)
     TypeValue(FForm->DCBias()->neBiasPlotAl, "300");
     QTest::keyClick(FForm->DCBias()->neBiasPlotAl, Qt::Key_Return);
     ASSERT_EQ(Chart()->SeriesCount(), 2);
-    EXPECT_EQ(Chart()->SeriesTitle(1), QString::fromUtf8("µrev BA1 Al=300[nH]"));
+    EXPECT_EQ(Chart()->SeriesTitle(1), QString::fromUtf8("BA1, AL = 300 nH, 25 °C"));
     EXPECT_EQ(FForm->DCBias()->neBiasPlotN->Value(), 60); // a calculation would have copied N = 44
     EXPECT_EQ(FForm->DCBias()->neBiasPlotL->Value(), 1.08);
 }

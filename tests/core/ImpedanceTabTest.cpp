@@ -124,8 +124,8 @@ TEST_F(ImpedanceTab, TenTurnsDrawACurveAHundredTimesHigher)
     ASSERT_TRUE(FForm->ChooseMaterial(MatQA2)); // a material choice draws the curve for N = 1
     FForm->nmbrbxTurns->setValue(10);
     ASSERT_EQ(FForm->Impedance()->chtZ->SeriesCount(), 2);
-    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesTitle(0), "QA2_R 10/6/4_N=1");
-    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesTitle(1), "QA2_R 10/6/4_N=10");
+    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesTitle(0), "QA2, R 10/6/4, N = 1");
+    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesTitle(1), "QA2, R 10/6/4, N = 10");
     EXPECT_EQ(FForm->Impedance()->chtZ->SeriesTag(0), MatQA2);
     const QVector<QPointF> one = FForm->Impedance()->chtZ->SeriesPoints(0);
     const QVector<QPointF> ten = FForm->Impedance()->chtZ->SeriesPoints(1);
@@ -222,7 +222,7 @@ TEST_F(ImpedanceTab, MaterialWithoutMeasurementsGivesAnEmptyCurve)
 {
     ASSERT_TRUE(FForm->ChooseMaterial(MatQX6));
     ASSERT_EQ(FForm->Impedance()->chtZ->SeriesCount(), 1);
-    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesTitle(0), "QX6_R 10/6/4_N=1");
+    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesTitle(0), "QX6, R 10/6/4, N = 1");
     EXPECT_EQ(FForm->Impedance()->chtZ->SeriesPointCount(0), 0);
     FForm->Impedance()->edtZ->SetValue(-7);
     ReadOut(10);
@@ -248,7 +248,7 @@ TEST_F(ImpedanceTab, CoreChoiceDrawsWithThatCore)
 {
     ASSERT_TRUE(FForm->ChooseCore(CoreR20));
     ASSERT_EQ(FForm->Impedance()->chtZ->SeriesCount(), 1);
-    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesTitle(0), "QA2_R 20/10/7_N=1");
+    EXPECT_EQ(FForm->Impedance()->chtZ->SeriesTitle(0), "QA2, R 20/10/7, N = 1");
     // Ae/le = 33.6/43.6 instead of 7.8/24.1.
     const double scale = (33.6 / 43.6) / (7.8 / 24.1);
     const QVector<QPointF> points = FForm->Impedance()->chtZ->SeriesPoints(0);

@@ -136,7 +136,7 @@ TEST_F(SinPvTab, OffersTheFiveGradesAndTheConverterList)
     EXPECT_EQ(FForm->SinPv()->pgSinus->tabText(1), "Duty cycle");
     EXPECT_EQ(FForm->SinPv()->SinPvChart->Title(), "Core losses");
     EXPECT_EQ(FForm->SinPv()->SinPvChart->AxisTitle(TChartAxis::caBottom), "f [kHz]");
-    EXPECT_EQ(FForm->SinPv()->SinPvChart->AxisTitle(TChartAxis::caLeft), "Pv [kW/m3]");
+    EXPECT_EQ(FForm->SinPv()->SinPvChart->AxisTitle(TChartAxis::caLeft), QString::fromUtf8("Pv [kW/m³]"));
     EXPECT_TRUE(FForm->SinPv()->SinPvChart->Logarithmic(TChartAxis::caLeft));
     EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->Title(), "Duty cycle");
     EXPECT_EQ(FForm->SinPv()->SinDutyCycleChart->AxisTitle(TChartAxis::caBottom), "Duty cycle");
@@ -394,7 +394,7 @@ TEST_F(SinPvTab, LossReaderShowsTheAxisValuesUnderThePointer)
     Calculate();
     const QPointF span = MoveMouseTo(FForm->SinPv()->SinPvChart, 100, 500);
     const QRegularExpression x(R"(^f = (\d+\.\d\d)\[kHz\]$)");
-    const QRegularExpression y(R"(^Pv = (\d+\.\d\d)\[kW/m3\]$)");
+    const QRegularExpression y(QString::fromUtf8(R"(^Pv = (\d+\.\d\d)\[kW/m³\]$)"));
     const auto mx = x.match(FForm->SinPv()->lblSinPvX->text());
     const auto my = y.match(FForm->SinPv()->lblSinPvY->text());
     ASSERT_TRUE(mx.hasMatch()) << FForm->SinPv()->lblSinPvX->text().toStdString();

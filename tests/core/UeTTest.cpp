@@ -55,7 +55,7 @@ TEST_F(UeTTab, WithoutGapTheCurveIsTheMaterialsMui)
     FForm->UeT()->acUevsT->trigger();
     ASSERT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 1);
     ExpectCurve(0, {1500, 1800, 2000, 2400, 3000, 150, 0}, 1e-9);
-    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTitle(0), "µe ASM 100 QA1 s=0[mm]");
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTitle(0), "QA1, ASM 100, s = 0 mm");
     EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTag(0), int(FixtureMaterial::QA1));
     EXPECT_EQ(FForm->UeT()->neMue25->Value(), 2000.0);
 }
@@ -71,7 +71,7 @@ TEST_F(UeTTab, AGapLowersEveryPointAndMue25IsRoundedToATenth)
     expected << 0.0;
     ExpectCurve(0, expected, 1e-9);
     EXPECT_NEAR(expected[0], 93.81, 0.005);
-    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTitle(0), "µe ASM 100 QA1 s=0.5[mm]");
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTitle(0), "QA1, ASM 100, s = 0.5 mm");
     // µe(25 °C) = 95.283 → 95.3
     EXPECT_NEAR(FForm->UeT()->neMue25->Value(), 95.3, 1e-12);
 }
@@ -132,13 +132,16 @@ TEST_F(UeTTab, RelativeTitleAndSwitchingModesLeavesOneCurve)
     ASSERT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 2);
     ClickMode(FForm->UeT()->rbUeTT);
     EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTitle(0), "dµe[%]ASM 100 QA1 s=0[mm]");
-    EXPECT_EQ(FForm->UeT()->UeTChart->Title(), "(µe - µe(T1))/µe vs. T)");
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTitle(0), QString::fromUtf8("QA1, ASM 100, s = 0 mm, T1 = 25 °C"));
+    EXPECT_EQ(FForm->UeT()->UeTChart->Title(), "Relative change of µe against T1");
+    // The relative mode plots per cent, and its axis says so.
+    EXPECT_EQ(FForm->UeT()->UeTChart->AxisTitle(TChartAxis::caLeft), QString::fromUtf8("(µe − µe(T1)) / µe [%]"));
     EXPECT_EQ(FForm->UeT()->lblUeReaderY->text(), "dµe/µe[%]");
     ClickMode(FForm->UeT()->rbUeT);
     EXPECT_EQ(FForm->UeT()->UeTChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTitle(0), "µe ASM 100 QA1 s=0[mm]");
+    EXPECT_EQ(FForm->UeT()->UeTChart->SeriesTitle(0), "QA1, ASM 100, s = 0 mm");
     EXPECT_EQ(FForm->UeT()->UeTChart->Title(), "Effective permeability µe");
+    EXPECT_EQ(FForm->UeT()->UeTChart->AxisTitle(TChartAxis::caLeft), QString::fromUtf8("µe"));
     EXPECT_EQ(FForm->UeT()->lblUeReaderY->text(), "µe");
     // A click on the mode already chosen changes nothing.
     ClickMode(FForm->UeT()->rbUeT);

@@ -39,7 +39,7 @@ TEST_F(WireTab, EnteringTheTabChoosesTheThickestWireWithoutAsking)
     EXPECT_EQ(FForm->WireCalc()->neRdc->Value(), 0);
     EXPECT_EQ(FForm->WireCalc()->FWireLength, 1.15);
     ASSERT_EQ(Chart()->SeriesCount(), 1);
-    EXPECT_EQ(Chart()->SeriesTitle(0), "Rac/Rdc1");
+    EXPECT_EQ(Chart()->SeriesTitle(0), "1 layer");
     EXPECT_EQ(Chart()->SeriesPointCount(0), 15);
     EXPECT_FALSE(FForm->rgTemperature->isVisible());
     EXPECT_FALSE(FForm->dblkcbbMaterial->isVisible());
@@ -76,7 +76,7 @@ TEST_F(WireTab, TwentyTurnsInTwoLayersOnTenMillimetres)
         EXPECT_EQ(FForm->WireCalc()->neDP->Value(), c.dp);
         EXPECT_EQ(FForm->WireCalc()->neRac->Value(), c.rac);
         ASSERT_EQ(Chart()->SeriesCount(), before + 1);
-        EXPECT_EQ(Chart()->SeriesTitle(before), "Rac/Rdc2");
+        EXPECT_EQ(Chart()->SeriesTitle(before), "2 layers");
         EXPECT_EQ(Chart()->SeriesTag(before), int(DesignMaterial::BA1));
         const QVector<QPointF> points = Chart()->SeriesPoints(before);
         ASSERT_EQ(points.size(), 15);

@@ -223,10 +223,10 @@ TEST(DCBiasTexts, TitlesOfTheYQuantities)
         const char* chart;
     };
     const TCase cases[] = {
-        {byMurev, "µrev [-]", "Reversible permeability"},
-        {byLrev, "Lrev [mH]", "Reversible inductance"},
-        {byEnergy, "LI2/2 [mJ]", "Magnetic energy"},
-        {byRollOff, "µrev/µe [%]", "Permeability roll-off"},
+        {byMurev, "µrev [-]", "Reversible permeability µrev"},
+        {byLrev, "Lrev [mH]", "Reversible inductance Lrev"},
+        {byEnergy, "Lrev·Idc²/2 [mJ]", "Stored energy Lrev·Idc²/2"},
+        {byRollOff, "µrev/µe [%]", "Permeability roll-off µrev/µe"},
         {4, "", ""},
     };
     for (const TCase& c : cases) {
@@ -235,6 +235,9 @@ TEST(DCBiasTexts, TitlesOfTheYQuantities)
         EXPECT_EQ(DCBiasChartTitle(c.item), QString::fromUtf8(c.chart));
     }
     EXPECT_EQ(DCBiasSeriesTitle("QA2", "250"), QString::fromUtf8("µrev QA2 Al=250[nH]"));
+    EXPECT_EQ(DCBiasBottomAxisTitle(bxHdc), "Hdc [A/m]");
+    EXPECT_EQ(DCBiasBottomAxisTitle(bxIdc), "Idc [A]");
+    EXPECT_EQ(DCBiasCurveTitle("QA2", "250", 100), QString::fromUtf8("QA2, AL = 250 nH, 100 °C"));
 }
 
 TEST(DCBiasTexts, DataPointReaderSplitsTheCaptionAtItsUnit)
