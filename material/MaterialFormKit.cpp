@@ -20,6 +20,8 @@ TCvnChart* CreateMaterialChart(QWidget* page, const QString& name, const QString
 {
     auto* chart = new TCvnChart(page);
     chart->setObjectName(name);
+    // The material charts compare many curves: their legend stands beside the plot.
+    chart->SetLegendPlace(TLegendPlace::lpRight);
     chart->SetTitle(title);
     chart->SetAxisTitle(TChartAxis::caBottom, bottomTitle);
     chart->SetAxisTitle(TChartAxis::caLeft, leftTitle);

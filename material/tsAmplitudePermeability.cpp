@@ -98,7 +98,7 @@ void TAmplitudePermeabilityTab::DrawAmplitudePermeability()
         ShowNoDataWarning();
         return;
     }
-    QCPAbstractPlottable* series = AddLineSeries(UaBChart, 1, MaterialName() + QString::number(temperature), id);
+    QCPAbstractPlottable* series = AddLineSeries(UaBChart, 1, QString::fromUtf8("%1, %2 °C").arg(MaterialName()).arg(temperature), id);
     AddCurveToSeries(series, curve);
     FitAxisToData(UaBChart, TChartAxis::caBottom, true, true);
     FitAxisToData(UaBChart, TChartAxis::caLeft, true, true);

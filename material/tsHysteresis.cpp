@@ -76,13 +76,12 @@ void THysteresisTab::DrawHysteresis()
     const QString name = MaterialName();
     // The tag tells the two temperatures of one material apart: the identifier at 25 °C, × 1000 at 100 °C.
     const bool hot = Form()->rgTemperature->ItemIndex() == 1;
-    const QString suffix = hot ? "T100" : "T25";
     const int temperature = hot ? 100 : 25;
     const int tag = hot ? id * 1000 : id;
     if (HysteresisChart->FindSeriesByTag(tag) >= 0)
         return;
 
-    QCPAbstractPlottable* series = AddLineSeries(HysteresisChart, 3, name + "_" + suffix, tag);
+    QCPAbstractPlottable* series = AddLineSeries(HysteresisChart, 3, QString::fromUtf8("%1, %2 °C").arg(name).arg(temperature), tag);
     // (H, B) of the loop's points in their stored order.
     AddCurveToSeries(series, Dm()->HysteresisLoop(id, temperature));
     FitHysteresisAxes();

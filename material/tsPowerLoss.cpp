@@ -191,7 +191,9 @@ void TPowerLossTab::Build()
     chartPage->setObjectName("tsPvChart");
     auto* chartLayout = new QVBoxLayout(chartPage);
     chartLayout->setContentsMargins(0, 0, 0, 0);
-    PvChart = CreateMaterialChart(chartPage, "PvChart", "Power loss vs. T", "T[°C]", "Pl [kW/m3]");
+    PvChart = CreateMaterialChart(chartPage, "PvChart", "Power loss vs. T", QString::fromUtf8("T [°C]"),
+                                  QString::fromUtf8("Pv [kW/m³]"));
+    PvChart->SetEmptyRange(TChartAxis::caBottom, -40, 160);
     chartLayout->addWidget(PvChart);
     pgcPv->addTab(chartPage, "Power loss vs. T");
 
@@ -325,7 +327,8 @@ void TPowerLossTab::rbPlvClick()
 {
     FPvTypY = PvPerVolume;
     PvChart->SetLogarithmic(TChartAxis::caLeft, true);
-    PvChart->SetLogarithmic(TChartAxis::caBottom, true);
+    // Temperatures (down to -40 °C) have no logarithmic scale: over T the bottom axis stays linear.
+    PvChart->SetLogarithmic(TChartAxis::caBottom, FPvTypX != PvOverT);
     rbT->setEnabled(true);
     rbB->setEnabled(true);
     UpdatePvCaptions();
@@ -338,7 +341,7 @@ void TPowerLossTab::rbPlmClick()
 {
     FPvTypY = PvPerMass;
     PvChart->SetLogarithmic(TChartAxis::caLeft, true);
-    PvChart->SetLogarithmic(TChartAxis::caBottom, true);
+    PvChart->SetLogarithmic(TChartAxis::caBottom, FPvTypX != PvOverT);
     rbT->setEnabled(true);
     rbB->setEnabled(true);
     UpdatePvCaptions();
@@ -370,7 +373,7 @@ void TPowerLossTab::UpdatePvCaptions()
         lblFreq->setText("f [kHz]");
         lblB->setText("B [mT]");
         PvChart->SetTitle("Power loss vs. T");
-        PvChart->SetAxisTitle(TChartAxis::caBottom, QString::fromUtf8("T[°C]"));
+        PvChart->SetAxisTitle(TChartAxis::caBottom, QString::fromUtf8("T [°C]"));
         break;
     case PvOverF:
         lblFreq->setText("B [mT]");
@@ -389,20 +392,20 @@ void TPowerLossTab::UpdatePvCaptions()
     }
     switch (FPvTypY) {
     case PvPerVolume:
-        PvChart->SetAxisTitle(TChartAxis::caLeft, "Pl [kW/m3]");
+        PvChart->SetAxisTitle(TChartAxis::caLeft, QString::fromUtf8("Pv [kW/m³]"));
         lblPvPv->setText("Plm [kW/m3]");
         lblPvB->setText("B [mT]");
         break;
     case PvPerMass:
-        PvChart->SetAxisTitle(TChartAxis::caLeft, "Pl [mW/g]");
+        PvChart->SetAxisTitle(TChartAxis::caLeft, "Pv [mW/g]");
         lblPvPv->setText("Plm [mW/g]");
         lblPvB->setText("B [mT]");
         break;
     case PvPerformanceFactor:
-        PvChart->SetAxisTitle(TChartAxis::caLeft, "f*Bmax [kHz*mT]");
+        PvChart->SetAxisTitle(TChartAxis::caLeft, QString::fromUtf8("f·Bmax [kHz·mT]"));
         lblPvPv->setText("f*B [kHz*mT]");
         lblPvB->setText("Pl [kW/m3]");
-        PvChart->SetTitle("Perform. fact. vs. f");
+        PvChart->SetTitle("Performance factor vs. f");
         lblFreq->setText("Pl [kW/m3]");
         break;
     default:
@@ -523,22 +526,22 @@ void TPowerLossTab::DrawPvCurve()
     if (performance) {
         nePvT->SetValue(secondValue);
         nePvB->SetValue(firstValue);
-        title = name + "Pl" + first + "T" + second;
+        title = name + ", " + first + QString::fromUtf8(" kW/m³, ") + second + QString::fromUtf8(" °C");
         LoadSteinmetzCoefficients(id, name, QString(), QString(), QString());
     } else if (FPvTypX == PvOverT) {
         nePvf->SetValue(firstValue);
         nePvB->SetValue(secondValue);
-        title = name + "F" + first + "B" + second;
+        title = name + ", " + first + " kHz, " + second + " mT";
         LoadSteinmetzCoefficients(id, name, first, second, QString());
     } else if (FPvTypX == PvOverF) {
         nePvB->SetValue(firstValue);
         nePvT->SetValue(secondValue);
-        title = name + "B" + first + "T" + second;
+        title = name + ", " + first + " mT, " + second + QString::fromUtf8(" °C");
         LoadSteinmetzCoefficients(id, name, QString(), first, second);
     } else {
         nePvT->SetValue(secondValue);
         nePvf->SetValue(firstValue);
-        title = name + "F" + first + "T" + second;
+        title = name + ", " + first + " kHz, " + second + QString::fromUtf8(" °C");
         LoadSteinmetzCoefficients(id, name, first, QString(), second);
     }
 

@@ -368,6 +368,7 @@ TEST(CvnChartLegend, EmptyChartShowsAxesOverADefaultRangeAndNoLegend)
     EXPECT_TRUE(shown.chart.LegendVisible()) << "the wish stays";
     EXPECT_FALSE(shown.chart.legend->visible());
     EXPECT_EQ(shown.chart.xAxis->range(), QCPRange(1, 1000));
+    EXPECT_EQ(QStringList(shown.chart.xAxis->tickVectorLabels().toList()), QStringList({"1", "10", "100", "1000"}));
     EXPECT_EQ(shown.chart.yAxis->range(), QCPRange(-40, 140));
     EXPECT_EQ(shown.chart.xAxis->label(), "f [kHz]");
     // A curve brings the legend; clearing takes it away again.

@@ -33,7 +33,7 @@ TEST_F(TMaterialFormTest, HysteresisLoopsPerTemperatureInPointOrder)
     ClickTab(TfrmMaterialProp::mtHysteresis);
     ASSERT_TRUE(PickMaterial("QA1"));
     ASSERT_EQ(FForm->Hysteresis()->HysteresisChart->SeriesCount(), 1);
-    EXPECT_EQ(FForm->Hysteresis()->HysteresisChart->SeriesTitle(0), QString("QA1_T25"));
+    EXPECT_EQ(FForm->Hysteresis()->HysteresisChart->SeriesTitle(0), QString("QA1, 25 °C"));
     EXPECT_EQ(FForm->Hysteresis()->HysteresisChart->SeriesTag(0), 1);
     EXPECT_EQ(FForm->Hysteresis()->HysteresisChart->SeriesKind(0), 3);
     // Drawn as stored: from +H through -H and back, not sorted by H.
@@ -41,7 +41,7 @@ TEST_F(TMaterialFormTest, HysteresisLoopsPerTemperatureInPointOrder)
     EXPECT_EQ(FForm->Hysteresis()->HysteresisChart->SeriesPoints(0), expected);
 
     FForm->rgTemperature->Button(1)->click();
-    EXPECT_EQ(SeriesTitles(FForm->Hysteresis()->HysteresisChart), (QStringList{"QA1_T25", "QA1_T100"}));
+    EXPECT_EQ(SeriesTitles(FForm->Hysteresis()->HysteresisChart), (QStringList{"QA1, 25 °C", "QA1, 100 °C"}));
     EXPECT_EQ(FForm->Hysteresis()->HysteresisChart->SeriesTag(1), 1000);
     // Back to 25 °C and the same material again: both loops are there already.
     FForm->rgTemperature->Button(0)->click();
@@ -50,7 +50,7 @@ TEST_F(TMaterialFormTest, HysteresisLoopsPerTemperatureInPointOrder)
 
     // A material without loops gets an empty loop and no message.
     ASSERT_TRUE(PickMaterial("QC9"));
-    EXPECT_EQ(SeriesTitles(FForm->Hysteresis()->HysteresisChart), (QStringList{"QA1_T25", "QA1_T100", "QC9_T25"}));
+    EXPECT_EQ(SeriesTitles(FForm->Hysteresis()->HysteresisChart), (QStringList{"QA1, 25 °C", "QA1, 100 °C", "QC9, 25 °C"}));
     EXPECT_EQ(FForm->Hysteresis()->HysteresisChart->SeriesPointCount(2), 0);
     EXPECT_TRUE(TakeMessages().isEmpty());
     // Loops stay when the tab is left and entered again.

@@ -111,6 +111,10 @@ TEST_F(TMaterialFormTest, LegendsStandBesideThePlots)
     for (TCvnChart* chart : charts) {
         SCOPED_TRACE(chart->objectName().toStdString());
         chart->replot();
+        if (chart->SeriesCount() == 0) {
+            EXPECT_FALSE(chart->legend->visible()) << "an empty chart shows no legend";
+            continue;
+        }
         EXPECT_TRUE(chart->legend->visible());
         EXPECT_FALSE(chart->legend->outerRect().intersects(chart->axisRect()->rect()));
         EXPECT_GE(chart->legend->outerRect().left(), chart->axisRect()->rect().right());
@@ -140,7 +144,7 @@ TEST_F(TMaterialFormTest, TabChangeReselectsMaterialWhereTheNewListHasIt)
     EXPECT_EQ(FForm->LastMaterial(), QString("QA1"));
     EXPECT_EQ(ComboItems(), (QStringList{"QA1", "QA2"}));
     EXPECT_EQ(FForm->cbMaterial->currentText(), QString("QA1"));
-    EXPECT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), QStringList{"QA125"});
+    EXPECT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), QStringList{"QA1, 25 °C"});
 
     // QB1 has no amplitude data: the µa list cannot offer it, nothing is selected and nothing drawn.
     ClickTab(TfrmMaterialProp::mtHysteresis);
@@ -179,11 +183,11 @@ TEST_F(TMaterialFormTest, MainWindowTabSelectionDrawsOnce)
     // The navigation bar sets the tab and then calls the tab-change handler itself.
     FForm->pgMain->setCurrentIndex(TfrmMaterialProp::mtAmplitude);
     FForm->pgMainChange();
-    EXPECT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), QStringList{"QA125"});
+    EXPECT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), QStringList{"QA1, 25 °C"});
     // A later call for the tab already shown reloads its list, which clears the µa chart, and draws anew.
     QApplication::processEvents();
     FForm->pgMainChange();
-    EXPECT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), QStringList{"QA125"});
+    EXPECT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), QStringList{"QA1, 25 °C"});
     EXPECT_EQ(FForm->cbMaterial->currentText(), QString("QA1"));
 }
 

@@ -33,19 +33,19 @@ protected:
 TEST_F(TAmplitudeTest, CurvesPerTemperatureAccumulateUntilTheAxisChanges)
 {
     ASSERT_TRUE(PickMaterial("QA1"));
-    ASSERT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), QStringList{"QA125"});
+    ASSERT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), QStringList{"QA1, 25 °C"});
     EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->SeriesTag(0), 1);
     EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->SeriesPoints(0).first(), QPointF(0, 2300));
     EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->SeriesPointCount(0), 5);
     EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->AxisTitle(TChartAxis::caBottom), QString("B [mT]"));
     FForm->rgTemperature->Button(1)->click();
-    EXPECT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), (QStringList{"QA125", "QA1100"}));
+    EXPECT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), (QStringList{"QA1, 25 °C", "QA1, 100 °C"}));
     EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->SeriesPoints(1).first(), QPointF(0, 3000));
 
     // Over H: cleared and drawn afresh at the chosen temperature, with the captions swapped.
     FForm->rgTemperature->Button(0)->click();
     FForm->AmplitudePermeability()->rgUaXaxis->Button(1)->click();
-    EXPECT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), QStringList{"QA125"});
+    EXPECT_EQ(SeriesTitles(FForm->AmplitudePermeability()->UaBChart), QStringList{"QA1, 25 °C"});
     EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->SeriesPoints(0).at(1), QPointF(50, 3000));
     EXPECT_EQ(FForm->AmplitudePermeability()->UaBChart->AxisTitle(TChartAxis::caBottom), QString("H [A/m]"));
     EXPECT_EQ(FForm->AmplitudePermeability()->lblMuaB->text(), QString("H [A/m]"));
@@ -187,9 +187,10 @@ TEST_F(TMaterialFormTest, ComplexAxisWidensOverCurvesAndResetsWithTheList)
     ClickTab(TfrmMaterialProp::mtComplex);
     ASSERT_EQ(FForm->ComplexPermeability()->CmplChart->SeriesCount(), 1);
     EXPECT_EQ(FForm->ComplexPermeability()->CmplChart->SeriesTitle(0), QString::fromUtf8("QA2 tan δ/µi"));
-    // tan δ/µi of QA2: 1.0 and 15.8 (and a 0 that gives no lower decade): 10² · 1.05 above, the data below.
+    // tan δ/µi of QA2: 1.0 and 15.8 (and a 0 that gives no lower decade): 10² · 1.05 above; below, the
+    // automatic side pads the data's decade 1.0 by the factor 1.05.
     EXPECT_DOUBLE_EQ(FForm->ComplexPermeability()->CmplChart->AxisMaximum(TChartAxis::caLeft), 105.0);
-    EXPECT_DOUBLE_EQ(FForm->ComplexPermeability()->CmplChart->AxisMinimum(TChartAxis::caLeft), 1.0);
+    EXPECT_DOUBLE_EQ(FForm->ComplexPermeability()->CmplChart->AxisMinimum(TChartAxis::caLeft), 1.0 / 1.05);
 }
 
 TEST_F(TMaterialFormTest, ComplexValueAtTypedFrequency)

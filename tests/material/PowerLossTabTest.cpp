@@ -70,15 +70,15 @@ struct TModeCase {
 };
 
 const TModeCase ModeCases[] = {
-    {"OverT", "rbT", "f [kHz]", "B [mT]", "Power loss vs. T", "T[°C]", "Pl [kW/m3]", "Plm [kW/m3]", "B [mT]", false,
+    {"OverT", "rbT", "f [kHz]", "B [mT]", "Power loss vs. T", "T [°C]", "Pv [kW/m³]", "Plm [kW/m3]", "B [mT]", false,
      true, 1, 2, {"25", "50", "100", "200", "300", "500", "700", "1000", "2000", "3000"}},
-    {"OverF", "rbf", "B [mT]", "T[°C]", "Power loss vs. f", "f [kHz]", "Pl [kW/m3]", "Plm [kW/m3]", "B [mT]", true,
+    {"OverF", "rbf", "B [mT]", "T[°C]", "Power loss vs. f", "f [kHz]", "Pv [kW/m³]", "Plm [kW/m3]", "B [mT]", true,
      true, 2, 2, {"13", "25", "50", "100", "200", "300"}},
-    {"OverB", "rbB", "f [kHz]", "T[°C]", "Power loss vs. B", "B [mT]", "Pl [kW/m3]", "Plm [kW/m3]", "B [mT]", true,
+    {"OverB", "rbB", "f [kHz]", "T[°C]", "Power loss vs. B", "B [mT]", "Pv [kW/m³]", "Plm [kW/m3]", "B [mT]", true,
      true, 3, 2, {"25", "50", "100", "200", "300", "500", "700", "1000"}},
-    {"PerMass", "rbPlm", "B [mT]", "T[°C]", "Power loss vs. f", "f [kHz]", "Pl [mW/g]", "Plm [mW/g]", "B [mT]", true,
+    {"PerMass", "rbPlm", "B [mT]", "T[°C]", "Power loss vs. f", "f [kHz]", "Pv [mW/g]", "Plm [mW/g]", "B [mT]", true,
      true, 2, 3, {"13", "25", "50", "100", "200", "300"}},
-    {"PerformanceFactor", "rbPerFact", "Pl [kW/m3]", "T[°C]", "Perform. fact. vs. f", "f [kHz]", "f*Bmax [kHz*mT]",
+    {"PerformanceFactor", "rbPerFact", "Pl [kW/m3]", "T[°C]", "Performance factor vs. f", "f [kHz]", "f·Bmax [kHz·mT]",
      "f*B [kHz*mT]", "Pl [kW/m3]", true, false, 2, 4,
      {"50", "100", "150", "200", "250", "300", "350", "400", "450", "500", "550"}},
 };
@@ -112,6 +112,24 @@ TEST_P(TPowerLossModeTest, CaptionsScalesAndFirstList)
     EXPECT_EQ(FForm->PowerLoss()->rbB->isEnabled(), !performance);
 }
 
+TEST_F(TPowerLossTest, TemperatureAxisStaysLinearWhateverTheLossQuantity)
+{
+    struct TStep {
+        const char* button;
+        bool bottomLog;
+    };
+    const TStep steps[] = {{"rbf", true}, {"rbT", false}, {"rbPlm", false}, {"rbPlv", false},
+                           {"rbB", true}, {"rbPlm", true}, {"rbT", false}};
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.button);
+        FForm->findChild<QRadioButton*>(step.button)->click();
+        EXPECT_EQ(FForm->PowerLoss()->PvChart->Logarithmic(TChartAxis::caBottom), step.bottomLog);
+    }
+    // Without a curve the temperature axis spans the usual range of ferrite data.
+    FForm->PowerLoss()->PvChart->replot();
+    EXPECT_EQ(FForm->PowerLoss()->PvChart->xAxis->range(), QCPRange(-40, 160));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, TPowerLossModeTest, ::testing::ValuesIn(ModeCases),
                          [](const ::testing::TestParamInfo<TModeCase>& info) { return std::string(info.param.name); });
 
@@ -128,16 +146,16 @@ struct TCurveCase {
 
 const TCurveCase CurveCases[] = {
     // Over T at 100 kHz, 200 mT: K(25 °C) · 1 · 2² = 640 kW/m³.
-    {"OverT", {"rbf", "rbT"}, "QA2", "100", "200", "QA2F100B200", {25, 640}, 3},
+    {"OverT", {"rbf", "rbT"}, "QA2", "100", "200", "QA2, 100 kHz, 200 mT", {25, 640}, 3},
     // Over f at 100 mT, 100 °C: 100 · (25/100)^1.5 = 12.5 kW/m³.
-    {"OverF", {"rbf"}, "QA2", "100", "100", "QA2B100T100", {25, 12.5}, 3},
+    {"OverF", {"rbf"}, "QA2", "100", "100", "QA2, 100 mT, 100 °C", {25, 12.5}, 3},
     // Over B at 200 kHz, 25 °C: 160 · 2^1.5 · 1 = 452.548 kW/m³.
-    {"OverB", {"rbB"}, "QA2", "200", "25", "QA2F200T25", {100, 452.54833995939043}, 2},
+    {"OverB", {"rbB"}, "QA2", "200", "25", "QA2, 200 kHz, 25 °C", {100, 452.54833995939043}, 2},
     // Per mass over T, 4800 kg/m³: 700 kW/m³ at 25 °C → 700 · 1000 / 4800 = 145.833 mW/g; 30 °C was measured
     // twice.
-    {"PerMass", {"rbPlm"}, "QA1", "100", "200", "QA1F100B200", {25, 145.83333333333334}, 4},
+    {"PerMass", {"rbPlm"}, "QA1", "100", "200", "QA1, 100 kHz, 200 mT", {25, 145.83333333333334}, 4},
     // Level 300 kW/m³ at 100 °C, 25 kHz: e^C = 0.00125, B = √(300/0.00125) = 489.898 mT, f·B = 12247.4.
-    {"PerformanceFactor", {"rbPerFact"}, "QA2", "300", "100", "QA2Pl300T100", {25, 12247.448713915892}, 3},
+    {"PerformanceFactor", {"rbPerFact"}, "QA2", "300", "100", "QA2, 300 kW/m³, 100 °C", {25, 12247.448713915892}, 3},
 };
 
 class TPowerLossCurveTest : public TPowerLossTest, public ::testing::WithParamInterface<TCurveCase>
@@ -499,7 +517,7 @@ TEST_F(TPowerLossTest, MaterialChangeKeepsCurvesAndRebuildsLists)
     EXPECT_EQ(FForm->PowerLoss()->lstB->count(), 0);
     EXPECT_EQ(FForm->PowerLoss()->lstFreq->currentRow(), -1);
     DrawCurve("QA1", "100", "200");
-    EXPECT_EQ(SeriesTitles(FForm->PowerLoss()->PvChart), (QStringList{"QA2F100B200", "QA1F100B200"}));
+    EXPECT_EQ(SeriesTitles(FForm->PowerLoss()->PvChart), (QStringList{"QA2, 100 kHz, 200 mT", "QA1, 100 kHz, 200 mT"}));
     // Entering the tab again resets it.
     ClickTab(TfrmMaterialProp::mtHysteresis);
     ClickTab(TfrmMaterialProp::mtPowerLoss);
