@@ -311,6 +311,7 @@ TEST_F(ChartOutputTest, PrintedPageCarriesTabSelectionInputsAndResults)
     auto* calculate = Window->findChild<QPushButton*>("btnDCBias");
     ASSERT_NE(calculate, nullptr);
     calculate->click();
+    QApplication::processEvents(); // the page as the user sees it: a tab built just now shows its fields
     TCvnChart* chart = Window->GetActiveChart();
     ASSERT_NE(chart, nullptr);
     ASSERT_GT(chart->SeriesCount(), 0) << "the calculation drew a curve";
