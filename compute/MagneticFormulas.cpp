@@ -179,10 +179,28 @@ struct TBiasBalance {
     double c;
 };
 
-TBiasBalance BiasBalance(double r, double h, double bsT, double mua0, double mui)
+// The scan's grid r = 0.1, 0.101, … with L(r) and 3L′(r), worked out once: they do not depend on the core or
+// the material. Running sum on purpose: it fixes the grid at 9901 points, the last one just below 10.
+struct TBiasGrid {
+    std::vector<double> r, lg, d;
+};
+
+const TBiasGrid& BiasGrid()
 {
-    const double lg = Langevin(r);
-    const double d = LangevinDerivative(r);
+    static const TBiasGrid grid = [] {
+        TBiasGrid g;
+        for (double r = 0.1; r <= 10.0; r += 0.001) {
+            g.r.push_back(r);
+            g.lg.push_back(Langevin(r));
+            g.d.push_back(LangevinDerivative(r));
+        }
+        return g;
+    }();
+    return grid;
+}
+
+TBiasBalance BiasBalance(double lg, double d, double h, double bsT, double mua0, double mui)
+{
     const double t = (1.0 - h - d) / (h * mui * d);
     const double b = bsT * lg / Mu0 * (1.0 / mua0 + t);
     return {b * b, 1.0 / (mui * d) + t};
@@ -243,10 +261,10 @@ std::optional<double> SolveBiasOperatingPoint(double bs, double mua0, double l, 
     const double bsT = bs / 1000.0;
     const double currentTerm = BiasCurrentTerm(l, ve, idc, h);
     TBiasRootKeeper keeper;
-    // Running sum on purpose: it fixes the scan at 9901 points, the last one just below 10.
-    for (double r = 0.1; r <= 10.0; r += 0.001) {
-        const TBiasBalance side = BiasBalance(r, h, bsT, mua0, mui);
-        keeper.Add(r, side.bb - currentTerm * side.c);
+    const TBiasGrid& grid = BiasGrid();
+    for (size_t i = 0; i < grid.r.size(); ++i) {
+        const TBiasBalance side = BiasBalance(grid.lg[i], grid.d[i], h, bsT, mua0, mui);
+        keeper.Add(grid.r[i], side.bb - currentTerm * side.c);
     }
     return keeper.Root();
 }
@@ -255,11 +273,14 @@ TBiasOperatingPointSolver::TBiasOperatingPointSolver(double bs, double mua0, dou
     : FH(dmurev * 0.01)
 {
     const double bsT = bs / 1000.0;
-    for (double r = 0.1; r <= 10.0; r += 0.001) {
-        const TBiasBalance side = BiasBalance(r, FH, bsT, mua0, mui);
-        FR.push_back(r);
-        FBB.push_back(side.bb);
-        FC.push_back(side.c);
+    const TBiasGrid& grid = BiasGrid();
+    FR = grid.r;
+    FBB.resize(FR.size());
+    FC.resize(FR.size());
+    for (size_t i = 0; i < FR.size(); ++i) {
+        const TBiasBalance side = BiasBalance(grid.lg[i], grid.d[i], FH, bsT, mua0, mui);
+        FBB[i] = side.bb;
+        FC[i] = side.c;
     }
     // Where c > 0 the residue has the sign of bb/c − currentTerm, and a ratio that rises strictly along the grid
     // crosses any current term at most once. It does so from r = 0.1 when µa(0) = µi; with µa(0) > µi the
@@ -272,6 +293,17 @@ TBiasOperatingPointSolver::TBiasOperatingPointSolver(double bs, double mua0, dou
         if (!usable || (i + 1 < FR.size() && !(FRatio[i] < FRatio[i + 1])))
             break;
         FRisingFrom = i;
+    }
+    // Over the stretch before, the ratio's range: a current term outside it changes no sign there.
+    FPrefixUsable = true;
+    for (size_t i = 0; i < FRisingFrom && i < FR.size(); ++i) {
+        const double ratio = FBB[i] / FC[i];
+        if (!(FC[i] > 0.0) || !std::isfinite(ratio)) {
+            FPrefixUsable = false;
+            break;
+        }
+        FPrefixMin = i == 0 ? ratio : std::min(FPrefixMin, ratio);
+        FPrefixMax = i == 0 ? ratio : std::max(FPrefixMax, ratio);
     }
 }
 
@@ -297,7 +329,12 @@ std::optional<double> TBiasOperatingPointSolver::Solve(double l, double ve, doub
     constexpr size_t Margin = 3;
     const size_t first = std::max(m, k > Margin ? k - Margin : 0);
     const size_t last = std::min(n, k + Margin);
-    walk(0, std::min(m + 1, n));
+    // The stretch before is walked unless the current term lies clearly outside its ratios (then the residue
+    // keeps one sign there and the walk can start at its end).
+    constexpr double Clear = 1e-9;
+    const bool prefixQuiet = FPrefixUsable && m > 0 &&
+                             (currentTerm < FPrefixMin * (1.0 - Clear) || currentTerm > FPrefixMax * (1.0 + Clear));
+    walk(prefixQuiet ? m : 0, std::min(m + 1, n));
     if (first > m + 1)
         keeper.Break();
     walk(std::max(first, std::min(m + 1, n)), last);
@@ -329,8 +366,13 @@ double SkinDepth(double f)
 
 double DowellResistanceFactor(double d, double f, double m)
 {
+    return DowellTerms(d, f).Factor(m);
+}
+
+TDowellTerms DowellTerms(double d, double f)
+{
     if (!(f > 0.0))
-        return 1.0; // direct current: the whole cross-section carries it
+        return {1.0, 0.0}; // direct current: the whole cross-section carries it
     const double delta = d / SkinDepth(f);
     // F and G are even in Δ, so the sign of d does not matter.
     const double a = std::fabs(delta);
@@ -358,7 +400,7 @@ double DowellResistanceFactor(double d, double f, double m)
         fTerm = a * (1.0 - e4 + 2.0 * std::sin(2.0 * a) * e2) / (1.0 + e4 - 2.0 * std::cos(2.0 * a) * e2);
         gTerm = 2.0 * a * (1.0 - e2 - 2.0 * std::sin(a) * e1) / (1.0 + e2 + 2.0 * std::cos(a) * e1);
     }
-    return fTerm + (m * m - 1.0) * gTerm / 3.0;
+    return {fTerm, gTerm};
 }
 
 double Hypotenuse(double a, double b)

@@ -68,6 +68,9 @@ private:
     double FH;
     std::vector<double> FR, FBB, FC, FRatio;
     size_t FRisingFrom = 0; // the ratio rises strictly from this grid index to the end
+    bool FPrefixUsable = false; // before it, every c > 0 and every ratio finite …
+    double FPrefixMin = 0;      // … within these bounds
+    double FPrefixMax = 0;
 };
 
 // Effective permeability of a gapped core (Ae mm², le mm, AL nH) once the ferrite's permeability has moved
@@ -82,6 +85,13 @@ double SkinDepth(double f);
 
 // Dowell's Rac/Rdc of a winding of m layers of wire diameter d [mm] at f [kHz]; 1 for direct current (f ≤ 0).
 double DowellResistanceFactor(double d, double f, double m);
+// Its two terms, which depend on d/δ only: Rac/Rdc = F + (m² − 1)·G/3 (skin effect F, proximity effect G).
+struct TDowellTerms {
+    double f = 1.0;
+    double g = 0.0;
+    double Factor(double m) const { return f + (m * m - 1.0) * g / 3.0; }
+};
+TDowellTerms DowellTerms(double d, double f);
 
 // √(a² + b²).
 double Hypotenuse(double a, double b);

@@ -18,8 +18,6 @@ constexpr double CopperResistivity20 = 1.0 / 58.0 * 1e-6; // [Ω·m]
 constexpr double CopperTemperatureCoefficient = 0.00393;   // [1/K]
 // Above this temperature with no Curie temperature in the catalogue a balance counts as a runaway.
 constexpr double UnknownUpperTemperature = 300.0;
-// Step of the search for the lowest temperature balance [K]; bisection refines it.
-constexpr double BalanceStep = 2.0;
 
 // Resistance at T relative to the wire tab's (which uses the constants record's resistivity).
 double CopperResistanceFactor(double t)
@@ -64,6 +62,95 @@ TMaterialSolver MakeSolver(const TChokeMaterial& m, const TChokeSpec& spec)
     return s;
 }
 
+// The temperature balance of a winding on a core: h(T) = Tamb + Rth·P(T) − T, positive at Tamb. Its lowest root
+// is approached from below by fixed-point steps T → T + h(T) (the way the choke warms up), each followed by a
+// secant step through the last two points; once a step lands where h ≤ 0, regula falsi (Illinois) closes in on
+// the root between. No root below `upper`: thermal runaway. known is false when the loss data fail at a
+// temperature on the way.
+struct TBalance {
+    std::optional<double> t;
+    bool known = true;
+};
+
+template <typename TExcess> TBalance LowestBalance(double from, double upper, const TExcess& excess)
+{
+    constexpr double Tolerance = 1e-9; // [K]
+    const auto closeIn = [&](double a, double ha, double b, double hb) -> TBalance {
+        // h(a) > 0 ≥ h(b).
+        int side = 0;
+        for (int i = 0; i < 100 && b - a > Tolerance; ++i) {
+            const double c = (a * hb - b * ha) / (hb - ha);
+            const std::optional<double> hc = excess(c);
+            if (!hc)
+                return {std::nullopt, false};
+            if (*hc > 0) {
+                a = c;
+                ha = *hc;
+                if (side == 1)
+                    hb /= 2;
+                side = 1;
+            } else {
+                b = c;
+                hb = *hc;
+                if (*hc == 0)
+                    break;
+                if (side == -1)
+                    ha /= 2;
+                side = -1;
+            }
+        }
+        return {b, true};
+    };
+    std::optional<double> h = excess(from);
+    if (!h)
+        return {std::nullopt, false};
+    double a = from, ha = *h;
+    for (int i = 0; i < 1000; ++i) {
+        if (ha <= Tolerance)
+            return {a, true};
+        const double b = std::min(a + ha, upper);
+        const std::optional<double> hb = excess(b);
+        if (!hb)
+            return {std::nullopt, false};
+        if (*hb <= 0)
+            return closeIn(a, ha, b, *hb);
+        if (b >= upper)
+            return {std::nullopt, true};
+        if (*hb < ha) {
+            const double s = std::min(b + *hb * (b - a) / (ha - *hb), upper);
+            const std::optional<double> hs = excess(s);
+            if (!hs)
+                return {std::nullopt, false};
+            if (*hs <= 0)
+                return closeIn(b, *hb, s, *hs);
+            if (s >= upper)
+                return {std::nullopt, true};
+            a = s;
+            ha = *hs;
+        } else {
+            a = b;
+            ha = *hb;
+        }
+    }
+    return {a, true};
+}
+
+// The catalogue's wires for the wire choice, with Dowell's terms at the switching frequency worked out once.
+struct TAdvisorWires {
+    QVector<TWindingWire> wires;
+    std::vector<TDowellTerms> dowell;
+};
+
+TAdvisorWires WindingWires(const TChokeCatalogue& catalogue, double f)
+{
+    TAdvisorWires w;
+    for (const TWireData& wire : catalogue.wires) {
+        w.wires.append({wire.d, wire.fcu});
+        w.dowell.push_back(DowellTerms(wire.d, f));
+    }
+    return w;
+}
+
 struct TWinding {
     int wire = -1;
     int layers = 0;
@@ -73,7 +160,7 @@ struct TWinding {
 };
 
 // The winding of least copper loss among the layer counts allowed.
-TWinding ChooseWinding(const QVector<TWindingWire>& wires, const TCoreData& core,
+TWinding ChooseWinding(const TAdvisorWires& wires, const TCoreData& core,
                        int turns, const TChokeSpec& spec)
 {
     TWinding best;
@@ -82,29 +169,28 @@ TWinding ChooseWinding(const QVector<TWindingWire>& wires, const TCoreData& core
     const int fromLayers = spec.layers > 0 ? spec.layers : 1;
     const int toLayers = spec.layers > 0 ? spec.layers : ChokeMaxLayers;
     for (int m = fromLayers; m <= toLayers; ++m) {
-        const TWireChoice choice = ChooseWindingWire(wires, turns, m, Value(core.coilHeight), Value(core.an));
-        if (choice.index < 0 || !(choice.fw <= 100.0))
+        const TWireChoice choice =
+            ChooseWindingWire(wires.wires, turns, m, Value(core.coilHeight), Value(core.an));
+        if (choice.index < 0)
             continue;
+        // More layers only give a thicker wire: once the window is full, or the thickest wire is reached, more
+        // layers add proximity loss and nothing else.
+        if (!(choice.fw <= 100.0))
+            break;
         const double rdc = WireDcResistance(turns, Value(core.ln), choice.d);
-        const double rac = WireAcResistance(rdc, choice.d, spec.f, m);
+        const double rac = wires.dowell[size_t(choice.index)].Factor(m) * rdc; // as WireAcResistance
         const double loss = spec.idc * spec.idc * rdc + irms2 * rac;
         if (best.wire < 0 || loss < bestLoss) {
             best = {choice.index, m, choice.fw, rdc, rac};
             bestLoss = loss;
         }
+        if (choice.index == 0)
+            break;
     }
     return best;
 }
 
-QVector<TWindingWire> WindingWires(const TChokeCatalogue& catalogue)
-{
-    QVector<TWindingWire> wires;
-    for (const TWireData& w : catalogue.wires)
-        wires.append({w.d, w.fcu});
-    return wires;
-}
-
-TChokeDesign DesignWith(const TChokeCatalogue& catalogue, const QVector<TWindingWire>& wires, int coreIndex,
+TChokeDesign DesignWith(const TChokeCatalogue& catalogue, const TAdvisorWires& wires, int coreIndex,
                         int materialIndex, const TChokeSpec& spec, const TMaterialSolver& solver)
 {
     const TCoreData& core = catalogue.cores[size_t(coreIndex)];
@@ -165,8 +251,10 @@ TChokeDesign DesignWith(const TChokeCatalogue& catalogue, const QVector<TWinding
 
     // Temperature balance: the lowest T ≥ Tamb with Tamb + Rth·P(T) ≤ T.
     const double irms2 = spec.ripple * spec.ripple / 12.0;
+    // f and ΔB are fixed now: the loss data are blended over temperature only.
+    const TCoreLossTable::TOverTemperature pvOverT = material.loss.OverTemperature(spec.f, d.deltaB / 2.0);
     const auto losses = [&](double t, double& pv, double& pCore, double& pCopper) -> bool {
-        const std::optional<double> p = d.deltaB > 0 ? material.loss.Pv(spec.f, d.deltaB / 2.0, t) : 0.0;
+        const std::optional<double> p = d.deltaB > 0 ? pvOverT.At(t) : 0.0;
         if (!p)
             return false;
         pv = *p;
@@ -175,32 +263,19 @@ TChokeDesign DesignWith(const TChokeCatalogue& catalogue, const QVector<TWinding
         pCopper = spec.idc * spec.idc * winding.rdcRef * k + irms2 * winding.racRef * k;
         return true;
     };
-    const auto excess = [&](double t, bool& known) {
+    const auto excess = [&](double t) -> std::optional<double> {
         double pv = 0, pCore = 0, pCopper = 0;
-        known = losses(t, pv, pCore, pCopper);
+        if (!losses(t, pv, pCore, pCopper))
+            return std::nullopt;
         return spec.tAmbient + rth * (pCore + pCopper) - t;
     };
-    bool known = false;
-    excess(spec.tAmbient, known);
-    if (!known) {
+    const double upper = material.tc > 0 ? material.tc : UnknownUpperTemperature;
+    const TBalance found = LowestBalance(spec.tAmbient, upper, excess);
+    if (!found.known) {
         d.refusal = TChokeRefusal::NoLossData;
         return d;
     }
-    const double upper = material.tc > 0 ? material.tc : UnknownUpperTemperature;
-    std::optional<double> balance;
-    double below = spec.tAmbient;
-    for (double t = spec.tAmbient; t <= upper; t += BalanceStep) {
-        if (excess(t, known) <= 0) {
-            double lo = below, hi = t;
-            for (int i = 0; i < 40 && hi - lo > 1e-6; ++i) {
-                const double mid = (lo + hi) / 2;
-                (excess(mid, known) <= 0 ? hi : lo) = mid;
-            }
-            balance = hi;
-            break;
-        }
-        below = t;
-    }
+    const std::optional<double> balance = found.t;
     d.t = balance ? *balance : upper;
     d.rise = d.t - spec.tAmbient;
     double pv = 0, pCore = 0, pCopper = 0;
@@ -325,7 +400,7 @@ bool ChokeMaterialAdmitted(const TChokeMaterial& material, const TChokeSpec& spe
 TChokeDesign DesignChoke(const TChokeCatalogue& catalogue, int core, int material, const TChokeSpec& spec)
 {
     const TMaterialSolver solver = MakeSolver(catalogue.materials[size_t(material)], spec);
-    return DesignWith(catalogue, WindingWires(catalogue), core, material, spec, solver);
+    return DesignWith(catalogue, WindingWires(catalogue, spec.f), core, material, spec, solver);
 }
 
 TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeSpec& spec, TChokeProgress* progress)
@@ -337,7 +412,7 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeSpec& sp
     for (size_t i = 0; i < catalogue.materials.size(); ++i)
         if (ChokeMaterialAdmitted(catalogue.materials[i], spec))
             materials.push_back(int(i));
-    const QVector<TWindingWire> wires = WindingWires(catalogue);
+    const TAdvisorWires wires = WindingWires(catalogue, spec.f);
     if (progress)
         progress->total = (long long)(cores.size() + 1) * (long long)materials.size();
 

@@ -1,6 +1,7 @@
 #include "design/CoreLossTable.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace {
@@ -84,4 +85,45 @@ std::optional<double> TCoreLossTable::Pv(double f, double b, double t) const
         return std::nullopt;
     const double w = (t - below.t) / (above->t - below.t);
     return std::exp(*p1) * (1.0 - w) + std::exp(*p2) * w;
+}
+
+TCoreLossTable::TOverTemperature TCoreLossTable::OverTemperature(double f, double b) const
+{
+    TOverTemperature over;
+    over.FTable = this;
+    over.FUsable = f > 0 && b > 0;
+    over.FLnF = over.FUsable ? std::log(f) : 0.0;
+    over.FLnB = over.FUsable ? std::log(b) : 0.0;
+    over.FPv.assign(FTemperatures.size(), std::numeric_limits<double>::quiet_NaN());
+    return over;
+}
+
+std::optional<double> TCoreLossTable::TOverTemperature::AtMeasured(size_t index) const
+{
+    if (std::isnan(FPv[index])) {
+        const std::optional<double> lnPv =
+            FUsable ? LnPvAt(FTable->FTemperatures[index], FLnF, FLnB) : std::nullopt;
+        FPv[index] = lnPv ? std::exp(*lnPv) : -1.0;
+    }
+    return FPv[index] >= 0 ? std::optional<double>(FPv[index]) : std::nullopt;
+}
+
+std::optional<double> TCoreLossTable::TOverTemperature::At(double t) const
+{
+    const std::vector<TTemperature>& temperatures = FTable->FTemperatures;
+    if (temperatures.empty() || !std::isfinite(t))
+        return std::nullopt;
+    const size_t above = size_t(std::lower_bound(temperatures.begin(), temperatures.end(), t,
+                                                 [](const TTemperature& x, double value) { return x.t < value; }) -
+                                temperatures.begin());
+    if (above == 0 || above == temperatures.size())
+        return AtMeasured(above == 0 ? 0 : temperatures.size() - 1);
+    const std::optional<double> p2 = AtMeasured(above);
+    if (!p2 || temperatures[above].t == t)
+        return p2;
+    const std::optional<double> p1 = AtMeasured(above - 1);
+    if (!p1)
+        return std::nullopt;
+    const double w = (t - temperatures[above - 1].t) / (temperatures[above].t - temperatures[above - 1].t);
+    return *p1 * (1.0 - w) + *p2 * w;
 }

@@ -30,6 +30,26 @@ public:
     // when a curve needed has fewer than two points.
     std::optional<double> Pv(double f, double b, double t) const;
 
+    // Pv at one (f, B) over temperature, for many temperatures at little cost: the loss at a measured
+    // temperature is worked out when first needed and kept, and At(T) blends between them as Pv(f, B, T) does.
+    // Valid while the table lives.
+    class TOverTemperature
+    {
+    public:
+        // None where Pv(f, B, T) has none.
+        std::optional<double> At(double t) const;
+
+    private:
+        friend class TCoreLossTable;
+        std::optional<double> AtMeasured(size_t index) const;
+        const TCoreLossTable* FTable = nullptr;
+        double FLnF = 0;
+        double FLnB = 0;
+        bool FUsable = false;
+        mutable std::vector<double> FPv; // per measured temperature: NaN not worked out yet, −1 none
+    };
+    TOverTemperature OverTemperature(double f, double b) const;
+
 private:
     struct TCurveAtF {
         double lnF = 0;

@@ -353,4 +353,29 @@ TEST(CoreLossTable, PowerLawBetweenAndBeyondTheGrid)
     EXPECT_NEAR(*table.Pv(100, 100, 200), 120.0, 1e-9) << "held at the highest temperature";
 }
 
+// The loss over temperature at one (f, B), as the temperature balance reads it, is Pv(f, B, T) at every T: on and
+// between measured temperatures, beyond them, and where a temperature lacks the frequency.
+TEST(CoreLossTable, OverTemperatureIsPvAtEveryTemperature)
+{
+    std::vector<TLossPoint> rows;
+    for (double t : {25.0, 60.0, 100.0, 140.0})
+        for (double f : {50.0, 100.0, 200.0})
+            for (double b : {25.0, 50.0, 100.0, 200.0})
+                if (!(t == 60.0 && f == 200.0)) // 60 °C measured up to 100 kHz only
+                    rows.push_back({f, b, t, PowerLaw(f, b) * (1.0 + std::pow((t - 90.0) / 60.0, 2))});
+    const TCoreLossTable table(rows);
+    for (double f : {70.0, 150.0})
+        for (double b : {12.0, 80.0}) {
+            const TCoreLossTable::TOverTemperature over = table.OverTemperature(f, b);
+            for (double t : {-10.0, 25.0, 40.0, 60.0, 77.7, 100.0, 139.0, 140.0, 180.0}) {
+                const std::optional<double> expected = table.Pv(f, b, t);
+                const std::optional<double> got = over.At(t);
+                ASSERT_EQ(got.has_value(), expected.has_value()) << f << " kHz " << b << " mT " << t << " °C";
+                if (expected)
+                    EXPECT_NEAR(*got, *expected, *expected * 1e-12) << f << " kHz " << b << " mT " << t << " °C";
+            }
+        }
+    EXPECT_FALSE(table.OverTemperature(150, 80).At(60).has_value()) << "premise: 60 °C lacks 150 kHz";
+}
+
 } // namespace
