@@ -119,6 +119,9 @@ TCvnChart::TCvnChart(QWidget* parent) : QCustomPlot(parent)
     FBody = new QCPLayoutGrid;
     plotLayout()->addElement(0, 0, FBody);
     FBody->addElement(0, 0, plot);
+    // Room right of the plot for half of the last bottom label ("1000", "100000"), which the plot would
+    // otherwise leave out as cut by the widget's edge.
+    plot->setMinimumMargins(QMargins(0, 0, 24, 0));
 
     legend->setVisible(false);
     legend->setFont(font());
