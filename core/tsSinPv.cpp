@@ -164,7 +164,7 @@ void TSinPvTab::Build()
                                        neSinEqFreq},
           {QStringLiteral("Ratio of core losses density of converter to losses with sinusoidal flux waveform"),
            neSinCoreLossConv},
-          {QStringLiteral("Core losses density of converter [kW/m3]"), neSinCoreLoss},
+          {QStringLiteral("Core losses density of converter [kW/m³]"), neSinCoreLoss},
           {QStringLiteral("Pv sine:"), neSinCorePv}}) {
         auto* label = new QLabel(caption, gbResult);
         label->setWordWrap(true);
