@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -336,10 +337,25 @@ void TfrmMain::CreateSideNavigation()
     headerLayout->addWidget(FCollapseButton);
     layout->addWidget(header);
 
+    // The entries scroll when the window is too low for all of them, instead of being squeezed until their
+    // captions are cut.
+    auto* scroller = new QScrollArea(FSideBar);
+    scroller->setObjectName("sbxNavigation");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->viewport()->setAutoFillBackground(false);
+    auto* entries = new QWidget(scroller);
+    entries->setObjectName("pnlNavEntries");
+    entries->setAutoFillBackground(false);
+    auto* sideLayout = layout;
+    layout = new QVBoxLayout(entries);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     QFont navFont("Segoe UI");
     navFont.setPixelSize(16);
     auto addGroup = [&](const QString& caption, const QString& name, const char* const* actions, int count) {
-        auto* groupCaption = new QLabel(caption, FSideBar);
+        auto* groupCaption = new QLabel(caption, entries);
         groupCaption->setObjectName(name);
         QFont captionFont = navFont;
         captionFont.setBold(true);
@@ -348,7 +364,7 @@ void TfrmMain::CreateSideNavigation()
         layout->addWidget(groupCaption);
         FNavCaptions << groupCaption;
         for (int i = 0; i < count; ++i) {
-            auto* b = new TNavButton(FSideBar);
+            auto* b = new TNavButton(entries);
             b->setObjectName(QString("btn") + QString(actions[i]).mid(2));
             b->setDefaultAction(Action(actions[i]));
             b->setFont(navFont);
@@ -360,6 +376,8 @@ void TfrmMain::CreateSideNavigation()
     addGroup("Material properties", "lblMaterialGroup", MaterialNav, int(std::size(MaterialNav)));
     addGroup("Core calculations", "lblCoreGroup", CoreNav, int(std::size(CoreNav)));
     layout->addStretch(1);
+    scroller->setWidget(entries);
+    sideLayout->addWidget(scroller, 1);
 }
 
 void TfrmMain::SetSideBarCollapsed(bool collapsed)

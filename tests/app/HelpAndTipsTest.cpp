@@ -123,6 +123,7 @@ const THelpCase HelpTable[] = {
     {"acCoreDataOverview", "core_overview"}, {"acAlValue", "al"},   {"acuevsT", "uet"},
     {"acPTrans", "ptrans"},         {"acDCBias", "dcbias"},         {"acHarmDist", "harmonic"},
     {"acWireCalc", "wire"},         {"acCoreLossDensity", "sinpv"}, {"acZ", "impedance"},
+    {"acChokeAdvisor", "advisor"},
 };
 
 QTabWidget* TabsOfPage(TfrmMain* window, const char* action)

@@ -231,7 +231,7 @@ TEST_F(MainWindowTest, ShortcutsReachTheirTabsAndTheTabHandlerRuns)
 TEST_F(MainWindowTest, SideBarCaptionsWrapInsteadOfBeingCut)
 {
     const QList<TNavButton*> buttons = Window->findChildren<TNavButton*>();
-    ASSERT_EQ(buttons.size(), 15);
+    ASSERT_EQ(buttons.size(), 16);
     bool someWrapped = false;
     for (TNavButton* b : buttons) {
         SCOPED_TRACE(b->objectName().toStdString());
@@ -281,6 +281,7 @@ TEST_F(MainWindowTest, ActionTableCaptionsCategoriesAndHints)
         {"acComplexPerm", "µ' - µ'' vs. f", "Material properties", "Ctrl+F"},
         {"acuevsT", "µe vs. T", "Core calculation", "Ctrl+M"},
         {"acCoreLossDensity", "Non-sinusoidal core loss density", "Core calculation", ""},
+        {"acChokeAdvisor", "Choke advisor", "Core calculation", ""},
         {"acPrintChart", "Print chart", "Chart", "Ctrl+P"},
         {"acExportToOds", "Export chart's data to ods file", "Chart", ""},
         {"acOnlineVersion", "Launch the online version", "Settings", ""},
@@ -296,7 +297,8 @@ TEST_F(MainWindowTest, ActionTableCaptionsCategoriesAndHints)
         EXPECT_EQ(a->statusTip(), a->text());
     }
     EXPECT_EQ(Window->findChild<QAction*>("acExportToXlsx")->statusTip(), "") << "the xlsx export has no hint";
-    EXPECT_EQ(Window->Actions().size(), 31 + 2) << "the action table plus the two chart-picture actions";
+    EXPECT_EQ(Window->Actions().size(), 32 + 2)
+        << "the action table (with the choke advisor) plus the two chart-picture actions";
 }
 
 } // namespace
