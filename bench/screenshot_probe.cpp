@@ -8,7 +8,9 @@
 #include "app/Startup.h"
 #include "app/fMain.h"
 #include "controls/CvnChart.h"
+#include "controls/QelNumEdit.h"
 #include "core/fCoreForm.h"
+#include "core/tsChokeAdvisor.h"
 #include "forms/MessageDialogs.h"
 #include "forms/uApplicationStyle.h"
 #include "material/fMaterialProperties.h"
@@ -69,7 +71,7 @@ int main(int argc, char** argv)
     w->grab().save(out + "/00-start.png");
     const char* actions[] = {"acMatSpec", "acHysteresis", "acInitPerm", "avPv", "acAmplPerm", "acComplexPerm",
                              "acCoreDataOverview", "acAlValue", "acuevsT", "acPTrans", "acDCBias", "acHarmDist",
-                             "acWireCalc", "acCoreLossDensity", "acZ"};
+                             "acWireCalc", "acCoreLossDensity", "acZ", "acChokeAdvisor"};
     int n = 1;
     for (const char* name : actions) {
         if (QAction* a = w->findChild<QAction*>(name))
@@ -85,6 +87,19 @@ int main(int argc, char** argv)
         const QString base = QString("%1/%2-%3").arg(out).arg(n++, 2, 10, QChar('0')).arg(name);
         w->grab().save(base + ".png");
         if (PressCalculate(w)) {
+            QTest::qWait(200);
+            w->grab().save(base + "-calc.png");
+        }
+        if (QString(name) == "acChokeAdvisor") {
+            // The help page's example, run as the user runs it, shown once the ranking arrives.
+            TChokeAdvisorTab* advisor = w->CoreForm()->ChokeAdvisor();
+            advisor->neAdvL->SetValue(0.5);
+            advisor->neAdvIdc->SetValue(3);
+            advisor->neAdvRipple->SetValue(0.6);
+            advisor->neAdvVmax->SetValue(20);
+            advisor->acAdvise->trigger();
+            for (int i = 0; i < 200 && advisor->Running(); ++i)
+                QTest::qWait(50);
             QTest::qWait(200);
             w->grab().save(base + "-calc.png");
         }

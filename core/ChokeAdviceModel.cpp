@@ -12,10 +12,10 @@ struct TColumnInfo {
 
 // Captions (with the unit) and the decimals each column is shown with.
 const TColumnInfo Columns[TChokeAdviceModel::ColumnCount] = {
-    {"Rank", 0},        {"Core", -1},         {"Material", -1},   {"Result", -1},       {"Ve [cm³]", 2},
-    {"Ptotal [W]", 3},  {"Pcore [W]", 3},     {"PCu [W]", 3},     {"T [°C]", 1},        {"ΔT [K]", 1},
-    {"Bs margin [%]", 1}, {"N", 0},           {"s [mm]", 3},      {"AL [nH]", 0},       {"Wire [mm]", -1},
-    {"Layers", 0},      {"Fill [%]", 1},      {"ΔB [mT]", 1},     {"Bpeak [mT]", 0},
+    {"Rank", 0},        {"Core", -1},       {"Material", -1},     {"Ptotal [W]", 3}, {"Pcore [W]", 3},
+    {"PCu [W]", 3},     {"T [°C]", 1},      {"ΔT [K]", 1},        {"Bs margin [%]", 1}, {"Ve [cm³]", 2},
+    {"N", 0},           {"s [mm]", 3},      {"AL [nH]", 0},       {"Wire [mm]", -1}, {"Layers", 0},
+    {"Fill [%]", 1},    {"ΔB [mT]", 1},     {"Bpeak [mT]", 0},    {"Result", -1},
 };
 
 } // namespace

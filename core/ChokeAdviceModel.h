@@ -16,14 +16,13 @@ public:
         colRank,
         colCore,
         colMaterial,
-        colResult,
-        colVolume,
         colTotal,
         colCoreLoss,
         colCopperLoss,
         colTemperature,
         colRise,
         colMargin,
+        colVolume,
         colTurns,
         colGap,
         colAl,
@@ -32,6 +31,7 @@ public:
         colFill,
         colDeltaB,
         colPeakB,
+        colResult, // last: the reasons are long
         ColumnCount
     };
     // The numbers of a cell for sorting and export (Qt::DisplayRole gives the rounded text).

@@ -146,8 +146,15 @@ TEST_F(ChokeAdvisorTab, ExportsTheTableNotTheChartsSeries)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 6) << "header and five designs";
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Rank\tCore\tMaterial\tResult\tVe [cm³]\tPtotal [W]")));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1\tE 30/15/7\tBA1\tFeasible\t5\t")));
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Rank\tCore\tMaterial\tPtotal [W]\tPcore [W]\tPCu [W]")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("\tResult")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1\tE 30/15/7\tBA1\t")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\tFeasible")));
+    const QStringList cells = lines[1].split('\t');
+    ASSERT_EQ(cells.size(), int(TChokeAdviceModel::ColumnCount));
+    EXPECT_EQ(cells[TChokeAdviceModel::colVolume].toDouble(), 5.0) << "Ve in cm³";
+    const double total = Tab()->AdviceModel->Advice().designs[0].pTotal;
+    EXPECT_NEAR(cells[TChokeAdviceModel::colTotal].toDouble(), total, total * 1e-13) << "not rounded as shown";
 }
 
 TEST_F(ChokeAdvisorTab, RefusesAnInductanceOfZero)
