@@ -326,6 +326,7 @@ void TChokeAdvisorTab::Finish()
         lblAdvSummary->setText(QStringLiteral("Cancelled; the table shows the last complete advice."));
         return;
     }
+    FShownSpec = run->spec;
     AdviceModel->SetAdvice(run->catalogue, std::move(run->advice));
     tvAdvice->horizontalHeader()->setSortIndicator(TChokeAdviceModel::colRank, Qt::AscendingOrder);
     ShowAdvice();
@@ -381,7 +382,8 @@ void TChokeAdvisorTab::OpenDesign(int row)
         return;
     const TCoreData& core = catalogue->cores[size_t(design->core)];
     const TMaterialData& material = catalogue->materials[size_t(design->material)].data;
-    const TChokeSpec spec = Spec();
+    // The design as it was made: with the requirements of the advice on view, not those typed since.
+    const TChokeSpec& spec = FShownSpec;
 
     TfrmCore& form = Form();
     form.BuildHiddenTabs();

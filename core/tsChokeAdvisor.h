@@ -87,6 +87,7 @@ private:
     void DrawChart();
     std::thread FWorker;
     std::shared_ptr<TRun> FRun;
+    TChokeSpec FShownSpec; // the requirements of the advice on view (the fields may have changed since)
     QTimer* FProgressTimer = nullptr;
     QElapsedTimer FClock;
 };

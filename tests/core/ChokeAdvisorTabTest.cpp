@@ -174,6 +174,7 @@ TEST_F(ChokeAdvisorTab, DoubleClickOpensTheDesignInTheDCBiasAndWireTabs)
 {
     Advise();
     const TChokeDesign design = Tab()->AdviceModel->Advice().designs[0];
+    Tab()->neAdvL->SetValue(7); // typed after the advice: the design opens with the inputs it was made for
     Tab()->OpenDesign(0);
     EXPECT_EQ(FForm->pgMain->currentIndex(), int(TfrmCore::ctDCBias));
     EXPECT_EQ(HeadCoreId(), DesignCore::E30);
