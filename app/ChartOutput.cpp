@@ -193,7 +193,9 @@ TChartReport ChartReportFor(const TCvnChart* chart)
     }
     if (core) {
         report.page = QStringLiteral("Core calculations");
-        if (const TCoreData* row = core->CalcCore()) {
+        // Only what the strip offers on this tab: the choke advisor works on the whole catalogue.
+        const TCoreData* row = core->dblkcbbCore->isHidden() ? nullptr : core->CalcCore();
+        if (row) {
             QString name = row->name;
             if (row->lowProfile == 1)
                 name += QStringLiteral(", low profile");
@@ -201,7 +203,7 @@ TChartReport ChartReportFor(const TCvnChart* chart)
                 name += QStringLiteral(", with hole");
             report.selection.append({QStringLiteral("Core"), name});
         }
-        if (!core->MaterialName().isEmpty())
+        if (!core->dblkcbbMaterial->isHidden() && !core->MaterialName().isEmpty())
             report.selection.append({QStringLiteral("Material"), core->MaterialName()});
         const QString t = ChosenTemperature(core->rgTemperature);
         if (!t.isEmpty())

@@ -376,4 +376,23 @@ TEST_F(ChartOutputTest, PrintedPageCarriesTabSelectionInputsAndResults)
     SetClock(nullptr);
 }
 
+// The choke advisor designs over the whole catalogue: its printed page names no core or material of the strip,
+// but carries its requirements.
+TEST_F(ChartOutputTest, AdvisorPageNamesNoSelectionButItsRequirements)
+{
+    Trigger("acChokeAdvisor");
+    QApplication::processEvents();
+    TCvnChart* chart = Window->GetActiveChart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->objectName(), "AdvisorChart");
+    const TChartReport report = ChartReportFor(chart);
+    EXPECT_EQ(report.tab, "Choke advisor");
+    for (const TChartReportRow& row : report.selection)
+        EXPECT_TRUE(row.caption != "Core" && row.caption != "Material") << row.caption.toStdString();
+    bool requirements = false;
+    for (const TChartReportGroup& g : report.groups)
+        requirements = requirements || (g.title == "Requirements" && !g.rows.isEmpty());
+    EXPECT_TRUE(requirements);
+}
+
 } // namespace
