@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -190,8 +191,13 @@ TWinding ChooseWinding(const TAdvisorWires& wires, const TCoreData& core,
     return best;
 }
 
+// The windings of one core by number of turns: the winding depends on the core and N only, and the materials
+// of a core often come to the same N.
+using TWindingsByTurns = std::unordered_map<int, TWinding>;
+
 TChokeDesign DesignWith(const TChokeCatalogue& catalogue, const TAdvisorWires& wires, int coreIndex,
-                        int materialIndex, const TChokeSpec& spec, const TMaterialSolver& solver)
+                        int materialIndex, const TChokeSpec& spec, const TMaterialSolver& solver,
+                        TWindingsByTurns* windingsOfCore = nullptr)
 {
     const TCoreData& core = catalogue.cores[size_t(coreIndex)];
     const TChokeMaterial& material = catalogue.materials[size_t(materialIndex)];
@@ -235,7 +241,15 @@ TChokeDesign DesignWith(const TChokeCatalogue& catalogue, const TAdvisorWires& w
     d.turns = std::max(1, int(std::lround(bias.n)));
 
     // Winding.
-    const TWinding winding = ChooseWinding(wires, core, d.turns, spec);
+    TWinding winding;
+    if (windingsOfCore) {
+        const auto known = windingsOfCore->find(d.turns);
+        winding = known != windingsOfCore->end()
+                      ? known->second
+                      : windingsOfCore->emplace(d.turns, ChooseWinding(wires, core, d.turns, spec)).first->second;
+    } else {
+        winding = ChooseWinding(wires, core, d.turns, spec);
+    }
     if (winding.wire < 0) {
         d.refusal = TChokeRefusal::WindingDoesNotFit;
         return d;
@@ -450,8 +464,9 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeSpec& sp
         TShare& share = shares[shareIndex++];
         for (size_t c; (c = next++) < cores.size() && !cancelled();) {
             std::optional<TChokeDesign> best;
+            TWindingsByTurns windings;
             for (size_t m = 0; m < materials.size(); ++m) {
-                TChokeDesign d = DesignWith(catalogue, wires, cores[c], materials[m], spec, solvers[m]);
+                TChokeDesign d = DesignWith(catalogue, wires, cores[c], materials[m], spec, solvers[m], &windings);
                 if (d.Feasible()) {
                     share.feasibleCount++;
                     if (!best || LessLoss(d, *best))
