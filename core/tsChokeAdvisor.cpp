@@ -297,7 +297,7 @@ void TChokeAdvisorTab::PollProgress()
 {
     if (!FRun)
         return;
-    if (FClock.elapsed() >= ProgressDelayMs && !pbAdvise->isVisible())
+    if (FClock.elapsed() >= ProgressDelayMs && pbAdvise->isHidden())
         pbAdvise->setVisible(true);
     const long long total = FRun->progress.total;
     if (total > 0) {
