@@ -322,7 +322,9 @@ void TChokeAdvisorTab::Finish()
         ShowMessageDialog(Owner(), run->error, QStringLiteral("Error"), MB_ICONERROR);
         return;
     }
-    if (run->advice.cancelled) {
+    // Cancelled by the user, whether or not the worker still saw it (it may have been reading the catalogue,
+    // or already done): an advice the user called off is not shown as if it were the answer.
+    if (run->advice.cancelled || run->progress.cancel) {
         lblAdvSummary->setText(QStringLiteral("Cancelled; the table shows the last complete advice."));
         return;
     }

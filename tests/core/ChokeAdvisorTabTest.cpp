@@ -157,6 +157,21 @@ TEST_F(ChokeAdvisorTab, ExportsTheTableNotTheChartsSeries)
     EXPECT_NEAR(cells[TChokeAdviceModel::colTotal].toDouble(), total, total * 1e-13) << "not rounded as shown";
 }
 
+TEST_F(ChokeAdvisorTab, CancelKeepsTheLastCompleteAdvice)
+{
+    Advise();
+    ASSERT_EQ(Tab()->AdviceModel->rowCount(), 5);
+    Tab()->neAdvL->SetValue(0.3);
+    Tab()->acAdvise->trigger();
+    Tab()->Cancel(); // before the worker has read the catalogue, or while it designs
+    Tab()->WaitForAdvice();
+    EXPECT_EQ(Tab()->AdviceModel->rowCount(), 5) << "the table still shows the complete advice";
+    EXPECT_TRUE(Tab()->lblAdvSummary->text().startsWith(QStringLiteral("Cancelled")))
+        << Tab()->lblAdvSummary->text().toStdString();
+    EXPECT_TRUE(Tab()->acAdvise->isEnabled());
+    EXPECT_TRUE(Tab()->btnAdvCancel->isHidden());
+}
+
 TEST_F(ChokeAdvisorTab, RefusesAnInductanceOfZero)
 {
     Tab()->neAdvL->SetValue(0);
