@@ -14,16 +14,16 @@
 namespace {
 
 // The example of the advisor's help page: 0.5 mH at 3 A with 0.6 A ripple at 100 kHz, 40 °C, 50 K.
-TChokeSpec ExampleSpec()
+TChokeRequirements ExampleRequirements()
 {
-    TChokeSpec spec;
-    spec.l = 0.5;
-    spec.idc = 3;
-    spec.ripple = 0.6;
-    spec.f = 100;
-    spec.tAmbient = 40;
-    spec.dTMax = 50;
-    return spec;
+    TChokeRequirements req;
+    req.l = 0.5;
+    req.idc = 3;
+    req.ripple = 0.6;
+    req.f = 100;
+    req.tAmbient = 40;
+    req.dTMax = 50;
+    return req;
 }
 
 QString CataloguePath(bool large)
@@ -42,7 +42,7 @@ void ReadAndRank(benchmark::State& state, bool large)
     for (auto _ : state) {
         TDm dm{TDm::TReadOnlyCatalogue{path}};
         const TChokeCatalogue catalogue = ReadChokeCatalogue(dm);
-        const TChokeAdvice advice = AdviseChokes(catalogue, ExampleSpec());
+        const TChokeAdvice advice = AdviseChokes(catalogue, ExampleRequirements());
         designs = advice.feasibleCount + advice.refusedCount;
         benchmark::DoNotOptimize(advice.designs.data());
     }
@@ -59,7 +59,7 @@ void Rank(benchmark::State& state, bool large)
     TDm dm{TDm::TReadOnlyCatalogue{path}};
     const TChokeCatalogue catalogue = ReadChokeCatalogue(dm);
     for (auto _ : state) {
-        const TChokeAdvice advice = AdviseChokes(catalogue, ExampleSpec());
+        const TChokeAdvice advice = AdviseChokes(catalogue, ExampleRequirements());
         benchmark::DoNotOptimize(advice.designs.data());
     }
 }

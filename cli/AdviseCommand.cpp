@@ -25,34 +25,34 @@ QStringList Names(const std::string& text)
     return names;
 }
 
-TChokeSpec SpecOf(const TInputValues& in)
+TChokeRequirements RequirementsOf(const TInputValues& in)
 {
-    TChokeSpec spec;
-    spec.l = in.Number("L");
-    spec.idc = in.Number("Idc");
-    spec.ripple = in.Number("dI");
-    spec.f = in.Number("f");
-    spec.tAmbient = in.Number("Tamb");
-    spec.dTMax = in.Number("dT");
-    spec.dmurev = in.Number("dmurev");
-    spec.maxVolume = in.Number("Vmax") * 1000.0; // cm³ → mm³
+    TChokeRequirements req;
+    req.l = in.Number("L");
+    req.idc = in.Number("Idc");
+    req.ripple = in.Number("dI");
+    req.f = in.Number("f");
+    req.tAmbient = in.Number("Tamb");
+    req.dTMax = in.Number("dT");
+    req.dmurev = in.Number("dmurev");
+    req.maxVolume = in.Number("Vmax") * 1000.0; // cm³ → mm³
     const double layers = in.Number("layers");
     if (layers < 0 || layers != std::floor(layers) || layers > 100)
         throw ECalcUsage("--layers must be a whole number from 0 (chosen) to 100");
-    spec.layers = int(layers);
-    spec.shapes = Names(in.Text("shapes"));
-    spec.materials = Names(in.Text("materials"));
-    if (!(spec.l > 0))
+    req.layers = int(layers);
+    req.shapes = Names(in.Text("shapes"));
+    req.materials = Names(in.Text("materials"));
+    if (!(req.l > 0))
         throw ECalcRefusal("The required inductance L must be above 0 mH.");
-    if (!(spec.f > 0))
+    if (!(req.f > 0))
         throw ECalcRefusal("The switching frequency f must be above 0 kHz.");
-    if (spec.idc < 0 || spec.ripple < 0)
+    if (req.idc < 0 || req.ripple < 0)
         throw ECalcRefusal("The currents Idc and dI must not be negative.");
-    if (!(spec.dTMax > 0))
+    if (!(req.dTMax > 0))
         throw ECalcRefusal("The permitted temperature rise dT must be above 0 K.");
-    if (!(spec.dmurev > 0 && spec.dmurev < 100))
+    if (!(req.dmurev > 0 && req.dmurev < 100))
         throw ECalcRefusal("The permitted drop of the reversible permeability dmurev must lie between 0 and 100 %.");
-    return spec;
+    return req;
 }
 
 std::string Text(double value, int decimals)
@@ -63,20 +63,20 @@ std::string Text(double value, int decimals)
 TCalcResult RunAdvise(TCalcSession& session, const TInputValues& in)
 {
     TCalcResult r;
-    const TChokeSpec spec = SpecOf(in);
+    const TChokeRequirements req = RequirementsOf(in);
     const double top = in.Number("top");
     if (top < 0 || top != std::floor(top))
         throw ECalcUsage("--top must be a whole number (0: every feasible design)");
     const bool all = in.Flag("all");
     const TChokeCatalogue catalogue = ReadChokeCatalogue(session.Dm());
-    for (const QString& name : spec.materials) {
+    for (const QString& name : req.materials) {
         bool known = false;
         for (const TChokeMaterial& m : catalogue.materials)
             known = known || m.data.name.compare(name, Qt::CaseInsensitive) == 0;
         if (!known)
             throw ECalcUsage("--materials: no material " + name.toStdString() + " in the catalogue");
     }
-    const TChokeAdvice advice = AdviseChokes(catalogue, spec);
+    const TChokeAdvice advice = AdviseChokes(catalogue, req);
 
     r.values.push_back({"designs", "", double(advice.feasibleCount + advice.refusedCount), std::nullopt, {}});
     r.values.push_back({"feasible", "", double(advice.feasibleCount), std::nullopt, {}});

@@ -47,7 +47,7 @@ TQelNumEdit* NewAdvisorEdit(QWidget* parent, const char* name, double value, con
 // One run: its inputs, its progress (read by the GUI thread) and its outcome (written by the worker before
 // `finished` is set).
 struct TChokeAdvisorTab::TRun {
-    TChokeSpec spec;
+    TChokeRequirements req;
     QString cataloguePath;
     TChokeProgress progress;
     std::atomic<bool> finished{false};
@@ -199,49 +199,49 @@ void TChokeAdvisorTab::Init()
     }
 }
 
-TChokeSpec TChokeAdvisorTab::Spec() const
+TChokeRequirements TChokeAdvisorTab::Requirements() const
 {
-    TChokeSpec spec;
-    spec.l = neAdvL->Value();
-    spec.idc = neAdvIdc->Value();
-    spec.ripple = neAdvRipple->Value();
-    spec.f = neAdvF->Value();
-    spec.tAmbient = neAdvTamb->Value();
-    spec.dTMax = neAdvDT->Value();
-    spec.dmurev = neAdvDmurev->Value();
-    spec.maxVolume = neAdvVmax->Value() * 1000.0; // cm³ → mm³
+    TChokeRequirements req;
+    req.l = neAdvL->Value();
+    req.idc = neAdvIdc->Value();
+    req.ripple = neAdvRipple->Value();
+    req.f = neAdvF->Value();
+    req.tAmbient = neAdvTamb->Value();
+    req.dTMax = neAdvDT->Value();
+    req.dmurev = neAdvDmurev->Value();
+    req.maxVolume = neAdvVmax->Value() * 1000.0; // cm³ → mm³
     const double layers = neAdvLayers->Value();
-    if (!(spec.l > 0))
+    if (!(req.l > 0))
         throw ECvnError(QStringLiteral("The required inductance L must be above 0 mH."));
-    if (!(spec.f > 0))
+    if (!(req.f > 0))
         throw ECvnError(QStringLiteral("The switching frequency f must be above 0 kHz."));
-    if (spec.idc < 0 || spec.ripple < 0)
+    if (req.idc < 0 || req.ripple < 0)
         throw ECvnError(QStringLiteral("The currents Idc and ΔI must not be negative."));
-    if (!(spec.dTMax > 0))
+    if (!(req.dTMax > 0))
         throw ECvnError(QStringLiteral("The permitted temperature rise ΔTmax must be above 0 K."));
-    if (!(spec.dmurev > 0 && spec.dmurev < 100))
+    if (!(req.dmurev > 0 && req.dmurev < 100))
         throw ECvnError(QStringLiteral("The permitted drop dµrev must lie between 0 and 100 %."));
     if (layers < 0 || layers != std::floor(layers) || layers > 100)
         throw ECvnError(QStringLiteral("The layers must be a whole number from 0 (chosen) to 100."));
-    if (spec.maxVolume < 0)
+    if (req.maxVolume < 0)
         throw ECvnError(QStringLiteral("The largest core volume must not be negative (0: any size)."));
-    spec.layers = int(layers);
+    req.layers = int(layers);
     for (const QString& shape : edtAdvShapes->text().split(u',', Qt::SkipEmptyParts))
         if (!shape.trimmed().isEmpty())
-            spec.shapes << shape.trimmed();
+            req.shapes << shape.trimmed();
     bool allChecked = true;
     for (int i = 0; i < lstAdvMaterials->count(); ++i) {
         QListWidgetItem* item = lstAdvMaterials->item(i);
         if (item->checkState() == Qt::Checked)
-            spec.materials << item->text();
+            req.materials << item->text();
         else
             allChecked = false;
     }
-    if (spec.materials.isEmpty())
+    if (req.materials.isEmpty())
         throw ECvnError(QStringLiteral("Check at least one material."));
     if (allChecked)
-        spec.materials.clear(); // every material with the data, also one added since the list was filled
-    return spec;
+        req.materials.clear(); // every material with the data, also one added since the list was filled
+    return req;
 }
 
 void TChokeAdvisorTab::acAdviseExecute()
@@ -252,7 +252,7 @@ void TChokeAdvisorTab::acAdviseExecute()
     if (!dm)
         throw ECvnError(QStringLiteral("No material data available!"));
     auto run = std::make_shared<TRun>();
-    run->spec = Spec();
+    run->req = Requirements();
     run->cataloguePath = dm->DbDestination();
     FRun = run;
     acAdvise->setEnabled(false);
@@ -268,7 +268,7 @@ void TChokeAdvisorTab::acAdviseExecute()
             TDm reader{TDm::TReadOnlyCatalogue{run->cataloguePath}};
             auto catalogue = std::make_shared<TChokeCatalogue>(ReadChokeCatalogue(reader));
             if (!run->progress.cancel)
-                run->advice = AdviseChokes(*catalogue, run->spec, &run->progress);
+                run->advice = AdviseChokes(*catalogue, run->req, &run->progress);
             run->catalogue = std::move(catalogue);
         } catch (const std::exception& e) {
             run->error = QString::fromUtf8(e.what());
@@ -328,7 +328,7 @@ void TChokeAdvisorTab::Finish()
         lblAdvSummary->setText(QStringLiteral("Cancelled; the table shows the last complete advice."));
         return;
     }
-    FShownSpec = run->spec;
+    FShownRequirements = run->req;
     AdviceModel->SetAdvice(run->catalogue, std::move(run->advice));
     tvAdvice->horizontalHeader()->setSortIndicator(TChokeAdviceModel::colRank, Qt::AscendingOrder);
     ShowAdvice();
@@ -385,7 +385,7 @@ void TChokeAdvisorTab::OpenDesign(int row)
     const TCoreData& core = catalogue->cores[size_t(design->core)];
     const TMaterialData& material = catalogue->materials[size_t(design->material)].data;
     // The design as it was made: with the requirements of the advice on view, not those typed since.
-    const TChokeSpec& spec = FShownSpec;
+    const TChokeRequirements& req = FShownRequirements;
 
     TfrmCore& form = Form();
     form.BuildHiddenTabs();
@@ -417,11 +417,11 @@ void TChokeAdvisorTab::OpenDesign(int row)
     TWireCalcTab* wire = form.WireCalc();
     wire->neLayer->SetValue(design->layers > 0 ? design->layers : 1);
     wire->neNTotal->SetValue(design->turns);
-    wire->neWireFreq->SetValue(spec.f);
+    wire->neWireFreq->SetValue(req.f);
 
     TDCBiasTab* bias = form.DCBias();
-    bias->neBiasL->SetValue(spec.l);
-    bias->neBiasIdc->SetValue(spec.idc);
-    bias->neBiasDmurev->SetValue(spec.dmurev);
+    bias->neBiasL->SetValue(req.l);
+    bias->neBiasIdc->SetValue(req.idc);
+    bias->neBiasDmurev->SetValue(req.dmurev);
     bias->CalculateDCBias(true);
 }

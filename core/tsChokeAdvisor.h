@@ -64,7 +64,7 @@ public:
     TCvnChart* AdvisorChart = nullptr;
 
     // The requirements as the fields give them; a refused input raises ECvnError with the message.
-    TChokeSpec Spec() const;
+    TChokeRequirements Requirements() const;
     // Starts a run (nothing while one runs).
     void acAdviseExecute();
     void Cancel();
@@ -87,7 +87,7 @@ private:
     void DrawChart();
     std::thread FWorker;
     std::shared_ptr<TRun> FRun;
-    TChokeSpec FShownSpec; // the requirements of the advice on view (the fields may have changed since)
+    TChokeRequirements FShownRequirements; // the requirements of the advice on view (the fields may have changed since)
     QTimer* FProgressTimer = nullptr;
     QElapsedTimer FClock;
 };

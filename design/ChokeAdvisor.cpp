@@ -50,15 +50,15 @@ struct TMaterialSolver {
     std::unique_ptr<TBiasOperatingPointSolver> solver; // none: no µa at B = 0
 };
 
-TMaterialSolver MakeSolver(const TChokeMaterial& m, const TChokeSpec& spec)
+TMaterialSolver MakeSolver(const TChokeMaterial& m, const TChokeRequirements& req)
 {
     TMaterialSolver s;
-    const auto mua0 = DesignMua0(m, spec.tAmbient + spec.dTMax);
+    const auto mua0 = DesignMua0(m, req.tAmbient + req.dTMax);
     if (!mua0)
         return s;
     s.designTemperature = mua0->first;
     s.bs = BsAt(m.data, s.designTemperature);
-    s.solver = std::make_unique<TBiasOperatingPointSolver>(s.bs, mua0->second, Value(m.data.mui), spec.dmurev);
+    s.solver = std::make_unique<TBiasOperatingPointSolver>(s.bs, mua0->second, Value(m.data.mui), req.dmurev);
     return s;
 }
 
@@ -161,13 +161,13 @@ struct TWinding {
 
 // The winding of least copper loss among the layer counts allowed.
 TWinding ChooseWinding(const TAdvisorWires& wires, const TCoreData& core,
-                       int turns, const TChokeSpec& spec)
+                       int turns, const TChokeRequirements& req)
 {
     TWinding best;
     double bestLoss = 0;
-    const double irms2 = spec.ripple * spec.ripple / 12.0;
-    const int fromLayers = spec.layers > 0 ? spec.layers : 1;
-    const int toLayers = spec.layers > 0 ? spec.layers : ChokeMaxLayers;
+    const double irms2 = req.ripple * req.ripple / 12.0;
+    const int fromLayers = req.layers > 0 ? req.layers : 1;
+    const int toLayers = req.layers > 0 ? req.layers : ChokeMaxLayers;
     for (int m = fromLayers; m <= toLayers; ++m) {
         const TWireChoice choice =
             ChooseWindingWire(wires.wires, turns, m, Value(core.coilHeight), Value(core.an));
@@ -179,7 +179,7 @@ TWinding ChooseWinding(const TAdvisorWires& wires, const TCoreData& core,
             break;
         const double rdc = WireDcResistance(turns, Value(core.ln), choice.d);
         const double rac = wires.dowell[size_t(choice.index)].Factor(m) * rdc; // as WireAcResistance
-        const double loss = spec.idc * spec.idc * rdc + irms2 * rac;
+        const double loss = req.idc * req.idc * rdc + irms2 * rac;
         if (best.wire < 0 || loss < bestLoss) {
             best = {choice.index, m, choice.fw, rdc, rac};
             bestLoss = loss;
@@ -195,7 +195,7 @@ TWinding ChooseWinding(const TAdvisorWires& wires, const TCoreData& core,
 using TWindingsByTurns = std::unordered_map<int, TWinding>;
 
 TChokeDesign DesignWith(const TChokeCatalogue& catalogue, const TAdvisorWires& wires, int coreIndex,
-                        int materialIndex, const TChokeSpec& spec, const TMaterialSolver& solver,
+                        int materialIndex, const TChokeRequirements& req, const TMaterialSolver& solver,
                         TWindingsByTurns* windingsOfCore = nullptr)
 {
     const TCoreData& core = catalogue.cores[size_t(coreIndex)];
@@ -221,9 +221,9 @@ TChokeDesign DesignWith(const TChokeCatalogue& catalogue, const TAdvisorWires& w
 
     // DC-bias design, as the DC-bias tab makes it at the design temperature.
     d.designTemperature = solver.designTemperature;
-    const std::optional<double> r = solver.solver ? solver.solver->Solve(spec.l, ae * le, spec.idc) : std::nullopt;
+    const std::optional<double> r = solver.solver ? solver.solver->Solve(req.l, ae * le, req.idc) : std::nullopt;
     const TDCBiasDesign bias =
-        r ? DCBiasDesignAt(*r, spec.dmurev, Value(material.data.mui), ae, le, spec.l) : TDCBiasDesign{};
+        r ? DCBiasDesignAt(*r, req.dmurev, Value(material.data.mui), ae, le, req.l) : TDCBiasDesign{};
     if (!bias.valid) {
         d.refusal = TChokeRefusal::NoOperatingPoint;
         return d;
@@ -245,9 +245,9 @@ TChokeDesign DesignWith(const TChokeCatalogue& catalogue, const TAdvisorWires& w
         const auto known = windingsOfCore->find(d.turns);
         winding = known != windingsOfCore->end()
                       ? known->second
-                      : windingsOfCore->emplace(d.turns, ChooseWinding(wires, core, d.turns, spec)).first->second;
+                      : windingsOfCore->emplace(d.turns, ChooseWinding(wires, core, d.turns, req)).first->second;
     } else {
-        winding = ChooseWinding(wires, core, d.turns, spec);
+        winding = ChooseWinding(wires, core, d.turns, req);
     }
     if (winding.wire < 0) {
         d.refusal = TChokeRefusal::WindingDoesNotFit;
@@ -258,14 +258,14 @@ TChokeDesign DesignWith(const TChokeCatalogue& catalogue, const TAdvisorWires& w
     d.fill = winding.fill;
 
     // Flux densities: ΔB = L·ΔI/(N·Ae) with L mH, Ae mm² gives T·10⁻³·10⁶; in mT × 1000.
-    d.deltaB = spec.l * 1e-3 * spec.ripple / (d.turns * ae * 1e-6) * 1000.0;
+    d.deltaB = req.l * 1e-3 * req.ripple / (d.turns * ae * 1e-6) * 1000.0;
     d.bdc = ScaledLangevin(bias.r, solver.bs);
     d.bPeak = d.bdc + d.deltaB / 2.0;
 
     // Temperature balance: the lowest T ≥ Tamb with Tamb + Rth·P(T) ≤ T.
-    const double irms2 = spec.ripple * spec.ripple / 12.0;
+    const double irms2 = req.ripple * req.ripple / 12.0;
     // f and ΔB are fixed now: the loss data are blended over temperature only.
-    const TCoreLossTable::TOverTemperature pvOverT = material.loss.OverTemperature(spec.f, d.deltaB / 2.0);
+    const TCoreLossTable::TOverTemperature pvOverT = material.loss.OverTemperature(req.f, d.deltaB / 2.0);
     const auto losses = [&](double t, double& pv, double& pCore, double& pCopper) -> bool {
         const std::optional<double> p = d.deltaB > 0 ? pvOverT.At(t) : 0.0;
         if (!p)
@@ -273,24 +273,24 @@ TChokeDesign DesignWith(const TChokeCatalogue& catalogue, const TAdvisorWires& w
         pv = *p;
         pCore = pv * d.volume * 1e-6; // kW/m³ · mm³
         const double k = CopperResistanceFactor(t);
-        pCopper = spec.idc * spec.idc * winding.rdcRef * k + irms2 * winding.racRef * k;
+        pCopper = req.idc * req.idc * winding.rdcRef * k + irms2 * winding.racRef * k;
         return true;
     };
     const auto excess = [&](double t) -> std::optional<double> {
         double pv = 0, pCore = 0, pCopper = 0;
         if (!losses(t, pv, pCore, pCopper))
             return std::nullopt;
-        return spec.tAmbient + rth * (pCore + pCopper) - t;
+        return req.tAmbient + rth * (pCore + pCopper) - t;
     };
     const double upper = material.tc > 0 ? material.tc : UnknownUpperTemperature;
-    const TBalance found = LowestBalance(spec.tAmbient, upper, excess);
+    const TBalance found = LowestBalance(req.tAmbient, upper, excess);
     if (!found.known) {
         d.refusal = TChokeRefusal::NoLossData;
         return d;
     }
     const std::optional<double> balance = found.t;
     d.t = balance ? *balance : upper;
-    d.rise = d.t - spec.tAmbient;
+    d.rise = d.t - req.tAmbient;
     double pv = 0, pCore = 0, pCopper = 0;
     losses(d.t, pv, pCore, pCopper);
     d.pv = pv;
@@ -305,7 +305,7 @@ TChokeDesign DesignWith(const TChokeCatalogue& catalogue, const TAdvisorWires& w
 
     if (!balance)
         d.refusal = TChokeRefusal::ThermalRunaway;
-    else if (d.rise > spec.dTMax)
+    else if (d.rise > req.dTMax)
         d.refusal = TChokeRefusal::TemperatureRise;
     else if (!(d.saturationMargin > 0))
         d.refusal = TChokeRefusal::Saturation;
@@ -383,26 +383,26 @@ QString ChokeCoreText(const TCoreData& core)
     return text;
 }
 
-bool ChokeCoreAdmitted(const TCoreData& core, const TChokeSpec& spec)
+bool ChokeCoreAdmitted(const TCoreData& core, const TChokeRequirements& req)
 {
-    if (spec.maxVolume > 0 && Value(core.ve) > spec.maxVolume)
+    if (req.maxVolume > 0 && Value(core.ve) > req.maxVolume)
         return false;
-    if (spec.shapes.isEmpty())
+    if (req.shapes.isEmpty())
         return true;
     const QString shape = CoreShapeOf(core.name);
-    for (const QString& s : spec.shapes)
+    for (const QString& s : req.shapes)
         if (s.trimmed().compare(shape, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
-bool ChokeMaterialAdmitted(const TChokeMaterial& material, const TChokeSpec& spec)
+bool ChokeMaterialAdmitted(const TChokeMaterial& material, const TChokeRequirements& req)
 {
     if (material.data.valid != 1)
         return false;
-    if (!spec.materials.isEmpty()) {
+    if (!req.materials.isEmpty()) {
         bool named = false;
-        for (const QString& name : spec.materials)
+        for (const QString& name : req.materials)
             named = named || name.trimmed().compare(material.data.name, Qt::CaseInsensitive) == 0;
         if (!named)
             return false;
@@ -410,22 +410,22 @@ bool ChokeMaterialAdmitted(const TChokeMaterial& material, const TChokeSpec& spe
     return material.data.mua >= 1 && !material.mua0.empty() && !material.loss.Empty();
 }
 
-TChokeDesign DesignChoke(const TChokeCatalogue& catalogue, int core, int material, const TChokeSpec& spec)
+TChokeDesign DesignChoke(const TChokeCatalogue& catalogue, int core, int material, const TChokeRequirements& req)
 {
-    const TMaterialSolver solver = MakeSolver(catalogue.materials[size_t(material)], spec);
-    return DesignWith(catalogue, WindingWires(catalogue, spec.f), core, material, spec, solver);
+    const TMaterialSolver solver = MakeSolver(catalogue.materials[size_t(material)], req);
+    return DesignWith(catalogue, WindingWires(catalogue, req.f), core, material, req, solver);
 }
 
-TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeSpec& spec, TChokeProgress* progress)
+TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeRequirements& req, TChokeProgress* progress)
 {
     std::vector<int> cores, materials;
     for (size_t i = 0; i < catalogue.cores.size(); ++i)
-        if (ChokeCoreAdmitted(catalogue.cores[i], spec))
+        if (ChokeCoreAdmitted(catalogue.cores[i], req))
             cores.push_back(int(i));
     for (size_t i = 0; i < catalogue.materials.size(); ++i)
-        if (ChokeMaterialAdmitted(catalogue.materials[i], spec))
+        if (ChokeMaterialAdmitted(catalogue.materials[i], req))
             materials.push_back(int(i));
-    const TAdvisorWires wires = WindingWires(catalogue, spec.f);
+    const TAdvisorWires wires = WindingWires(catalogue, req.f);
     if (progress)
         progress->total = (long long)(cores.size() + 1) * (long long)materials.size();
 
@@ -445,7 +445,7 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeSpec& sp
     // The operating-point table of each material, built once.
     runOnAll([&] {
         for (size_t i; (i = next++) < materials.size() && !cancelled();) {
-            solvers[i] = MakeSolver(catalogue.materials[size_t(materials[i])], spec);
+            solvers[i] = MakeSolver(catalogue.materials[size_t(materials[i])], req);
             if (progress)
                 progress->done++;
         }
@@ -457,7 +457,7 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeSpec& sp
     };
     std::vector<TShare> shares(threadCount);
     std::atomic<unsigned> shareIndex{0};
-    const size_t limit = size_t(std::max(1, spec.listLimit));
+    const size_t limit = size_t(std::max(1, req.listLimit));
     next = 0;
     runOnAll([&] {
         TShare& share = shares[shareIndex++];
@@ -465,7 +465,7 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeSpec& sp
             std::optional<TChokeDesign> best;
             TWindingsByTurns windings;
             for (size_t m = 0; m < materials.size(); ++m) {
-                TChokeDesign d = DesignWith(catalogue, wires, cores[c], materials[m], spec, solvers[m], &windings);
+                TChokeDesign d = DesignWith(catalogue, wires, cores[c], materials[m], req, solvers[m], &windings);
                 if (d.Feasible()) {
                     share.feasibleCount++;
                     if (!best || LessLoss(d, *best))

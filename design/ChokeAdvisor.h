@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-struct TChokeSpec {
+struct TChokeRequirements {
     double l = 0;          // required inductance [mH]
     double idc = 0;        // DC current [A]
     double ripple = 0;     // ripple current ΔI peak to peak [A], triangular
@@ -105,7 +105,7 @@ struct TChokeDesign {
 };
 
 // The design of one core and material.
-TChokeDesign DesignChoke(const TChokeCatalogue& catalogue, int core, int material, const TChokeSpec& spec);
+TChokeDesign DesignChoke(const TChokeCatalogue& catalogue, int core, int material, const TChokeRequirements& req);
 
 // Progress of a running advice, read by another thread; Cancel ends the run early.
 struct TChokeProgress {
@@ -123,14 +123,14 @@ struct TChokeAdvice {
     bool cancelled = false;
 };
 
-// The cores and materials the spec admits.
-bool ChokeCoreAdmitted(const TCoreData& core, const TChokeSpec& spec);
-bool ChokeMaterialAdmitted(const TChokeMaterial& material, const TChokeSpec& spec);
+// The cores and materials the requirements admit.
+bool ChokeCoreAdmitted(const TCoreData& core, const TChokeRequirements& req);
+bool ChokeMaterialAdmitted(const TChokeMaterial& material, const TChokeRequirements& req);
 // The shape of a core name: its leading letters ("ETD 29" → "ETD", "R 25/15/10" → "R").
 QString CoreShapeOf(const QString& coreName);
 
 // Every admitted core with every admitted material, on all processor cores.
-TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeSpec& spec, TChokeProgress* progress = nullptr);
+TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeRequirements& req, TChokeProgress* progress = nullptr);
 
 // Reads of a design's parts, for tables and the command line.
 QString ChokeCoreText(const TCoreData& core); // name with its variant ("E 14/3.5/5 low profile")

@@ -84,9 +84,9 @@ TChokeCatalogue Fixture()
     return c;
 }
 
-TChokeSpec BaseSpec()
+TChokeRequirements BaseRequirements()
 {
-    TChokeSpec s;
+    TChokeRequirements s;
     s.l = 0.1;
     s.idc = 2;
     s.ripple = 0;
@@ -100,12 +100,12 @@ TChokeSpec BaseSpec()
 double LangevinRef(double x) { return 1.0 / std::tanh(x) - 1.0 / x; }
 
 // The DC-bias design of the DC-bias tab at 100 °C (the measured temperature nearest 40 + 50 °C).
-TDCBiasDesign TabDesign(const TCoreData& core, const TChokeSpec& spec)
+TDCBiasDesign TabDesign(const TCoreData& core, const TChokeRequirements& req)
 {
     TDCBiasInputs in;
-    in.l = spec.l;
-    in.idc = spec.idc;
-    in.dmurev = spec.dmurev;
+    in.l = req.l;
+    in.idc = req.idc;
+    in.dmurev = req.dmurev;
     in.ae = Value(core.ae);
     in.le = Value(core.le);
     in.mui = 2000;
@@ -117,12 +117,12 @@ TDCBiasDesign TabDesign(const TCoreData& core, const TChokeSpec& spec)
 TEST(ChokeAdvisorHand, DirectCurrentOnlyBalancesCopperLossAgainstRth)
 {
     const TChokeCatalogue cat = Fixture();
-    const TChokeSpec spec = BaseSpec();
-    const TChokeDesign d = DesignChoke(cat, 0, 0, spec);
+    const TChokeRequirements req = BaseRequirements();
+    const TChokeDesign d = DesignChoke(cat, 0, 0, req);
     ASSERT_TRUE(d.Feasible()) << ChokeRefusalText(d.refusal).toStdString();
 
     // The DC-bias part is the tab's design at 100 °C.
-    const TDCBiasDesign tab = TabDesign(cat.cores[0], spec);
+    const TDCBiasDesign tab = TabDesign(cat.cores[0], req);
     ASSERT_TRUE(tab.valid);
     EXPECT_EQ(d.designTemperature, 100.0);
     EXPECT_DOUBLE_EQ(d.r, tab.r);
@@ -160,13 +160,13 @@ TEST(ChokeAdvisorHand, DirectCurrentOnlyBalancesCopperLossAgainstRth)
 TEST(ChokeAdvisorHand, RippleAddsCoreLossAndAcCopperLoss)
 {
     const TChokeCatalogue cat = Fixture();
-    TChokeSpec spec = BaseSpec();
-    spec.ripple = 2.0;
-    spec.layers = 4;
-    const TChokeDesign d = DesignChoke(cat, 0, 0, spec);
+    TChokeRequirements req = BaseRequirements();
+    req.ripple = 2.0;
+    req.layers = 4;
+    const TChokeDesign d = DesignChoke(cat, 0, 0, req);
     ASSERT_TRUE(d.Feasible()) << ChokeRefusalText(d.refusal).toStdString();
     const int n = d.turns;
-    ASSERT_EQ(n, int(std::lround(TabDesign(cat.cores[0], spec).n)));
+    ASSERT_EQ(n, int(std::lround(TabDesign(cat.cores[0], req).n)));
 
     // ΔB = L·ΔI/(N·Ae) = 0.1 mH · 2 A / (N · 100 mm²).
     const double deltaB = 1e-4 * 2.0 / (n * 1e-4) * 1000.0;
@@ -196,14 +196,14 @@ TEST(ChokeAdvisorHand, RippleAddsCoreLossAndAcCopperLoss)
 TEST(ChokeAdvisorHand, OpenLayersNeverLoseMoreCopperThanAFixedCount)
 {
     const TChokeCatalogue cat = Fixture();
-    TChokeSpec spec = BaseSpec();
-    spec.ripple = 1.5;
-    const TChokeDesign open = DesignChoke(cat, 1, 0, spec);
+    TChokeRequirements req = BaseRequirements();
+    req.ripple = 1.5;
+    const TChokeDesign open = DesignChoke(cat, 1, 0, req);
     ASSERT_TRUE(open.Feasible());
     int fitting = 0;
     for (int m = 1; m <= ChokeMaxLayers; ++m) {
-        spec.layers = m;
-        const TChokeDesign fixed = DesignChoke(cat, 1, 0, spec);
+        req.layers = m;
+        const TChokeDesign fixed = DesignChoke(cat, 1, 0, req);
         if (fixed.refusal == TChokeRefusal::WindingDoesNotFit)
             continue;
         ++fitting;
@@ -216,30 +216,30 @@ struct TRefusalCase {
     const char* label;
     int core;
     int material;
-    void (*change)(TChokeSpec&);
+    void (*change)(TChokeRequirements&);
     TChokeRefusal expected;
 };
 
 TEST(ChokeAdvisorRefusal, EachReasonOnItsCase)
 {
     const TRefusalCase cases[] = {
-        {"no_rth", 2, 0, [](TChokeSpec&) {}, TChokeRefusal::NoThermalResistance},
-        {"no_former", 4, 0, [](TChokeSpec&) {}, TChokeRefusal::NoBobbin},
-        {"too_small", 3, 0, [](TChokeSpec& s) { s.idc = 30; }, TChokeRefusal::NoOperatingPoint},
-        {"no_loss_data_at_f", 0, 1, [](TChokeSpec& s) { s.ripple = 1; }, TChokeRefusal::NoLossData},
-        {"runaway", 0, 2, [](TChokeSpec& s) { s.ripple = 2; }, TChokeRefusal::ThermalRunaway},
-        {"too_warm", 0, 0, [](TChokeSpec& s) { s.dTMax = 0.5; }, TChokeRefusal::TemperatureRise},
-        {"one_layer_of_thin_wire", 0, 0, [](TChokeSpec& s) { s.layers = 1; s.idc = 0.2; s.l = 10; },
+        {"no_rth", 2, 0, [](TChokeRequirements&) {}, TChokeRefusal::NoThermalResistance},
+        {"no_former", 4, 0, [](TChokeRequirements&) {}, TChokeRefusal::NoBobbin},
+        {"too_small", 3, 0, [](TChokeRequirements& s) { s.idc = 30; }, TChokeRefusal::NoOperatingPoint},
+        {"no_loss_data_at_f", 0, 1, [](TChokeRequirements& s) { s.ripple = 1; }, TChokeRefusal::NoLossData},
+        {"runaway", 0, 2, [](TChokeRequirements& s) { s.ripple = 2; }, TChokeRefusal::ThermalRunaway},
+        {"too_warm", 0, 0, [](TChokeRequirements& s) { s.dTMax = 0.5; }, TChokeRefusal::TemperatureRise},
+        {"one_layer_of_thin_wire", 0, 0, [](TChokeRequirements& s) { s.layers = 1; s.idc = 0.2; s.l = 10; },
          TChokeRefusal::WindingDoesNotFit},
         // Deep in the bias (dµrev 80 %: Bdc ≈ 0.74·400 mT) at 180 °C, where Bs is down to about 290 mT.
-        {"saturates", 0, 0, [](TChokeSpec& s) { s.dmurev = 80; s.tAmbient = 180; s.dTMax = 30; },
+        {"saturates", 0, 0, [](TChokeRequirements& s) { s.dmurev = 80; s.tAmbient = 180; s.dTMax = 30; },
          TChokeRefusal::Saturation},
     };
     const TChokeCatalogue cat = Fixture();
     for (const TRefusalCase& c : cases) {
-        TChokeSpec spec = BaseSpec();
-        c.change(spec);
-        const TChokeDesign d = DesignChoke(cat, c.core, c.material, spec);
+        TChokeRequirements req = BaseRequirements();
+        c.change(req);
+        const TChokeDesign d = DesignChoke(cat, c.core, c.material, req);
         EXPECT_EQ(int(d.refusal), int(c.expected)) << c.label << ": " << ChokeRefusalText(d.refusal).toStdString();
         EXPECT_FALSE(ChokeRefusalText(c.expected).isEmpty()) << c.label;
     }
@@ -248,9 +248,9 @@ TEST(ChokeAdvisorRefusal, EachReasonOnItsCase)
 TEST(ChokeAdvisorRefusal, RunawayReportsTheCurieTemperature)
 {
     const TChokeCatalogue cat = Fixture();
-    TChokeSpec spec = BaseSpec();
-    spec.ripple = 2;
-    const TChokeDesign d = DesignChoke(cat, 0, 2, spec);
+    TChokeRequirements req = BaseRequirements();
+    req.ripple = 2;
+    const TChokeDesign d = DesignChoke(cat, 0, 2, req);
     ASSERT_EQ(d.refusal, TChokeRefusal::ThermalRunaway);
     EXPECT_EQ(d.t, 220.0);
     // Premise: Tamb + Rth·Pcore(T) stays above T all the way up.
@@ -261,10 +261,10 @@ TEST(ChokeAdvisorRefusal, RunawayReportsTheCurieTemperature)
 TEST(ChokeAdvisorRanking, FeasibleByLossThenRefusedWithParetoFront)
 {
     const TChokeCatalogue cat = Fixture();
-    TChokeSpec spec = BaseSpec();
-    spec.ripple = 1;
-    spec.listLimit = 4; // more refused designs than listed: the counts still hold them all
-    const TChokeAdvice advice = AdviseChokes(cat, spec);
+    TChokeRequirements req = BaseRequirements();
+    req.ripple = 1;
+    req.listLimit = 4; // more refused designs than listed: the counts still hold them all
+    const TChokeAdvice advice = AdviseChokes(cat, req);
     ASSERT_FALSE(advice.cancelled);
     EXPECT_EQ(advice.feasibleCount + advice.refusedCount, (long long)(cat.cores.size() * cat.materials.size()));
     ASSERT_EQ(advice.designs.size(), advice.feasibleListed + 4u);
@@ -275,7 +275,7 @@ TEST(ChokeAdvisorRanking, FeasibleByLossThenRefusedWithParetoFront)
         const TChokeDesign& d = advice.designs[i];
         EXPECT_EQ(d.Feasible(), i < advice.feasibleListed) << i;
         // Every design equals the single design of its core and material.
-        const TChokeDesign single = DesignChoke(cat, d.core, d.material, spec);
+        const TChokeDesign single = DesignChoke(cat, d.core, d.material, req);
         EXPECT_EQ(int(single.refusal), int(d.refusal)) << i;
         EXPECT_DOUBLE_EQ(single.pTotal, d.pTotal) << i;
     }
@@ -301,24 +301,24 @@ TEST(ChokeAdvisorRanking, FeasibleByLossThenRefusedWithParetoFront)
 TEST(ChokeAdvisorRanking, FiltersAndCancel)
 {
     const TChokeCatalogue cat = Fixture();
-    TChokeSpec spec = BaseSpec();
-    spec.shapes = {"etd"};
-    spec.materials = {"QX1", "QX3"};
-    TChokeAdvice advice = AdviseChokes(cat, spec);
+    TChokeRequirements req = BaseRequirements();
+    req.shapes = {"etd"};
+    req.materials = {"QX1", "QX3"};
+    TChokeAdvice advice = AdviseChokes(cat, req);
     ASSERT_EQ(advice.designs.size(), 2u);
     for (const TChokeDesign& d : advice.designs)
         EXPECT_EQ(d.core, 1);
 
-    spec = BaseSpec();
-    spec.maxVolume = 6000;
-    advice = AdviseChokes(cat, spec);
+    req = BaseRequirements();
+    req.maxVolume = 6000;
+    advice = AdviseChokes(cat, req);
     for (const TChokeDesign& d : advice.designs)
         EXPECT_LE(d.volume, 6000.0);
     EXPECT_EQ(advice.designs.size(), 4u * cat.materials.size());
 
     TChokeProgress progress;
     progress.cancel = true;
-    advice = AdviseChokes(cat, BaseSpec(), &progress);
+    advice = AdviseChokes(cat, BaseRequirements(), &progress);
     EXPECT_TRUE(advice.cancelled);
     EXPECT_TRUE(advice.designs.empty());
 }
