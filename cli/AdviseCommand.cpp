@@ -42,16 +42,8 @@ TChokeRequirements RequirementsOf(const TInputValues& in)
     req.layers = int(layers);
     req.shapes = Names(in.Text("shapes"));
     req.materials = Names(in.Text("materials"));
-    if (!(req.l > 0))
-        throw ECalcRefusal("The required inductance L must be above 0 mH.");
-    if (!(req.f > 0))
-        throw ECalcRefusal("The switching frequency f must be above 0 kHz.");
-    if (req.idc < 0 || req.ripple < 0)
-        throw ECalcRefusal("The currents Idc and dI must not be negative.");
-    if (!(req.dTMax > 0))
-        throw ECalcRefusal("The permitted temperature rise dT must be above 0 K.");
-    if (!(req.dmurev > 0 && req.dmurev < 100))
-        throw ECalcRefusal("The permitted drop of the reversible permeability dmurev must lie between 0 and 100 %.");
+    if (const QString refusal = ChokeRequirementsRefusal(req); !refusal.isEmpty())
+        throw ECalcRefusal(refusal.toStdString());
     return req;
 }
 

@@ -328,7 +328,7 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
         const int wire = FirstWireForTurns(turnsPerMm2, nPlot, an);
         if (wire >= 0)
             AddText(r, "d", "mm", wires[size_t(wire)].d,
-                    ShortText(wires[size_t(wire)].d) + " (AWG " + Std(wires[size_t(wire)].awg) + ")");
+                    Std(WireSizeText(wires[size_t(wire)].d, wires[size_t(wire)].awg, QLocale::c())));
     }
     if (design.s < 0)
         r.warnings.push_back("Value s is negativ, make another selection!");
@@ -486,7 +486,7 @@ TCalcResult RunWire(TCalcSession& session, const TInputValues& in)
     if (choice.index < 0)
         throw ECalcRefusal("no catalogue wire is thin enough for these turns and layers");
     Add(r, "fw", "%", choice.fw, 0);
-    AddText(r, "d", "mm", choice.d, ShortText(choice.d) + " (AWG " + Std(awg[choice.index]) + ")");
+    AddText(r, "d", "mm", choice.d, Std(WireSizeText(choice.d, awg[choice.index], QLocale::c())));
     if (choice.fw > 100)
         throw ECalcRefusal("Window fill factor surpassed 100%!");
     const double ln = RowValue(core.calc, &TCoreData::ln);

@@ -274,10 +274,10 @@ TBiasOperatingPointSolver::TBiasOperatingPointSolver(double bs, double mua0, dou
 {
     const double bsT = bs / 1000.0;
     const TBiasGrid& grid = BiasGrid();
-    FR = grid.r;
-    FBB.resize(FR.size());
-    FC.resize(FR.size());
-    for (size_t i = 0; i < FR.size(); ++i) {
+    FR = &grid.r;
+    FBB.resize(grid.r.size());
+    FC.resize(grid.r.size());
+    for (size_t i = 0; i < grid.r.size(); ++i) {
         const TBiasBalance side = BiasBalance(grid.lg[i], grid.d[i], FH, bsT, mua0, mui);
         FBB[i] = side.bb;
         FC[i] = side.c;
@@ -285,18 +285,18 @@ TBiasOperatingPointSolver::TBiasOperatingPointSolver(double bs, double mua0, dou
     // Where c > 0 the residue has the sign of bb/c − currentTerm, and a ratio that rises strictly along the grid
     // crosses any current term at most once. It does so from r = 0.1 when µa(0) = µi; with µa(0) > µi the
     // flux side first falls to 0, and the grid before the rising stretch is walked point by point.
-    FRatio.resize(FR.size());
-    FRisingFrom = FR.size();
-    for (size_t i = FR.size(); i-- > 0;) {
+    FRatio.resize(FR->size());
+    FRisingFrom = FR->size();
+    for (size_t i = FR->size(); i-- > 0;) {
         FRatio[i] = FBB[i] / FC[i];
         const bool usable = FC[i] > 0.0 && std::isfinite(FRatio[i]);
-        if (!usable || (i + 1 < FR.size() && !(FRatio[i] < FRatio[i + 1])))
+        if (!usable || (i + 1 < FR->size() && !(FRatio[i] < FRatio[i + 1])))
             break;
         FRisingFrom = i;
     }
     // Over the stretch before, the ratio's range: a current term outside it changes no sign there.
     FPrefixUsable = true;
-    for (size_t i = 0; i < FRisingFrom && i < FR.size(); ++i) {
+    for (size_t i = 0; i < FRisingFrom && i < FR->size(); ++i) {
         const double ratio = FBB[i] / FC[i];
         if (!(FC[i] > 0.0) || !std::isfinite(ratio)) {
             FPrefixUsable = false;
@@ -313,9 +313,9 @@ std::optional<double> TBiasOperatingPointSolver::Solve(double l, double ve, doub
     TBiasRootKeeper keeper;
     const auto walk = [&](size_t first, size_t last) {
         for (size_t i = first; i < last; ++i)
-            keeper.Add(FR[i], FBB[i] - currentTerm * FC[i]);
+            keeper.Add((*FR)[i], FBB[i] - currentTerm * FC[i]);
     };
-    const size_t n = FR.size();
+    const size_t n = FR->size();
     const size_t m = FRisingFrom;
     if (m >= n) {
         walk(0, n);

@@ -66,7 +66,8 @@ public:
 
 private:
     double FH;
-    std::vector<double> FR, FBB, FC, FRatio;
+    const std::vector<double>* FR; // the grid's r, shared by every table
+    std::vector<double> FBB, FC, FRatio;
     size_t FRisingFrom = 0; // the ratio rises strictly from this grid index to the end
     bool FPrefixUsable = false; // before it, every c > 0 and every ratio finite …
     double FPrefixMin = 0;      // … within these bounds

@@ -1,4 +1,5 @@
 #include "core/ChokeAdviceModel.h"
+#include "design/ReadoutDesign.h"
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -110,7 +111,7 @@ QString TChokeAdviceModel::Text(const TChokeDesign& d, int column) const
         if (!d.HasWinding())
             return QString();
         const TWireData& wire = FCatalogue->wires[size_t(d.wire)];
-        return QLocale().toString(wire.d, 'g', 4) + QStringLiteral(" (AWG ") + wire.awg + QStringLiteral(")");
+        return WireSizeText(wire.d, wire.awg, QLocale());
     }
     default: {
         const QVariant number = Number(d, column);

@@ -211,16 +211,8 @@ TChokeRequirements TChokeAdvisorTab::Requirements() const
     req.dmurev = neAdvDmurev->Value();
     req.maxVolume = neAdvVmax->Value() * 1000.0; // cm³ → mm³
     const double layers = neAdvLayers->Value();
-    if (!(req.l > 0))
-        throw ECvnError(QStringLiteral("The required inductance L must be above 0 mH."));
-    if (!(req.f > 0))
-        throw ECvnError(QStringLiteral("The switching frequency f must be above 0 kHz."));
-    if (req.idc < 0 || req.ripple < 0)
-        throw ECvnError(QStringLiteral("The currents Idc and ΔI must not be negative."));
-    if (!(req.dTMax > 0))
-        throw ECvnError(QStringLiteral("The permitted temperature rise ΔTmax must be above 0 K."));
-    if (!(req.dmurev > 0 && req.dmurev < 100))
-        throw ECvnError(QStringLiteral("The permitted drop dµrev must lie between 0 and 100 %."));
+    if (const QString refusal = ChokeRequirementsRefusal(req); !refusal.isEmpty())
+        throw ECvnError(refusal);
     if (layers < 0 || layers != std::floor(layers) || layers > 100)
         throw ECvnError(QStringLiteral("The layers must be a whole number from 0 (chosen) to 100."));
     if (req.maxVolume < 0)

@@ -270,8 +270,7 @@ void TDCBiasTab::FindDCBiasWire()
     const int wire = FirstWireForTurns(turnsPerMm2, turns, an);
     // Shown as the catalogue's display text: the shortest decimal form of the stored number.
     if (wire >= 0)
-        edtBiasD->setText(ShortestDecimalText(wires[size_t(wire)].d, QLocale()) + QStringLiteral(" (AWG ") +
-                          wires[size_t(wire)].awg + QStringLiteral(")"));
+        edtBiasD->setText(WireSizeText(wires[size_t(wire)].d, wires[size_t(wire)].awg, QLocale()));
 }
 
 void TDCBiasTab::rgBiasXAxisClick()

@@ -166,7 +166,7 @@ bool TWireCalcTab::SelectWindingWire(bool interactive)
     }
     neFw->SetValue(RoundHalfEven(choice.fw, 0));
     FWireLength = choice.d;
-    edtWireD->setText(ShortestDecimalText(choice.d, QLocale()) + QStringLiteral(" (AWG ") + awg[choice.index] + QStringLiteral(")"));
+    edtWireD->setText(WireSizeText(choice.d, awg[choice.index], QLocale()));
     if (choice.fw > 100) {
         // Reported through the application's error handling. Entering the tab asks nothing: the fill factor
         // on show says enough, and the tab change itself must not fail.

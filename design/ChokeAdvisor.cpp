@@ -365,6 +365,21 @@ QString ChokeRefusalText(TChokeRefusal refusal)
     return QString();
 }
 
+QString ChokeRequirementsRefusal(const TChokeRequirements& req)
+{
+    if (!(req.l > 0))
+        return QStringLiteral("The required inductance L must be above 0 mH.");
+    if (!(req.f > 0))
+        return QStringLiteral("The switching frequency f must be above 0 kHz.");
+    if (req.idc < 0 || req.ripple < 0)
+        return QStringLiteral("The currents Idc and ΔI must not be negative.");
+    if (!(req.dTMax > 0))
+        return QStringLiteral("The permitted temperature rise ΔTmax must be above 0 K.");
+    if (!(req.dmurev > 0 && req.dmurev < 100))
+        return QStringLiteral("The permitted drop dµrev must lie between 0 and 100 %.");
+    return QString();
+}
+
 QString CoreShapeOf(const QString& coreName)
 {
     int i = 0;

@@ -123,6 +123,10 @@ struct TChokeAdvice {
     bool cancelled = false;
 };
 
+// Why the requirements cannot be designed for, as the tab and the calculator say it: L or f not above 0, a
+// negative current, no permitted temperature rise, a drop of µrev outside (0, 100) %. Empty when they can.
+QString ChokeRequirementsRefusal(const TChokeRequirements& req);
+
 // The cores and materials the requirements admit.
 bool ChokeCoreAdmitted(const TCoreData& core, const TChokeRequirements& req);
 bool ChokeMaterialAdmitted(const TChokeMaterial& material, const TChokeRequirements& req);

@@ -29,3 +29,8 @@ QString AxisReadout(const QString& caption, double value, int decimals, const QL
         return QString();
     return caption.left(bracket) + QLatin1Char('=') + ReadoutNumber(value, decimals, locale) + caption.mid(bracket);
 }
+
+QString WireSizeText(double d, const QString& awg, const QLocale& locale)
+{
+    return ShortestDecimalText(d, locale) + QStringLiteral(" (AWG ") + awg + QStringLiteral(")");
+}

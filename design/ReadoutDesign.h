@@ -12,6 +12,10 @@ QString ReadoutNumber(double value, int decimals, const QLocale& locale);
 // decimal separator and no group separators: 0.5, 40, 1.15. This is how a catalogue value is displayed.
 QString ShortestDecimalText(double value, const QLocale& locale);
 
+// A catalogue wire as the pages show it: its copper diameter [mm] in the shortest decimal form, then the gauge,
+// e.g. "0.8118 (AWG 20)".
+QString WireSizeText(double d, const QString& awg, const QLocale& locale);
+
 // The part of caption before its first "[", "=", the number, and the part from "[" on. A caption without "["
 // gives an empty text: the reader label then stays as it is.
 QString AxisReadout(const QString& caption, double value, int decimals, const QLocale& locale);
