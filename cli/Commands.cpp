@@ -626,6 +626,26 @@ TCalcResult RunMui(TCalcSession& session, const TInputValues& in)
     return r;
 }
 
+// A material curve's title as the page's legend shows it: "QA1, 25 °C".
+std::string AtTemperatureTitle(const TMaterialData& material, int temperature)
+{
+    return Std(material.name) + ", " + std::to_string(temperature) + " \xC2\xB0" "C";
+}
+
+TCalcResult RunHysteresis(TCalcSession& session, const TInputValues& in)
+{
+    TCalcResult r;
+    const TMaterialData& material = session.ChooseMaterial(in, TMaterialListKind::mlValid);
+    SelectMaterial(r, material);
+    const int temperature = in.Choice("T") == 0 ? 25 : 100;
+    r.selection.push_back({"T", std::to_string(temperature) + " \xC2\xB0" "C"});
+    // The loop's points in their stored order (from +H through -H and back), as the page draws them; a material
+    // without a loop at this temperature has an empty one, as on the page, which shows no message for it.
+    r.curves.push_back(CurveOf(AtTemperatureTitle(material, temperature), "H", "A/m", "B", "mT",
+                               session.Dm().HysteresisLoop(material.id, temperature)));
+    return r;
+}
+
 TCalcResult RunMua(TCalcSession& session, const TInputValues& in)
 {
     TCalcResult r;
@@ -659,7 +679,7 @@ TCalcResult RunMua(TCalcSession& session, const TInputValues& in)
         AddUnrounded(r, "mua", "", mua);
         Add(r, "H", "A/m", h, 3);
     }
-    r.curves.push_back(CurveOf(Std(material.name) + std::to_string(temperature), overH ? "H" : "B",
+    r.curves.push_back(CurveOf(AtTemperatureTitle(material, temperature), overH ? "H" : "B",
                                overH ? "A/m" : "mT", "mua", "", curve));
     return r;
 }
@@ -696,7 +716,12 @@ TCalcResult RunPv(TCalcSession& session, const TInputValues& in)
             throw ECalcRefusal(NoDataMessage);
         static const char* const xNames[] = {"T", "f", "B"};
         static const char* const xUnits[] = {"\xC2\xB0" "C", "kHz", "mT"};
-        TResultCurve c{Std(material.name), xNames[over], xUnits[over], "Pv", unit, {}};
+        // The legend of the page: the material and the two fixed operating values with their units.
+        static const char* const firstUnits[] = {" kHz", " mT", " kHz"};
+        static const char* const secondUnits[] = {" mT", " \xC2\xB0" "C", " \xC2\xB0" "C"};
+        const std::string title = Std(material.name) + ", " + ShortText(first) + firstUnits[over] + ", " +
+                                  ShortText(second) + secondUnits[over];
+        TResultCurve c{title, xNames[over], xUnits[over], "Pv", unit, {}};
         for (const TCurvePoint& p : measured) {
             const double y = perMass ? LossPerMass(p.y, Value(material.density)) : p.y;
             if (y > 0)
@@ -735,7 +760,40 @@ TCalcResult RunPv(TCalcSession& session, const TInputValues& in)
     return r;
 }
 
+// The performance factor f·B of the power-loss tab: the frequency times the flux density at which the material's
+// fitted loss e^C · B^X reaches a loss level, at a point and over frequency. The catalogue holds whole-number
+// operating points: f, the level and T are rounded as on the page (halves to even).
+TCalcResult RunPerfFactor(TCalcSession& session, const TInputValues& in)
+{
+    TCalcResult r;
+    const TMaterialData& material = session.ChooseMaterial(in, TMaterialListKind::mlWithLossData);
+    SelectMaterial(r, material);
+    TDm& dm = session.Dm();
+    const double level = RoundHalfEven(in.Number("Pv"), 0);
+    const double t = RoundHalfEven(in.Number("T"), 0);
+    if (in.Given("f")) {
+        const std::optional<double> value =
+            PerformanceFactorAt(dm, material.id, RoundHalfEven(in.Number("f"), 0), level, t);
+        if (!value)
+            throw ECalcRefusal(NoDataMessage);
+        // A fit whose exponent is 0 gives no flux density; the page then finds no value either.
+        if (*value == 0.0)
+            throw ECalcRefusal("No valid values!");
+        Add(r, "fB", "kHz*mT", *value, 2);
+    }
+    const std::optional<TCurve> curve = PerformanceFactorOverFrequency(dm, material.id, level, t);
+    if (!curve)
+        throw ECalcRefusal(NoDataMessage);
+    const std::string title = Std(material.name) + ", " + ShortText(level) + " kW/m\xC2\xB3, " + ShortText(t) +
+                              " \xC2\xB0" "C";
+    r.curves.push_back(CurveOf(title, "f", "kHz", "fB", "kHz*mT", *curve));
+    return r;
+}
+
 const std::vector<std::string> ComplexQuantities = {"mus'", "mus''", "tand/mui", "mup'", "mup''", "Z", "gp"};
+// The page's legend suffixes of the seven quantities.
+const char* const ComplexSuffixes[] = {" \xC2\xB5'", " \xC2\xB5''", " tan \xCE\xB4/\xC2\xB5i", " \xC2\xB5p'",
+                                       " \xC2\xB5p''", " Z_N", " gp"};
 
 TCalcResult RunComplex(TCalcSession& session, const TInputValues& in)
 {
@@ -766,7 +824,7 @@ TCalcResult RunComplex(TCalcSession& session, const TInputValues& in)
         if (!found)
             throw ECalcRefusal("f lies outside the measured frequency range");
     }
-    TResultCurve c{Std(material.name) + " " + ComplexQuantities[size_t(index)], "f", "kHz",
+    TResultCurve c{Std(material.name) + ComplexSuffixes[index], "f", "kHz",
                    ComplexQuantities[size_t(index)], units[index], {}};
     for (const TComplexPermeabilityRow& row : rows)
         if (const double v = valueOf(row); v > 0)
@@ -909,19 +967,33 @@ std::vector<TCommandInfo> MakeCommands()
                  Join(core, {MaterialOption(), Quantity("N", K::Number, "1", "number of turns (1 to 100000)"),
                              Quantity("f", K::Frequency, "", "frequency of the point")}),
                  true, true, RunImpedance});
+    c.push_back({"hysteresis", "the measured static hysteresis loop B(H)",
+                 "Hysteresis tab: the material's measured loop at 25 or 100 degC, point by point in the measured "
+                 "order (from +H through -H and back); empty when the catalogue holds no loop there.",
+                 {MaterialOption(), Choice("T", {"25", "100"}, "temperature in degC: 25 or 100")}, false, true,
+                 RunHysteresis});
     c.push_back({"mui", "initial permeability over temperature",
                  "Initial permeability tab: mui at T between the measured points, and the measured curve.",
                  {MaterialOption(), Quantity("T", K::Temperature, "", "temperature of the point")}, true, true,
                  RunMui});
     c.push_back({"pv", "power loss density: a point or a measured curve",
                  "Power loss tab: Pv at f, B and T (measured or interpolated in log-log space); with --over the "
-                 "measured curve over T (at f and B), f (at B and T) or B (at f and T).",
+                 "measured curve over T (at f and B), f (at B and T) or B (at f and T). The performance factor: "
+                 "perf-factor.",
                  {MaterialOption(), Quantity("f", K::Frequency, "100kHz", "frequency"),
                   Quantity("B", K::FluxDensity, "200mT", "flux density"),
                   Quantity("T", K::Temperature, "100C", "temperature"),
                   Choice("over", {"T", "f", "B"}, "the curve's x axis (a curve instead of a point)"),
                   Flag("per-mass", "loss per mass [mW/g] instead of per volume")},
                  true, true, RunPv});
+    c.push_back({"perf-factor", "performance factor f*B over frequency at a loss level",
+                 "Performance factor view of the power loss tab: f*Bmax, the frequency times the flux density at "
+                 "which the loss fitted over B reaches the level Pv, at f and as the curve over the fitted "
+                 "frequencies at T. f, Pv and T are taken as whole numbers (halves to even), as on the page.",
+                 {MaterialOption(), Quantity("Pv", K::LossDensity, "", "loss level (required), e.g. 300kW/m3"),
+                  Quantity("T", K::Temperature, "100C", "temperature"),
+                  Quantity("f", K::Frequency, "", "frequency of the point")},
+                 true, true, RunPerfFactor});
     c.push_back({"mua", "amplitude permeability over B or H",
                  "Amplitude permeability tab: mua and H at B (or mua and B at H), and the measured curve.",
                  {MaterialOption(), Choice("T", {"25", "100"}, "temperature in degC: 25 or 100"),

@@ -42,6 +42,7 @@ TUnitRule RuleOf(TQuantityKind kind)
     case TQuantityKind::Resistance: return {0, {"Ohm", "ohm", "\xCE\xA9", "\xE2\x84\xA6"}};
     case TQuantityKind::ThermalResistance: return {0, {"K/W"}, false};
     case TQuantityKind::Percent: return {0, {"%"}, false};
+    case TQuantityKind::LossDensity: return {3, {"W/m3", "W/m\xC2\xB3"}};
     case TQuantityKind::Number: return {0, {}, false};
     }
     return {};
@@ -88,6 +89,7 @@ std::string PageUnit(TQuantityKind kind)
     case TQuantityKind::Resistance: return "\xCE\xA9";
     case TQuantityKind::ThermalResistance: return "K/W";
     case TQuantityKind::Percent: return "%";
+    case TQuantityKind::LossDensity: return "kW/m\xC2\xB3";
     case TQuantityKind::Number: return "";
     }
     return "";

@@ -20,6 +20,7 @@ enum class TQuantityKind {
     Resistance,        // Ω; Ω, Ohm or ohm
     ThermalResistance, // K/W; symbol K/W
     Percent,           // %; symbol %
+    LossDensity,       // kW/m³ (power loss per volume); W/m3 or W/m³
     Number             // a plain number (turns, ratios, factors); no unit
 };
 

@@ -80,6 +80,22 @@ std::optional<TPvExponentRow> PvExponentAt(TDm& dm, qint64 matId, double f, doub
     return TPvExponentRow{q.Double(0), q.Double(1), q.Double(2), q.Double(3)};
 }
 
+std::optional<double> PerformanceFactorAt(TDm& dm, qint64 matId, double f, double level, double t)
+{
+    const std::optional<TPvExponentRow> fit = PvExponentAt(dm, matId, f, t);
+    if (!fit)
+        return std::nullopt;
+    return PerformanceFactor(fit->f, level, fit->x, fit->c);
+}
+
+std::optional<TCurve> PerformanceFactorOverFrequency(TDm& dm, qint64 matId, double level, double t)
+{
+    const std::vector<TPvExponentRow> fits = PvExponentRows(dm, matId, t);
+    if (fits.empty())
+        return std::nullopt;
+    return PerformanceFactorCurve(fits, level);
+}
+
 void OpenSteinmetzCoefficients(TDm& dm, qint64 matId, TPvCurveAxis axis, const QString& f, const QString& b,
                                const QString& t)
 {

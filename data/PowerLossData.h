@@ -3,6 +3,7 @@
 // exponent fits Pv = e^C · B^X per frequency and temperature (PV_EXPO) and the Steinmetz coefficients
 // (PV_STEINMETZ). Units: f kHz, B mT, T °C, Pv kW/m³. Numbers are read typed; values are bound, never pasted.
 #include "compute/CurveLookup.h"
+#include "design/MaterialCurveMath.h"
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -12,14 +13,6 @@ class TDm;
 
 // The quantity along a loss curve's x axis.
 enum class TPvCurveAxis { pcaTemperature, pcaFrequency, pcaFluxDensity };
-
-// One exponent fit of the loss over B at frequency f and temperature t.
-struct TPvExponentRow {
-    double f = 0; // [kHz]
-    double t = 0; // [°C]
-    double x = 0; // exponent of B
-    double c = 0; // ln of the factor
-};
 
 // Flux densities [mT] measured at frequency f and temperature t, in the table's order.
 QVector<double> PvFluxDensitiesMeasured(TDm& dm, qint64 matId, double f, double t);
@@ -39,6 +32,14 @@ std::optional<double> PvMeasured(TDm& dm, qint64 matId, double f, double b, doub
 
 // The exponent fit at exactly (f, t); none when the table has none.
 std::optional<TPvExponentRow> PvExponentAt(TDm& dm, qint64 matId, double f, double t);
+
+// The performance factor f · B [kHz·mT] at the loss level [kW/m³] from the fit at exactly (f, t); none when the
+// table has no fit there, 0 when the fit's exponent is 0.
+std::optional<double> PerformanceFactorAt(TDm& dm, qint64 matId, double f, double level, double t);
+
+// The performance factor over f at the loss level and temperature t from the fits at t (ascending f); none
+// when the table has no fit at t.
+std::optional<TCurve> PerformanceFactorOverFrequency(TDm& dm, qint64 matId, double level, double t);
 
 // Opens dm.fdqrySteinmetz on the material's Steinmetz coefficients along axis (first column the axis
 // quantity, then PVS_PV_SIN, PVS_PV_A, PVS_PV_B, ascending): over T at (f, b), over f at t (and b when

@@ -18,6 +18,19 @@ double PerformanceFactor(double f, double level, double x, double c)
     return f * std::pow(level / std::exp(c), 1.0 / x);
 }
 
+TCurve PerformanceFactorCurve(const std::vector<TPvExponentRow>& fits, double level)
+{
+    TCurve curve;
+    for (const TPvExponentRow& fit : fits) {
+        if (!(fit.x > 0))
+            continue;
+        const double y = PerformanceFactor(fit.f, level, fit.x, fit.c);
+        if (y > 0)
+            curve.push_back({fit.f, y});
+    }
+    return curve;
+}
+
 double FieldFromFlux(double b, double mua, bool& ok)
 {
     // µ0 · µa in H/m; the factor 1000 turns T into mT.

@@ -2,6 +2,8 @@
 // Quantities the material tabs derive from catalogue curves: the loss per mass and the performance factor of
 // the power-loss tab, the conversions between B, H and the amplitude permeability µa, and the seven quantities
 // drawn from the measured complex permeability. Units: f kHz, B mT, H A/m, Pv kW/m³, density kg/m³.
+#include "compute/CurveLookup.h"
+#include <vector>
 
 // Index of the complex-permeability quantity (the order of the "Parameter" choice).
 enum class TComplexQuantity {
@@ -21,6 +23,19 @@ double LossPerMass(double pvPerVolume, double density);
 // Performance factor f · B [kHz·mT] at the loss level [kW/m³] from the fit Pv = e^C · B^X of the loss over B
 // at frequency f: f · (level / e^C)^(1/X); 0 when X is 0.
 double PerformanceFactor(double f, double level, double x, double c);
+
+// One exponent fit of the loss over B at frequency f and temperature t: Pv = e^C · B^X.
+struct TPvExponentRow {
+    double f = 0; // [kHz]
+    double t = 0; // [°C]
+    double x = 0; // exponent of B
+    double c = 0; // ln of the factor
+};
+
+// The performance factor over frequency at one loss level [kW/m³]: (f, f · B) for each fit, in the fits'
+// order. A fit with X ≤ 0 has no flux density for a level (the loss would not grow with B) and a value that is
+// not positive cannot stand on the chart's scale: both give no point.
+TCurve PerformanceFactorCurve(const std::vector<TPvExponentRow>& fits, double level);
 
 // Field strength H [A/m] at flux density B [mT] and amplitude permeability µa: B / (µ0 · 1000 · µa).
 // ok is false (and the result 0) when µ0 · 1000 · µa is not positive.

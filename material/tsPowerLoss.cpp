@@ -550,33 +550,29 @@ void TPowerLossTab::DrawPvCurve()
     const double density = perMass ? MaterialDensity(id) : 0.0;
 
     // The exponent fits give (f, performance factor); the measured rows give (x, loss).
-    std::vector<TPvExponentRow> fits;
-    TCurve measured;
-    if (performance)
-        fits = PvExponentRows(*Dm(), id, secondValue);
-    else
-        measured = PvCurve(*Dm(), id, axis, firstValue, secondValue);
-    if (fits.empty() && measured.empty()) {
-        ShowNoDataWarning();
-        return;
+    TCurve points;
+    if (performance) {
+        const std::optional<TCurve> factor = PerformanceFactorOverFrequency(*Dm(), id, firstValue, secondValue);
+        if (!factor) {
+            ShowNoDataWarning();
+            return;
+        }
+        points = *factor;
+    } else {
+        const TCurve measured = PvCurve(*Dm(), id, axis, firstValue, secondValue);
+        if (measured.empty()) {
+            ShowNoDataWarning();
+            return;
+        }
+        for (const TCurvePoint& point : measured)
+            points.push_back({point.x, perMass ? LossPerMass(point.y, density) : point.y});
     }
     QCPAbstractPlottable* series = AddLineSeries(PvChart, 2, title, id);
     double m = 0.01;
-    double y = 0.0;
-    for (const TPvExponentRow& fit : fits) {
-        if (fit.x > 0) {
-            y = PerformanceFactor(fit.f, firstValue, fit.x, fit.c);
-            if (y > 0)
-                PvChart->AddXY(series, fit.f, y);
-        }
-        m = std::max(m, y);
-        WidenPvAxis(m);
-    }
-    for (const TCurvePoint& point : measured) {
-        y = perMass ? LossPerMass(point.y, density) : point.y;
-        if (y > 0)
-            PvChart->AddXY(series, point.x, y);
-        m = std::max(m, y);
+    for (const TCurvePoint& point : points) {
+        if (point.y > 0)
+            PvChart->AddXY(series, point.x, point.y);
+        m = std::max(m, point.y);
         WidenPvAxis(m);
     }
     // The maximum follows the decades above; below and along x a small margin keeps points off the frame.
@@ -640,13 +636,13 @@ double TPowerLossTab::GetPvExact(int matId, double f, double b, double t)
 
 double TPowerLossTab::PerformanceFactorAt(int matId, double f, double level, double t, bool& ok)
 {
-    const std::optional<TPvExponentRow> fit = PvExponentAt(*Dm(), matId, f, t);
-    ok = fit.has_value();
+    const std::optional<double> value = ::PerformanceFactorAt(*Dm(), matId, f, level, t);
+    ok = value.has_value();
     if (!ok) {
         ShowNoDataWarning();
         return 0.0;
     }
-    return PerformanceFactor(fit->f, level, fit->x, fit->c);
+    return *value;
 }
 
 double TPowerLossTab::GetPvAtPoint(int matId, double f, double b, double t)

@@ -195,6 +195,52 @@ TEST(CalcMaterial, SteinmetzCoefficientsOverTemperature)
     EXPECT_EQ(j["table"][1]["\xCE\xB2 [-]"], "2.5");
 }
 
+TEST(CalcMaterial, PerformanceFactorAtAPointAndOverFrequency)
+{
+    // Level 300 kW/m³ at 100 °C. 100 kHz: B = (300/0.01)^(1/2) = 173.205 mT, f·B = 17320.508 kHz·mT.
+    // 200 kHz: B = 300^(1/2.5) = 9.7915 mT, f·B = 1958.30. The fit at 50 kHz has exponent 0: no point.
+    const double at100 = 100 * std::sqrt(30000.0);
+    const double at200 = 200 * std::pow(300.0, 0.4);
+    const nlohmann::json j =
+        Json({"perf-factor", "--material", "BA1", "--Pv", "0.3MW/m3", "--T", "100C", "--f", "100kHz", "--curve"});
+    EXPECT_NEAR(ValueOf(j, "fB"), at100, 1e-9);
+    EXPECT_EQ(ShownOf(j, "fB"), 17320.51);
+    EXPECT_EQ(j["results"]["fB"]["unit"], "kHz*mT");
+    const auto& points = j["curves"][0]["points"];
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0][0], 100.0);
+    EXPECT_NEAR(points[0][1].get<double>(), at100, 1e-9);
+    EXPECT_EQ(points[1][0], 200.0);
+    EXPECT_NEAR(points[1][1].get<double>(), at200, 1e-9);
+    EXPECT_EQ(j["curves"][0]["title"], "BA1, 300 kW/m\xC2\xB3, 100 \xC2\xB0" "C");
+    // Whole numbers as on the page: 100.5 kHz and 300.5 kW/m³ are 100 and 300 (halves to even).
+    EXPECT_EQ(ValueOf(Json({"perf-factor", "--material", "BA1", "--Pv", "300.5", "--T", "100", "--f", "100.5"}), "fB"),
+              ValueOf(j, "fB"));
+}
+
+TEST(CalcMaterial, HysteresisLoopInTheMeasuredOrder)
+{
+    const nlohmann::json j = Json({"hysteresis", "--material", "BA1", "--T", "25"});
+    EXPECT_EQ(j["T"], "25 \xC2\xB0" "C");
+    EXPECT_EQ(j["curves"][0]["points"], nlohmann::json::parse("[[800,380],[0,100],[-800,-380],[0,-100]]"));
+    EXPECT_EQ(j["curves"][0]["x"]["unit"], "A/m");
+    EXPECT_EQ(j["curves"][0]["y"]["unit"], "mT");
+    // CSV and the readable table keep the order too.
+    const TCalcRun csv = RunCalc({"hysteresis", "--material", "BA1", "--csv", "--catalogue", TCalcCatalogue::Path()});
+    EXPECT_EQ(csv.exitCode, 0);
+    EXPECT_EQ(csv.out, "H [A/m],B [mT]\n800,380\n0,100\n-800,-380\n0,-100\n");
+    const TCalcRun table = RunCalc({"hysteresis", "--material", "BA1", "--catalogue", TCalcCatalogue::Path()});
+    EXPECT_EQ(table.exitCode, 0);
+    EXPECT_TRUE(table.out.contains(QString::fromUtf8("curve BA1, 25 °C: H [A/m], B [mT]\n  800  380\n  0  100\n")))
+        << table.out.toStdString();
+    // No loop at 100 °C: an empty loop, as on the page, without a message.
+    const TCalcRun none = RunCalc({"hysteresis", "--material", "BA1", "--T", "100C", "--json", "--catalogue",
+                                   TCalcCatalogue::Path()});
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_TRUE(none.err.isEmpty());
+    EXPECT_TRUE(nlohmann::json::parse(none.out.toStdString())["curves"][0]["points"].empty());
+}
+
 TEST(CalcImpedance, ImpedanceOfTurnsOnARing)
 {
     // |Z| = 2π·f·µ0·|µ|·N²·Ae/le at a measured 100 kHz: |µ| = √(1900² + 100²), N 10, Ae 20 mm², le 40 mm.
@@ -304,6 +350,18 @@ INSTANTIATE_TEST_SUITE_P(
         TExitCase{"no_such_variant", {"dc-bias", "--core", "E 30/15/7", "--material", "BA1", "--low-profile"}, 2,
                   "no low-profile variant"},
         TExitCase{"no_command", {}, 2, "a command is needed"},
+        TExitCase{"perf_factor_without_fit", {"perf-factor", "--material", "BA1", "--Pv", "300", "--f", "300kHz"}, 1,
+                  "No data for this selection!"},
+        TExitCase{"perf_factor_exponent_zero", {"perf-factor", "--material", "BA1", "--Pv", "300", "--f", "50kHz"}, 1,
+                  "No valid values!"},
+        TExitCase{"perf_factor_no_fits_at_T", {"perf-factor", "--material", "BA1", "--Pv", "300", "--T", "25C"}, 1,
+                  "No data for this selection!"},
+        TExitCase{"perf_factor_without_level", {"perf-factor", "--material", "BA1", "--T", "100C"}, 2,
+                  "--Pv is required"},
+        TExitCase{"perf_factor_loss_per_mass", {"perf-factor", "--material", "BA1", "--Pv", "100mW/g"}, 2,
+                  "--Pv: \"mW/g\" is not a unit"},
+        TExitCase{"hysteresis_temperature", {"hysteresis", "--material", "BA1", "--T", "60"}, 2,
+                  "--T must be one of 25, 100"},
         TExitCase{"bad_choice", {"dc-bias", "--core", "E 30/15/7", "--material", "BA1", "--T", "50"}, 2,
                   "--T must be one of 25, 100"}),
     [](const ::testing::TestParamInfo<TExitCase>& info) { return std::string(info.param.name); });
@@ -343,5 +401,23 @@ TEST(CalcHelp, SubcommandHelpNamesInputsUnitsAndDefaults)
     EXPECT_TRUE(man.out.startsWith(".TH CORVANA\\-CALC 1"));
     EXPECT_TRUE(man.out.contains(".SS dc\\-bias"));
     EXPECT_TRUE(man.out.contains("\\-\\-Idc"));
+}
+
+TEST(CalcHelp, PerformanceFactorAndHysteresisInHelpAndManPage)
+{
+    const TCalcRun top = RunCalc({"--help"});
+    EXPECT_TRUE(top.out.contains("perf-factor")) << top.out.toStdString();
+    EXPECT_TRUE(top.out.contains("hysteresis"));
+    const TCalcRun run = RunCalc({"perf-factor", "--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.contains("--Pv")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("[kW/m³]")));
+    EXPECT_TRUE(run.out.contains("(default 100C)"));
+    const TCalcRun loop = RunCalc({"hysteresis", "--help"});
+    EXPECT_TRUE(loop.out.contains("(25|100)")) << loop.out.toStdString();
+    const TCalcRun man = RunCalc({"--man"});
+    EXPECT_TRUE(man.out.contains(".SS perf\\-factor"));
+    EXPECT_TRUE(man.out.contains(".SS hysteresis"));
+    EXPECT_TRUE(man.out.contains("\\-\\-Pv"));
 }
 } // namespace

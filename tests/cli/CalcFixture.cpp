@@ -39,6 +39,18 @@ QMap<QString, QString> CalcTables()
     t["ETAB_T"] = "ETA_MAT_ID,ETA_TEMPERATURE,ETA_ETAB_VALUE\n"
                   "1,25,1.2\n"
                   "1,100,0.8\n";
+    // Loss fits Pv = e^C · B^X of BA1 at 100 °C: e^C = 0.01, X = 2 at 100 kHz; e^C = 1, X = 2.5 at 200 kHz; and
+    // an exponent 0 at 50 kHz (no flux density reaches a level).
+    t["PV_EXPO"] = "PVE_MAT_ID,PVE_F,PVE_T,PVE_X,PVE_C\n"
+                   "1,50,100,0,-5\n"
+                   "1,100,100,2,-4.605170185988091\n"
+                   "1,200,100,2.5,0\n";
+    // The hysteresis loop of BA1 at 25 °C, stored from +H through -H and back.
+    t["HYSTERESIS"] = "HST_ID,HST_MAT_ID,HST_TEMP,HST_H_VALUE,HST_B_VALUE\n"
+                      "1,1,25,800,380\n"
+                      "2,1,25,0,100\n"
+                      "3,1,25,-800,-380\n"
+                      "4,1,25,0,-100\n";
     t["PV_STEINMETZ"] = "PVS_MAT_ID,PVS_T,PVS_F,PVS_B,PVS_PV_SIN,PVS_PV_A,PVS_PV_B\n"
                         "1,25,100,100,50,1.3,2.6\n"
                         "1,100,100,100,40,1.4,2.5\n";

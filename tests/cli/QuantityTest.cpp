@@ -61,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         TQuantityCase{"omega", "1.5k\xCE\xA9", K::Resistance, 1500},
         TQuantityCase{"K_per_W", "20K/W", K::ThermalResistance, 20},
         TQuantityCase{"percent", "10%", K::Percent, 10},
+        TQuantityCase{"kW_per_m3", "300kW/m3", K::LossDensity, 300},
+        TQuantityCase{"MW_per_m_cubed", "0.25MW/m\xC2\xB3", K::LossDensity, 250},
+        TQuantityCase{"W_per_m3", "50000W/m3", K::LossDensity, 50},
+        TQuantityCase{"bare_loss_is_kW_per_m3", "150", K::LossDensity, 150},
         TQuantityCase{"plus_sign", "+3", K::Number, 3},
         TQuantityCase{"negative", "-0.25mm", K::Length, -0.25}),
     [](const ::testing::TestParamInfo<TQuantityCase>& info) { return std::string(info.param.name); });
@@ -100,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TRejectCase{"unit_of_other_quantity", "100mT", K::Frequency, "not a unit"},
                       TRejectCase{"prefix_on_temperature", "10mC", K::Temperature, "not a unit"},
                       TRejectCase{"unknown_prefix", "3xH", K::Inductance, "not a unit"},
+                      TRejectCase{"loss_per_mass_for_loss_per_volume", "100mW/g", K::LossDensity, "not a unit"},
                       TRejectCase{"unit_on_plain_number", "3A", K::Number, "plain number"},
                       TRejectCase{"overflow", "1e400", K::Current, "not"},
                       TRejectCase{"scaled_overflow", "1e306GHz", K::Frequency, "out of range"},
@@ -119,6 +124,7 @@ TEST(QuantityParse, PageUnitsNameTheUnitsOfTheFields)
     EXPECT_EQ(PageUnit(K::AlValue), "nH");
     EXPECT_EQ(PageUnit(K::Frequency), "kHz");
     EXPECT_EQ(PageUnit(K::FluxDensity), "mT");
+    EXPECT_EQ(PageUnit(K::LossDensity), "kW/m\xC2\xB3");
     EXPECT_EQ(PageUnit(K::Number), "");
 }
 } // namespace

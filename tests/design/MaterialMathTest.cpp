@@ -85,6 +85,24 @@ TEST(MaterialCurveMathTest, LossPerMassAndPerformanceFactor)
     EXPECT_EQ(PerformanceFactor(100, 300, 0, -4), 0.0);
 }
 
+TEST(MaterialCurveMathTest, PerformanceFactorCurveKeepsFitsThatReachTheLevel)
+{
+    // Fits at one temperature, ascending f: e^C · B² with e^C = 0.01 at 100 kHz (B = √(300/0.01) mT at
+    // 300 kW/m³), an exponent 0 and a negative one (no flux density reaches a level), and e^C = 1, X = 3 at
+    // 200 kHz (B = 300^(1/3) mT).
+    const std::vector<TPvExponentRow> fits = {
+        {50, 100, 0, -5}, {100, 100, 2, std::log(0.01)}, {150, 100, -1, 0}, {200, 100, 3, 0}};
+    const TCurve curve = PerformanceFactorCurve(fits, 300);
+    ASSERT_EQ(curve.size(), 2u);
+    EXPECT_EQ(curve[0].x, 100.0);
+    EXPECT_NEAR(curve[0].y, 17320.508075688773, 1e-8);
+    EXPECT_EQ(curve[1].x, 200.0);
+    EXPECT_NEAR(curve[1].y, 200.0 * std::cbrt(300.0), 1e-10);
+    EXPECT_TRUE(PerformanceFactorCurve({}, 300).empty());
+    // A level of 0 gives B = 0: no point on the scale.
+    EXPECT_TRUE(PerformanceFactorCurve(fits, 0).empty());
+}
+
 // A pure power law Pv = 100 · (f/100)^1.5 · (B/100)^2 at the corners of the grid.
 double PowerLaw(double f, double b) { return 100.0 * std::pow(f / 100.0, 1.5) * std::pow(b / 100.0, 2.0); }
 
