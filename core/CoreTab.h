@@ -7,6 +7,7 @@
 // Adding a tab: a class derived from TCoreTab in core/ts<Tab>.{h,cpp} and one line in TfrmCore::CreatePages.
 #include "core/fCoreForm.h"
 #include "data/CatalogueLists.h"
+#include "forms/ResultFreshness.h"
 #include <QObject>
 #include <optional>
 
@@ -53,6 +54,11 @@ public:
     virtual TCvnChart* ActiveChart() const { return nullptr; }
     // Help topic of the tab.
     virtual int HelpTopic() const = 0;
+    // Another core (calculation row) or material was chosen: the results computed with the one before are out
+    // of date until the tab calculates again. Only for the parts of the selection the tab reads (Strip).
+    void SelectionChanged(bool coreChanged, bool materialChanged);
+    // The tab's groups of results, in the order they were made.
+    const QList<TResultFreshness*>& ResultGroups() const { return FResultGroups; }
 
     static constexpr const char* CalculateCategory = TfrmCore::CalculateCategory;
     static constexpr const char* CoreDataCategory = TfrmCore::CoreDataCategory;
@@ -88,6 +94,7 @@ protected:
     // The warnings every calculation shares.
     void ShowInvalidCoreDataWarning() { FForm.ShowInvalidCoreDataWarning(); }
     void ShowNoDataWarning() { FForm.ShowNoDataWarning(); }
+    void ShowNoBobbinWarning() { FForm.ShowNoBobbinWarning(); }
 
     // Building helpers of the form: an action of the form, a button that runs it, the page's default action.
     QAction* NewAction(const char* name, const QString& text, const QString& category, const QString& hint = QString())
@@ -103,7 +110,11 @@ protected:
         FForm.SetTabDefaultAction(page, action, button);
     }
 
+    // A group of results and the inputs they come from (see forms/ResultFreshness.h); the tab owns it.
+    TResultFreshness* NewResultGroup(std::initializer_list<QWidget*> results, std::initializer_list<QObject*> inputs);
+
 private:
     TfrmCore& FForm;
     QWidget* FPage;
+    QList<TResultFreshness*> FResultGroups;
 };

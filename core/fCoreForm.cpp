@@ -495,6 +495,21 @@ void TfrmCore::dsMaterialListDataChange()
 {
     for (TCoreTab* tab : BuiltTabs())
         tab->MaterialChanged();
+    NoteSelectionChange();
+}
+
+void TfrmCore::NoteSelectionChange()
+{
+    const TCoreData* core = CalcCore();
+    const qint64 coreId = core ? core->id : -1;
+    const qint64 materialId = Material() ? MaterialId() : -1;
+    const bool coreChanged = coreId != FShownCoreId;
+    const bool materialChanged = materialId != FShownMaterialId;
+    FShownCoreId = coreId;
+    FShownMaterialId = materialId;
+    if (coreChanged || materialChanged)
+        for (TCoreTab* tab : BuiltTabs())
+            tab->SelectionChanged(coreChanged, materialChanged);
 }
 
 void TfrmCore::dsCoreListDataChange()
@@ -502,6 +517,7 @@ void TfrmCore::dsCoreListDataChange()
     const TCoreData* core = CalcCore();
     const bool haveDimensions = core && core->ae && core->le;
     SetActionCategoryDisabled(findChildren<QAction*>(), QString::fromLatin1(CalculateCategory), !haveDimensions);
+    NoteSelectionChange();
 }
 
 void TfrmCore::rgTemperatureClick()
@@ -517,6 +533,12 @@ void TfrmCore::nmbrbxTurnsChange()
         return;
     for (TCoreTab* tab : BuiltTabs())
         tab->TurnsChanged();
+}
+
+void TfrmCore::ShowNoBobbinWarning()
+{
+    ShowMessageDialog(this, QStringLiteral("No bobbin parameters is defined for this core shape!"), WarningCaption,
+                      WarningFlags);
 }
 
 void TfrmCore::ShowInvalidCoreDataWarning()

@@ -179,6 +179,8 @@ public:
     // Warnings every calculation shares.
     void ShowInvalidCoreDataWarning();
     void ShowNoDataWarning();
+    // The core has no winding cross-section (coil former) where a calculation needs one.
+    void ShowNoBobbinWarning();
 
     // Selection logic ------------------------------------------------------------------------------------------
     // Enables and pre-checks the variant boxes for the chosen core's name.
@@ -229,6 +231,11 @@ private:
     void CreateSelectionStrip(QWidget* strip);
     void CreatePages();
     void FormCreate();
+    // The calculation row or the material differs from the one last seen: the tabs' results are out of date.
+    void NoteSelectionChange();
+    // The calculation row's core and the material last seen (-1: none).
+    qint64 FShownCoreId = -1;
+    qint64 FShownMaterialId = -1;
     // The calculation rows follow the transmissible-power tab's listing while it is active.
     bool ThermalRows() const;
     void TabChangeRequested();

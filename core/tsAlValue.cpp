@@ -3,6 +3,7 @@
 #include "compute/ComputingUnit.h"
 #include "controls/QelNumEdit.h"
 #include "forms/FieldRows.h"
+#include "forms/InputChecks.h"
 #include "core/tsAlValue.h"
 #include "core/fCoreForm.h"
 #include "data/CvnQuery.h"
@@ -184,6 +185,9 @@ void TAlValueTab::Build()
     outer->addLayout(buttons);
     outer->addStretch(1);
 
+    FAirGapResults = NewResultGroup({nesAl1, nemueAl}, {neAl1, rgAlInput1});
+    FInductanceResults = NewResultGroup({neLL, nemueL}, {neAlL, neLN, rgAlInput3});
+    FFringeFluxResults = NewResultGroup({nesFringeFlux, neMueFringeFlux}, {neAlFringeFlux, rgAlInput2});
     connect(rgAlInput1, &TRadioGroup::ItemChosen, this, &TAlValueTab::rgAlInput1Click);
     connect(rgAlInput2, &TRadioGroup::ItemChosen, this, &TAlValueTab::rgAlInput2Click);
     connect(rgAlInput3, &TRadioGroup::ItemChosen, this, &TAlValueTab::rgAlInput3Click);
@@ -192,6 +196,21 @@ void TAlValueTab::Build()
 void TAlValueTab::acCalculateAlExecute()
 {
     TBusyCursor busy;
+    // No gap, AL, inductance or number of turns is negative; a refused input changes no output. N = 0 keeps its
+    // meaning: the L group is skipped.
+    const auto alOrGap = [](const TRadioGroup* group) {
+        return group->ItemIndex() == 1 ? QStringLiteral("The air gap s [mm]") : QStringLiteral("The AL value [nH]");
+    };
+    if (!CheckInputRanges(Owner(), {{neAl1, TInputRange::irNotNegative, alOrGap(rgAlInput1)},
+                                    {neAlL, TInputRange::irNotNegative,
+                                     rgAlInput3->ItemIndex() == 1 ? QStringLiteral("The inductance L [mH]")
+                                                                  : QStringLiteral("The AL value [nH]")},
+                                    {neLN, TInputRange::irNotNegative, QStringLiteral("The number of turns N")},
+                                    {neAlFringeFlux, TInputRange::irNotNegative, alOrGap(rgAlInput2)}})) {
+        for (TResultFreshness* group : ResultGroups())
+            group->MarkOutOfDate(TResultFreshness::RefusedReason());
+        return;
+    }
     CalculateAirGap();
     CalculateInductance();
     CalculateFringeFluxAirGap();
@@ -199,6 +218,7 @@ void TAlValueTab::acCalculateAlExecute()
 
 void TAlValueTab::CalculateAirGap()
 {
+    TResultRun run(*FAirGapResults);
     TAlAirGapInput in;
     in.item = rgAlInput1->ItemIndex();
     in.value = neAl1->Value();
@@ -214,10 +234,12 @@ void TAlValueTab::CalculateAirGap()
         return;
     nesAl1->SetValue(RoundHalfEven(result.output, result.outputDecimals));
     nemueAl->SetValue(RoundHalfEven(result.mue, MueShownDecimals));
+    run.Done();
 }
 
 void TAlValueTab::CalculateInductance()
 {
+    TResultRun run(*FInductanceResults);
     TAlInductanceInput in;
     in.item = rgAlInput3->ItemIndex();
     in.value = neAlL->Value();
@@ -233,10 +255,12 @@ void TAlValueTab::CalculateInductance()
         return;
     neLL->SetValue(RoundHalfEven(result.output, result.outputDecimals));
     nemueL->SetValue(RoundHalfEven(result.mue, MueShownDecimals));
+    run.Done();
 }
 
 void TAlValueTab::CalculateFringeFluxAirGap()
 {
+    TResultRun run(*FFringeFluxResults);
     TAlFringeFluxInput in;
     in.item = rgAlInput2->ItemIndex();
     in.value = neAlFringeFlux->Value();
@@ -273,6 +297,7 @@ void TAlValueTab::CalculateFringeFluxAirGap()
     if (result.status != TAlValueStatus::Done)
         return;
     neMueFringeFlux->SetValue(RoundHalfEven(result.mue, MueShownDecimals));
+    run.Done();
 }
 
 bool TAlValueTab::FringeFluxNoteWarning() const { return FFringeFluxNoteWarning; }

@@ -40,6 +40,10 @@ public:
     QPlainTextEdit* mmoNote = nullptr;
     QAction* acCalculateAl = nullptr;
     QPushButton* btnCalculateAl = nullptr;
+    // The results of each group, out of date once its inputs or the selection change.
+    TResultFreshness* FAirGapResults = nullptr;
+    TResultFreshness* FInductanceResults = nullptr;
+    TResultFreshness* FFringeFluxResults = nullptr;
     void acCalculateAlExecute();
     void CalculateAirGap();
     void CalculateInductance();

@@ -11,6 +11,7 @@
 #include "core/tsDCBias.h"
 #include "core/fCoreForm.h"
 #include "forms/FieldRows.h"
+#include "forms/InputChecks.h"
 #include "data/uDataModule.h"
 #include "forms/EnterKey.h"
 #include "forms/FormUtils.h"
@@ -75,9 +76,8 @@ void TDCBiasTab::Build()
     neBiasMue = NewBiasEdit(gbOutput, "neBiasMue", 0, true);
     edtBiasD = new QLineEdit(gbOutput);
     edtBiasD->setObjectName(QStringLiteral("edtBiasD"));
-    edtBiasD->setReadOnly(true);
+    ShowAsResultField(edtBiasD);
     edtBiasD->setAlignment(Qt::AlignCenter);
-    edtBiasD->setFocusPolicy(Qt::ClickFocus);
     edtBiasD->setMinimumWidth(100);
     AddFieldRow(outGrid, 0, QStringLiteral("s [mm]"), neBiasS, false);
     AddFieldRow(outGrid, 1, QStringLiteral("Al [nH]"), neBiasAl, false);
@@ -150,6 +150,10 @@ void TDCBiasTab::Build()
     BiasChart->setMinimumSize(420, 320);
     columns->addWidget(BiasChart, 1);
 
+    FDesignResults = NewResultGroup({neBiasS, neBiasAl, neBiasN, neBiasMue, edtBiasD},
+                                    {neBiasL, neBiasIdc, neBiasDmurev, Form().rgTemperature});
+    FPlotResults = NewResultGroup({neBiasPlotL}, {neBiasPlotAl, neBiasPlotN});
+
     // Enter in the plot AL field draws the curve of that AL instead of running the design.
     RunOnEnter(neBiasPlotAl, [this] { PlotDCBias(); });
     connect(rgBiasXAxis, &TRadioGroup::ItemChosen, this, &TDCBiasTab::rgBiasXAxisClick);
@@ -182,10 +186,20 @@ void TDCBiasTab::CalculateDCBias(bool copyToPlotData)
         throw ECvnError(QStringLiteral("No material data available!"));
     // The µa(B) table opened by the lookup at B = 0 serves the whole curve and is closed on every way out.
     TMuaBSetCloser closer{*dm};
+    TResultRun designRun(*FDesignResults);
+    TResultRun plotRun(*FPlotResults);
+    // L and dµrev are refused with the design below (zero is refused there too); the others may be 0.
+    if (!CheckInputRanges(Owner(), {{neBiasIdc, TInputRange::irNotNegative, QStringLiteral("The DC current Idc [A]")},
+                                    {neBiasPlotAl, TInputRange::irNotNegative,
+                                     QStringLiteral("The AL value of the plot data [nH]")},
+                                    {neBiasPlotN, TInputRange::irNotNegative,
+                                     QStringLiteral("The number of turns N of the plot data")}}))
+        return;
 
     const int temperature = SelectedTemperature();
     const double bs = MaterialBs(temperature);
     neBiasPlotL->SetValue(RoundHalfEven(InductanceFromAl(neBiasPlotAl->Value(), neBiasPlotN->Value()), 4));
+    plotRun.Done();
     const double ae = CoreAe();
     const double le = CoreLe();
     const double mui = MaterialMui();
@@ -213,6 +227,8 @@ void TDCBiasTab::CalculateDCBias(bool copyToPlotData)
         return;
     }
     ShowDCBiasDesign(design, copyToPlotData);
+    if (design.valid)
+        designRun.Done();
 
     // Curve of the plot data.
     TDCBiasCurveInputs curveInputs;
@@ -260,8 +276,11 @@ void TDCBiasTab::FindDCBiasWire()
 {
     edtBiasD->clear();
     const double an = CoreAn();
-    if (an == 0)
+    if (an == 0) {
+        // Without a coil former's winding cross-section no wire can be sized: say so instead of an empty field.
+        ShowNoBobbinWarning();
         return;
+    }
     const double turns = neBiasPlotN->Value();
     const std::vector<TWireData>& wires = Dm()->Wires();
     QVector<double> turnsPerMm2;

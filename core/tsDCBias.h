@@ -55,6 +55,9 @@ public:
     TCvnChart* BiasChart = nullptr;
     QLabel* lblBiasReaderX = nullptr;
     QLabel* lblBiasReaderY = nullptr;
+    // The design's outputs (s, AL, N, µe, wire) and the plot data's inductance.
+    TResultFreshness* FDesignResults = nullptr;
+    TResultFreshness* FPlotResults = nullptr;
     void CalculateDCBias(bool copyToPlotData);
     void acDCBiasExecute();
     void acPlotDCBiasExecute();

@@ -107,11 +107,10 @@ QLineEdit* NewDataField(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(true);
+    ShowAsResultField(edit);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setMinimumWidth(90);
     edit->setMaximumWidth(120);
-    edit->setFocusPolicy(Qt::ClickFocus);
     return edit;
 }
 

@@ -14,6 +14,7 @@
 #include "data/CatalogueReads.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
+#include "forms/InputChecks.h"
 #include "forms/MessageDialogs.h"
 #include <QAction>
 #include <QComboBox>
@@ -229,6 +230,9 @@ void THarmDistTab::Build()
     outer->addLayout(buttons);
     outer->addStretch(1);
 
+    FK3cResults = NewResultGroup({neccK3C}, {neccFreq, neccRs, neccVolt, neccRl, cbccTemp, neInput1N1, neInput1N2,
+                                             neInput1L1, neInput1R1, neInput1R2, neInput1fCu, neInput2Al, neInput2N1,
+                                             neInput2N2, cbInput2D1, cbInput2D2, cbInput1});
     connect(cbInput1, &TQelCheckBox::OnCheckChange, this, &THarmDistTab::cbInput1Click);
     connect(cbInput2, &TQelCheckBox::OnCheckChange, this, &THarmDistTab::cbInput2Click);
 }
@@ -276,6 +280,19 @@ void THarmDistTab::cbInput2Click()
 void THarmDistTab::CalculateHarmonicDistortion()
 {
     TBusyCursor busy;
+    // The circuit and the winding quantities are never negative, and the temperature list takes a number of
+    // degrees above absolute zero, not letters. The fields of the disabled input mode are not checked.
+    const auto notNegative = TInputRange::irNotNegative;
+    if (!CheckInputRanges(Owner(), {{neccFreq, notNegative, QStringLiteral("The frequency f [kHz]")},
+                                    {neccRs, notNegative, QStringLiteral("The source resistance R_S [Ω]")},
+                                    {neccVolt, notNegative, QStringLiteral("The voltage U [Vrms]")},
+                                    {neccRl, notNegative, QStringLiteral("The load resistance R_L [Ω]")},
+                                    {cbccTemp, TInputRange::irAboveAbsoluteZero, QStringLiteral("The temperature T [°C]")},
+                                    {neInput1L1, notNegative, QStringLiteral("The inductance L1 [mH]")},
+                                    {neInput2Al, notNegative, QStringLiteral("The AL value [nH]")}})) {
+        FK3cResults->MarkOutOfDate(TResultFreshness::RefusedReason());
+        return;
+    }
     if (cbInput1->Checked())
         DesignFromWindingData();
     else
@@ -320,7 +337,7 @@ QString THarmDistTab::WireGaugeText(double d)
 bool THarmDistTab::ValidateWireInputs()
 {
     if (CoreAn() == 0 || CoreLn() == 0) {
-        ShowMessageDialog(Owner(), NoBobbinWarning, WarningCaption, WarningFlags);
+        ShowNoBobbinWarning();
         return false;
     }
     return CheckFieldFilled(cbInput2D1) && CheckFieldFilled(cbInput2D2);
@@ -360,6 +377,7 @@ double THarmDistTab::GetHysteresisConstant(qint64 materialId, double temperature
 
 void THarmDistTab::CalculateThirdHarmonic()
 {
+    TResultRun run(*FK3cResults);
     TThirdHarmonicInputs in;
     const double temperature = ParseDecimal(cbccTemp->currentText());
     in.r1 = neInput1R1->Value();
@@ -390,6 +408,8 @@ void THarmDistTab::CalculateThirdHarmonic()
     in.mu25 = dm.GetMuiT(materialId, 25);
     in.etaB = GetHysteresisConstant(materialId, temperature);
     const TThirdHarmonicResult result = ComputeThirdHarmonic(in);
-    if (result.valid)
+    if (result.valid) {
         neccK3C->SetValue(RoundHalfEven(result.k3c, 0));
+        run.Done();
+    }
 }

@@ -44,6 +44,8 @@ public:
     QComboBox* cbInput2D2 = nullptr;
     QAction* acHarmDist = nullptr;
     QPushButton* btnHarmDist = nullptr;
+    // The attenuation k3c, out of date once a circuit or winding input or the selection changes.
+    TResultFreshness* FK3cResults = nullptr;
     void CalculateHarmonicDistortion();
     void acHarmDistExecute();
     void cbInput1Click();

@@ -6,6 +6,7 @@
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "forms/FieldRows.h"
+#include "forms/InputChecks.h"
 #include "design/ImpedanceCurve.h"
 #include "core/tsImpedance.h"
 #include "core/fCoreForm.h"
@@ -78,13 +79,21 @@ void TImpedanceTab::Build()
     right->addStretch(1);
     columns->addLayout(right);
 
+    FZResults = NewResultGroup({edtZ}, {edtZFreq, Form().nmbrbxTurns});
     connect(chtZ, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { chtZMouseMove(event->position().toPoint()); });
 }
 
 // The tab needs nothing from the catalogue before its first curve.
 void TImpedanceTab::Init() {}
 
-void TImpedanceTab::acImpedanceExecute() { CalculateImpedance(false); }
+void TImpedanceTab::acImpedanceExecute()
+{
+    if (!CheckInputRanges(Owner(), {{edtZFreq, TInputRange::irNotNegative, QStringLiteral("The frequency f [kHz]")}})) {
+        FZResults->MarkOutOfDate(TResultFreshness::RefusedReason());
+        return;
+    }
+    CalculateImpedance(false);
+}
 
 void TImpedanceTab::CalculateImpedance(bool plot)
 {
@@ -123,9 +132,12 @@ void TImpedanceTab::CalculateImpedance(bool plot)
             chtZ->SetAxisMinimum(TChartAxis::caLeft, lower);
         return;
     }
+    TResultRun run(*FZResults);
     double z = 0;
-    if (ImpedanceAt(rows, winding, edtZFreq->Value(), z))
+    if (ImpedanceAt(rows, winding, edtZFreq->Value(), z)) {
         edtZ->SetValue(z);
+        run.Done();
+    }
 }
 
 void TImpedanceTab::chtZMouseMove(const QPoint& position)
@@ -133,6 +145,9 @@ void TImpedanceTab::chtZMouseMove(const QPoint& position)
     if (chtZ->SeriesCount() < 1)
         return;
     const QPointF value = chtZ->MouseToAxisValues(position);
+    // The reader writes the frequency and the impedance under the mouse together: a pair that belongs together.
+    TResultRun run(*FZResults);
     edtZFreq->SetValue(RoundHalfEven(value.x(), 3));
     edtZ->SetValue(RoundHalfEven(value.y(), 3));
+    run.Done();
 }

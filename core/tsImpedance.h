@@ -34,6 +34,8 @@ public:
     TQelNumEdit* edtZ = nullptr;
     QAction* acImpedance = nullptr;
     QPushButton* btnImpedance = nullptr;
+    // The impedance at the typed frequency.
+    TResultFreshness* FZResults = nullptr;
     void CalculateImpedance(bool plot);
     void acImpedanceExecute();
     void chtZMouseMove(const QPoint& position);

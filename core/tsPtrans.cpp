@@ -14,6 +14,7 @@
 #include "core/fCoreForm.h"
 #include "data/CvnQuery.h"
 #include "forms/FormUtils.h"
+#include "forms/InputChecks.h"
 #include "forms/RadioGroup.h"
 #include <QAction>
 #include <QFrame>
@@ -166,6 +167,9 @@ void TPtransTab::Build()
 
     for (TQelNumEdit* input : {nePRth, nePFreq, nePTCu, nePTfCu, nePTFe, neRacRdc})
         connect(input, &QLineEdit::textChanged, this, &TPtransTab::ClearPtransResults);
+    // The results cleared by an input change are shown out of date as well until the next calculation.
+    FPtransResults = NewResultGroup({nePdB, nePS, nePTrans},
+                                    {nePRth, nePFreq, nePTCu, nePTfCu, nePTFe, neRacRdc, rgPConverterType});
     connect(rgPConverterType, &TRadioGroup::ItemChosen, this, &TPtransTab::ClearPtransResults);
     connect(btnRacRdc, &QPushButton::clicked, this, &TPtransTab::btnRacRdcClick);
     connect(Form().pgMain, &QTabWidget::currentChanged, this, [this](int index) {
@@ -193,7 +197,20 @@ void TPtransTab::ClearPtransResults()
         result->SetValue(0);
 }
 
-bool TPtransTab::PtransInputsValid() { return ValidateControls({nePRth, nePFreq, nePTfCu}); }
+bool TPtransTab::PtransInputsValid()
+{
+    if (!ValidateControls({nePRth, nePFreq, nePTfCu}))
+        return false;
+    // A negative temperature rise or Rac/Rdc would make the powers and roots of the formulas meaningless.
+    return CheckInputRanges(Owner(), {{nePRth, TInputRange::irPositive, QStringLiteral("The thermal resistance Rth [K/W]")},
+                                      {nePFreq, TInputRange::irPositive, QStringLiteral("The frequency f [kHz]")},
+                                      {nePTfCu, TInputRange::irPositive, QStringLiteral("The copper space factor fCu")},
+                                      {neRacRdc, TInputRange::irNotNegative, QStringLiteral("Rac/Rdc")},
+                                      {nePTCu, TInputRange::irNotNegative,
+                                       QStringLiteral("The temperature rise of the copper dTCu [K]")},
+                                      {nePTFe, TInputRange::irNotNegative,
+                                       QStringLiteral("The temperature rise of the ferrite dTFe [K]")}});
+}
 
 void TPtransTab::acPtransExecute() { CalculatePtrans(); }
 
@@ -210,6 +227,7 @@ void TPtransTab::btnRacRdcClick()
 void TPtransTab::CalculatePtrans()
 {
     TBusyCursor busy;
+    TResultRun run(*FPtransResults);
     const int converter = rgPConverterType->ItemIndex();
     if (converter < 0)
         throw ECvnError(QStringLiteral("Invalid type of convertor!"));
@@ -241,6 +259,7 @@ void TPtransTab::CalculatePtrans()
     nePdB->SetValue(RoundHalfEven(result.dB, 2));
     nePS->SetValue(RoundHalfEven(result.j, 1));
     nePTrans->SetValue(RoundHalfEven(result.p, 1));
+    run.Done();
 }
 
 void TPtransTab::CoreHeadChanged() { nePRth->SetValue(CoreRth()); }

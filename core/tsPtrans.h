@@ -46,6 +46,7 @@ public:
     TQelNumEdit* nePTrans = nullptr;
     QAction* acPtrans = nullptr;
     QPushButton* btnPtrans = nullptr;
+    TResultFreshness* FPtransResults = nullptr;
     void CalculatePtrans();
     void acPtransExecute();
     // The three results become 0 (any input changed).

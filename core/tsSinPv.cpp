@@ -231,6 +231,10 @@ void TSinPvTab::Build()
     pgSinus->addTab(tsSinDuty, QStringLiteral("Duty cycle"));
     columns->addWidget(pgSinus, 1);
 
+    FLossResults = NewResultGroup({neSinEqFreq, neSinCoreLossConv, neSinCoreLoss, neSinCorePv},
+                                  {cbSinConverter, cbSinFreq, cbSinFluxDen, cbSinTemperature, neSinDelta, neSinCicle});
+    // The start values are placeholders, not results of the inputs on show.
+    FLossResults->MarkOutOfDate(TResultFreshness::NotCalculatedReason());
     connect(cbSinConverter, &QComboBox::currentIndexChanged, this, &TSinPvTab::cbSinConverterChange);
     connect(rgSinParameter, &TRadioGroup::ItemChosen, this, &TSinPvTab::rgSinParameterClick);
     connect(pgSinus, &QTabWidget::currentChanged, this, &TSinPvTab::pgSinusChange);
@@ -331,6 +335,7 @@ void TSinPvTab::CalculateNonSinusoidalLoss()
     if (materialName.isEmpty())
         return;
     TBusyCursor busy;
+    TResultRun run(*FLossResults);
     const qint64 materialId = MaterialId();
     const QString temperature = cbSinTemperature->currentText();
     const QString fluxDensity = cbSinFluxDen->currentText();
@@ -346,6 +351,7 @@ void TSinPvTab::CalculateNonSinusoidalLoss()
     const double pvSine = GetSineLossDensity(materialId, fluxDensity, frequency, temperature);
     neSinCoreLoss->SetValue(RoundHalfEven(ConverterLossDensity(ratio, pvSine), 1));
     neSinCorePv->SetValue(RoundHalfEven(pvSine, 2));
+    run.Done();
 
     // Loss density over the chosen quantity.
     const int parameter = GetRadioGroupItemValue(rgSinParameter);

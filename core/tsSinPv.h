@@ -52,6 +52,8 @@ public:
     TCvnChart* SinDutyCycleChart = nullptr;
     QLabel* lblSinPvX = nullptr;
     QLabel* lblSinPvY = nullptr;
+    // r, the loss ratio, the converter's loss density and the sine loss density.
+    TResultFreshness* FLossResults = nullptr;
     void cbSinConverterChange();
     void acSinusoidalExecute();
     void rgSinParameterClick();

@@ -4,6 +4,7 @@
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "forms/FieldRows.h"
+#include "forms/InputChecks.h"
 #include "core/tsUeT.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
@@ -36,9 +37,8 @@ QLineEdit* NewReader(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(true);
+    ShowAsResultField(edit);
     edit->setAlignment(Qt::AlignCenter);
-    edit->setFocusPolicy(Qt::ClickFocus);
     edit->setMinimumWidth(100);
     return edit;
 }
@@ -99,6 +99,7 @@ void TUeTTab::Build()
 
     acUevsT = NewAction("acUevsT", QStringLiteral("Calculate"), QString::fromLatin1(CalculateCategory));
     connect(acUevsT, &QAction::triggered, this, &TUeTTab::acUevsTExecute);
+    FMue25Results = NewResultGroup({neMue25}, {neUes});
     btnUevsT = NewActionButton(acUevsT, page, "btnUevsT");
     SetTabDefaultAction(page, acUevsT, btnUevsT);
     left->addWidget(btnUevsT);
@@ -131,8 +132,20 @@ void TUeTTab::Build()
 
 void TUeTTab::Init() { UeTChart->SetTitle(QStringLiteral("Effective permeability µe")); }
 
+bool TUeTTab::UeTInputsValid()
+{
+    const bool valid = CheckInputRanges(
+        Owner(), {{neUes, TInputRange::irNotNegative, QStringLiteral("The air gap s [mm]")},
+                  {neUeTemp, TInputRange::irAboveAbsoluteZero, QStringLiteral("The reference temperature T1 [°C]")}});
+    if (!valid)
+        FMue25Results->MarkOutOfDate(TResultFreshness::RefusedReason());
+    return valid;
+}
+
 void TUeTTab::acUevsTExecute()
 {
+    if (!UeTInputsValid())
+        return;
     PlotMueVsTemperature();
     CalculateMue25();
 }
@@ -175,6 +188,8 @@ void TUeTTab::PlotMueVsTemperature()
 
 void TUeTTab::ShowCurrentCurve()
 {
+    if (!UeTInputsValid())
+        return;
     const QString title = UeTSeriesTitle();
     bool shown = false;
     for (int i = 0; i < UeTChart->SeriesCount() && !shown; ++i)
@@ -187,6 +202,7 @@ void TUeTTab::ShowCurrentCurve()
 
 void TUeTTab::CalculateMue25()
 {
+    TResultRun run(*FMue25Results);
     const qint64 materialId = MaterialId();
     TDm* dm = Dm();
     const TMueAtTemperature mue25 =
@@ -196,6 +212,7 @@ void TUeTTab::CalculateMue25()
         return;
     }
     neMue25->SetValue(RoundHalfEven(mue25.mue, 1));
+    run.Done();
 }
 
 void TUeTTab::rbUeTClick()

@@ -35,6 +35,10 @@ public:
     QAction* acUevsT = nullptr;
     QPushButton* btnUevsT = nullptr;
     TCvnChart* UeTChart = nullptr;
+    // µe at 25 °C for the air gap.
+    TResultFreshness* FMue25Results = nullptr;
+    // The gap is not negative and T1 lies above absolute zero; otherwise the field is refused.
+    bool UeTInputsValid();
     void acUevsTExecute();
     // Entering the tab or choosing another core or material: the curve of what is chosen (unless the chart
     // already shows it; earlier curves stay for comparison) and its µe at 25 °C.

@@ -10,6 +10,7 @@
 #include "core/tsWireCalc.h"
 #include "core/fCoreForm.h"
 #include "forms/FieldRows.h"
+#include "forms/InputChecks.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 TQelNumEdit* NewWireEdit(QWidget* parent, const char* name, double value, bool readOnly)
@@ -60,9 +62,8 @@ void TWireCalcTab::Build()
     neFw = NewWireEdit(gbWinding, "neFw", 0, true);
     edtWireD = new QLineEdit(gbWinding);
     edtWireD->setObjectName(QStringLiteral("edtWireD"));
-    edtWireD->setReadOnly(true);
+    ShowAsResultField(edtWireD);
     edtWireD->setAlignment(Qt::AlignCenter);
-    edtWireD->setFocusPolicy(Qt::ClickFocus);
     edtWireD->setMinimumWidth(110);
     neRdc = NewWireEdit(gbWinding, "neRdc", 0, true);
     neWireFreq = NewWireEdit(gbWinding, "neWireFreq", 10, false);
@@ -99,6 +100,8 @@ void TWireCalcTab::Build()
     right->addWidget(gbReader);
     right->addStretch(1);
 
+    FWireResults = NewResultGroup({neFw, edtWireD, neRdc}, {neLayer, neNTotal});
+    FRacResults = NewResultGroup({neDP, neRac}, {neLayer, neNTotal, neWireFreq});
     connect(WireChart, &QCustomPlot::mouseMove, this,
             [this](QMouseEvent* event) { WireChartMouseMove(event->position().toPoint()); });
 }
@@ -114,13 +117,31 @@ void TWireCalcTab::acWireCalcExecute() { CalculateWire(true); }
 
 void TWireCalcTab::CalculateWire(bool interactive)
 {
+    // Entering the tab chooses the wire and its Rdc but no Rac: only a calculation by the user brings Rac up to
+    // date, and a refused one leaves both groups out of date.
+    TResultRun wireRun(*FWireResults);
+    std::optional<TResultRun> racRun;
+    if (interactive)
+        racRun.emplace(*FRacResults);
+    // The wire pitch m·h/N needs at least one layer; turns and frequency are not negative.
+    if (interactive &&
+        !CheckInputRanges(Owner(), {{neLayer, TInputRange::irPositive, QStringLiteral("The number of layers")},
+                                    {neNTotal, TInputRange::irNotNegative, QStringLiteral("The number of turns N")},
+                                    {neWireFreq, TInputRange::irNotNegative, QStringLiteral("The frequency f [kHz]")}}))
+        return;
     if (!SelectWindingWire(interactive))
         return;
     TBusyCursor busy;
     CalculateRdc();
+    const bool rdc = FWireLength > 0 && CoreLn() != 0; // without lN the wire and its curve, but no Rdc
+    if (rdc)
+        wireRun.Done();
     PlotRacRdc();
-    if (interactive)
+    if (interactive) {
         CalculateRac();
+        if (rdc && neWireFreq->Value() != 0)
+            racRun->Done();
+    }
 }
 
 bool TWireCalcTab::SelectWindingWire(bool interactive)

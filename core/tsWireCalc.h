@@ -46,6 +46,9 @@ public:
     TCvnChart* WireChart = nullptr;
     QLabel* lblRacRdc = nullptr;
     QLabel* lblRacFreq = nullptr;
+    // The chosen wire with its fill factor and Rdc; the skin depth and Rac at the frequency.
+    TResultFreshness* FWireResults = nullptr;
+    TResultFreshness* FRacResults = nullptr;
     void CalculateWire(bool interactive);
     void acWireCalcExecute();
     // Chooses the wire for the turns and layers; true when one was chosen. When its turns overfill the window,

@@ -1,6 +1,8 @@
 #include "forms/FieldRows.h"
 #include "controls/QelNumEdit.h"
+#include <QApplication>
 #include <QColor>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPalette>
 
@@ -14,18 +16,38 @@ TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, double value, bool re
         edit->SetNumberFormat(*look.format);
     if (look.decimals)
         edit->SetDecimals(*look.decimals);
-    edit->setReadOnly(readOnly);
+    if (readOnly)
+        ShowAsResultField(edit, look.clickFocusWhenReadOnly);
     edit->SetValue(value);
     edit->setMinimumWidth(look.minimumWidth);
     if (look.maximumWidth)
         edit->setMaximumWidth(*look.maximumWidth);
-    if (readOnly && look.clickFocusWhenReadOnly)
-        edit->setFocusPolicy(Qt::ClickFocus); // a result is read, not tabbed through
     if (!look.hint.isEmpty()) {
         edit->setToolTip(look.hint);
         edit->setStatusTip(look.hint);
     }
     return edit;
+}
+
+void ShowAsResultField(QLineEdit* field, bool clickFocus)
+{
+    field->setReadOnly(true);
+    if (clickFocus)
+        field->setFocusPolicy(Qt::ClickFocus); // a result is read, not tabbed through
+    // The window's colour instead of the field colour: the text sits on the page like a label, in a frame that
+    // still lets it be selected and copied. The colour follows a switch of the look (CarryLookColours).
+    QPalette p = field->palette();
+    const QColor window = QApplication::palette(field).color(QPalette::Window);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        p.setColor(g, QPalette::Base, window);
+    field->setPalette(p);
+}
+
+bool LooksLikeResultField(const QLineEdit* field)
+{
+    return field->isReadOnly() &&
+           field->palette().color(QPalette::Active, QPalette::Base) ==
+               QApplication::palette(field).color(QPalette::Window);
 }
 
 QHBoxLayout* NewTabColumns(QWidget* page)

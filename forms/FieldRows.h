@@ -7,6 +7,7 @@
 #include <optional>
 
 class QLabel;
+class QLineEdit;
 
 class TQelNumEdit;
 enum class TQelNumberFormat;
@@ -58,6 +59,13 @@ struct TNumEditLook {
 // A number field of a calculation tab: centred, holding value, read-only for results.
 TQelNumEdit* NewNumEdit(QWidget* parent, const char* name, double value, bool readOnly,
                         const TNumEditLook& look = TNumEditLook());
+
+// A field that shows a result (the read-only fields of NewNumEdit and AddNumberField, and the text results of
+// the tabs): read-only, in the look's window colour instead of the field colour, so that it does not look like
+// an input under any look; with clickFocus it is skipped by Tab.
+void ShowAsResultField(QLineEdit* field, bool clickFocus = true);
+// Whether a field wears that look under the look in force.
+bool LooksLikeResultField(const QLineEdit* field);
 
 // The page of a calculation tab as columns side by side, 8 pixels in from the edge and 10 apart.
 QHBoxLayout* NewTabColumns(QWidget* page);

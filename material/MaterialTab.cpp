@@ -47,3 +47,19 @@ void TMaterialTab::ShowWarning(const QString& text) const
 {
     ShowMessageDialog(DialogOwner(), text, "Warning", MB_ICONWARNING);
 }
+
+TResultFreshness* TMaterialTab::NewResultGroup(std::initializer_list<QWidget*> results,
+                                               std::initializer_list<QObject*> inputs)
+{
+    auto* group = new TResultFreshness(this);
+    group->AddResults(results);
+    group->WatchInputs(inputs);
+    FResultGroups.append(group);
+    return group;
+}
+
+void TMaterialTab::MaterialSwitched()
+{
+    for (TResultFreshness* group : FResultGroups)
+        group->MarkOutOfDate(TResultFreshness::SelectionChangedReason());
+}

@@ -3,8 +3,11 @@
 // chosen material changes or the tab is entered. The page class holds the tabs in tab order and asks the
 // active one; a tab reaches the shared selection strip (material list, temperature, parameter) through
 // Form().
+#include "forms/ResultFreshness.h"
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <initializer_list>
 
 class QWidget;
 class TCvnChart;
@@ -35,6 +38,10 @@ public:
     virtual bool UsesParameter() const { return false; }
 
     int HelpTopic() const { return FHelpTopic; }
+    // Another material was chosen: the results computed for the one before are out of date until the tab
+    // calculates again.
+    void MaterialSwitched();
+    const QList<TResultFreshness*>& ResultGroups() const { return FResultGroups; }
     QWidget* Page() const { return FPage; }
     TfrmMaterialProp* Form() const { return FForm; }
 
@@ -51,9 +58,12 @@ protected:
     void ShowNoDataWarning() const;
     // A warning box with the given text.
     void ShowWarning(const QString& text) const;
+    // A group of results and the inputs they come from (see forms/ResultFreshness.h); the tab owns it.
+    TResultFreshness* NewResultGroup(std::initializer_list<QWidget*> results, std::initializer_list<QObject*> inputs);
 
 private:
     TfrmMaterialProp* FForm;
     int FHelpTopic;
     QWidget* FPage = nullptr;
+    QList<TResultFreshness*> FResultGroups;
 };

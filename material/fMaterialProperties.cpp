@@ -195,6 +195,12 @@ void TfrmMaterialProp::rgTemperatureClick() { RefreshActivePage(); }
 
 void TfrmMaterialProp::RefreshActivePage()
 {
+    // Results of every tab belong to the material they were computed for.
+    if (const int id = SelectedMaterialId(); id != FShownMaterialId) {
+        FShownMaterialId = id;
+        for (TMaterialTab* tab : FTabs)
+            tab->MaterialSwitched();
+    }
     if (SelectedMaterialId() < 0)
         return;
     TBusyCursor busy;

@@ -99,6 +99,8 @@ private:
 
     QVector<TMaterialTab*> FTabs;
     QString FLastMaterial;
+    // The material the tabs' results were last shown for (-1: none yet).
+    int FShownMaterialId = -1;
     // The tab change that the tab set reported has already been handled in this turn of the event loop.
     bool FTabChangeHandled = false;
 };

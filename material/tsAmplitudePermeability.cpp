@@ -4,6 +4,7 @@
 #include "controls/QelNumEdit.h"
 #include "data/uDataModule.h"
 #include "design/MaterialCurveMath.h"
+#include "forms/InputChecks.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
 #include "forms/RadioGroup.h"
@@ -66,6 +67,7 @@ void TAmplitudePermeabilityTab::Build()
     page->addWidget(side);
     MakeDefaultButton(tsUaB, btnCalcUa);
 
+    FMuaResults = NewResultGroup({neuaua, neuaH}, {neMuaB, rgUaXaxis, Form()->rgTemperature});
     connect(rgUaXaxis, &TRadioGroup::ItemChosen, this, &TAmplitudePermeabilityTab::rgUaXaxisClick);
     connect(btnCalcUa, &QPushButton::clicked, this, &TAmplitudePermeabilityTab::btnCalcUaClick);
     connect(UaBChart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { UaBChartMouseMove(event->pos()); });
@@ -113,8 +115,13 @@ void TAmplitudePermeabilityTab::rgUaXaxisClick()
 void TAmplitudePermeabilityTab::btnCalcUaClick()
 {
     TBusyCursor busy;
+    TResultRun run(*FMuaResults);
     const int id = MaterialId();
     if (id < 0)
+        return;
+    if (!CheckInputRanges(DialogOwner(), {{neMuaB, TInputRange::irNotNegative,
+                                           rgUaXaxis->ItemIndex() == UaOverH ? QStringLiteral("The field strength H [A/m]")
+                                                                             : QStringLiteral("The flux density B [mT]")}}))
         return;
     // FasterGetMuaB keeps its curve open for further calls; this calculation makes only one.
     TMuaBSetCloser closer(*Dm());
@@ -124,9 +131,10 @@ void TAmplitudePermeabilityTab::btnCalcUaClick()
         const double mua = Dm()->GetMuaH(id, temperature, h);
         neuaua->SetValue(mua);
         const double b = FluxFromField(h, mua);
-        if (b > 0)
+        if (b > 0) {
             neuaH->SetValue(RoundHalfEven(b, 1));
-        else
+            run.Done();
+        } else
             ShowWarning("No valid value!");
     } else {
         const double b = neMuaB->Value();
@@ -134,9 +142,10 @@ void TAmplitudePermeabilityTab::btnCalcUaClick()
         neuaua->SetValue(mua);
         bool ok = false;
         const double h = FieldFromFlux(b, mua, ok);
-        if (ok)
+        if (ok) {
             neuaH->SetValue(RoundHalfEven(h, 3));
-        else
+            run.Done();
+        } else
             ShowWarning("No valid value!");
     }
 }
@@ -146,6 +155,9 @@ void TAmplitudePermeabilityTab::UaBChartMouseMove(const QPoint& position)
     if (UaBChart->SeriesCount() == 0)
         return;
     const QPointF value = UaBChart->MouseToAxisValues(position);
+    // The point under the mouse: its coordinates and what follows from them belong together.
+    TResultRun run(*FMuaResults);
+    run.Done();
     neMuaB->SetValue(RoundHalfEven(value.x(), 2));
     neuaua->SetValue(RoundHalfEven(value.y(), 2));
     if (rgUaXaxis->ItemIndex() == UaOverH) {

@@ -34,6 +34,7 @@ public:
 
     void DrawAmplitudePermeability();
     void rgUaXaxisClick();
+    TResultFreshness* FMuaResults = nullptr; // µa and H (or B) at the typed value
     void btnCalcUaClick();
     void UaBChartMouseMove(const QPoint& position);
 

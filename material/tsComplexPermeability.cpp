@@ -5,6 +5,7 @@
 #include "data/CatalogueReads.h"
 #include "data/uDataModule.h"
 #include "design/MaterialCurveMath.h"
+#include "forms/InputChecks.h"
 #include "forms/FormUtils.h"
 #include "forms/RadioGroup.h"
 #include "forms/FieldRows.h"
@@ -57,6 +58,7 @@ void TComplexPermeabilityTab::Build()
 
     TRadioGroup* rgParam = Form()->rgParam;
     // A click on the item already chosen changes nothing and must not draw a curve twice.
+    FValueResults = NewResultGroup({neuiRes}, {neuiFreq, rgParam});
     connect(rgParam, &TRadioGroup::ItemChosen, this, &TComplexPermeabilityTab::rgParamClick);
     connect(btnCalcCmplx, &QPushButton::clicked, this, &TComplexPermeabilityTab::btnCalcCmplxClick);
     connect(CmplChart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { CmplChartMouseMove(event->pos()); });
@@ -130,12 +132,14 @@ void TComplexPermeabilityTab::DrawComplexPermeability(bool draw)
         return;
     }
 
+    TResultRun run(*FValueResults);
     const double x = neuiFreq->Value();
     for (size_t i = 1; i < rows.size(); ++i) {
         const double f1 = rows[i - 1].f;
         const double f2 = rows[i].f;
         if (f1 <= x && x <= f2) {
             neuiRes->SetValue(InterpolateLinear({f1, valueOf(rows[i - 1])}, {f2, valueOf(rows[i])}, x));
+            run.Done();
             return;
         }
     }
@@ -154,6 +158,10 @@ void TComplexPermeabilityTab::rgParamClick()
 void TComplexPermeabilityTab::btnCalcCmplxClick()
 {
     TBusyCursor busy;
+    if (!CheckInputRanges(DialogOwner(), {{neuiFreq, TInputRange::irNotNegative, QStringLiteral("The frequency f [kHz]")}})) {
+        FValueResults->MarkOutOfDate(TResultFreshness::RefusedReason());
+        return;
+    }
     DrawComplexPermeability(false);
 }
 
@@ -162,6 +170,8 @@ void TComplexPermeabilityTab::CmplChartMouseMove(const QPoint& position)
     if (CmplChart->SeriesCount() == 0)
         return;
     const QPointF value = CmplChart->MouseToAxisValues(position);
+    TResultRun run(*FValueResults); // the point under the mouse: frequency and value belong together
     neuiFreq->SetValue(RoundHalfEven(value.x(), 3));
     neuiRes->SetValue(RoundHalfEven(value.y(), 3));
+    run.Done();
 }

@@ -33,6 +33,7 @@ public:
     // Draws the chosen quantity's curve (draw) or interpolates it at the typed frequency.
     void DrawComplexPermeability(bool draw);
     void rgParamClick();
+    TResultFreshness* FValueResults = nullptr; // the chosen quantity at the typed frequency
     void btnCalcCmplxClick();
     void CmplChartMouseMove(const QPoint& position);
 

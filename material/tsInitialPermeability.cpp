@@ -3,6 +3,7 @@
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "data/uDataModule.h"
+#include "forms/InputChecks.h"
 #include "forms/FormUtils.h"
 #include "forms/FieldRows.h"
 #include "material/MaterialFormKit.h"
@@ -47,6 +48,7 @@ void TInitialPermeabilityTab::Build()
     page->addWidget(side);
     MakeDefaultButton(tsuiT, btnuiCalc);
 
+    FMuiResults = NewResultGroup({neuiui}, {neuiT});
     connect(btnuiCalc, &QPushButton::clicked, this, &TInitialPermeabilityTab::btnuiCalcClick);
     connect(UiTChart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { UiTChartMouseMove(event->pos()); });
 }
@@ -82,11 +84,15 @@ void TInitialPermeabilityTab::DrawInitialPermeability()
 void TInitialPermeabilityTab::btnuiCalcClick()
 {
     TBusyCursor busy;
+    TResultRun run(*FMuiResults);
     const int id = MaterialId();
     if (id < 0)
         return;
+    if (!CheckInputRanges(DialogOwner(), {{neuiT, TInputRange::irAboveAbsoluteZero, QStringLiteral("The temperature T [°C]")}}))
+        return;
     // The temperature goes to the lookup as typed; only the field's display is rounded.
     neuiui->SetValue(Dm()->GetMuiT(id, neuiT->Value()));
+    run.Done();
 }
 
 void TInitialPermeabilityTab::UiTChartMouseMove(const QPoint& position)
@@ -94,6 +100,8 @@ void TInitialPermeabilityTab::UiTChartMouseMove(const QPoint& position)
     if (UiTChart->SeriesCount() == 0)
         return;
     const QPointF value = UiTChart->MouseToAxisValues(position);
+    TResultRun run(*FMuiResults); // the point under the mouse: temperature and µi belong together
     neuiT->SetValue(RoundHalfEven(value.x(), 1));
     neuiui->SetValue(RoundHalfEven(value.y(), 2));
+    run.Done();
 }

@@ -25,6 +25,7 @@ public:
     QPushButton* btnuiCalc = nullptr;
 
     void DrawInitialPermeability();
+    TResultFreshness* FMuiResults = nullptr; // µi at the typed temperature
     void btnuiCalcClick();
     void UiTChartMouseMove(const QPoint& position);
 };

@@ -7,6 +7,7 @@
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"
 #include "core/fCoreForm.h"
+#include "forms/ResultFreshness.h"
 #include "core/tsHarmDist.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
+#include <QLineEdit>
 #include <QTest>
 #include <cmath>
 #include <numbers>
@@ -518,6 +520,43 @@ TEST_F(HarmDistTab, DefaultInputsOnTheCoreGiveTheHandCalculatedLevel)
     FForm->HarmDist()->neccK3C->SetValue(999);
     ASSERT_TRUE(FForm->ChooseMaterial(MatQA2));
     EXPECT_EQ(FForm->HarmDist()->neccK3C->Value(), -65);
+}
+
+// The editable temperature list takes numbers of °C above absolute zero only: letters, an empty text and
+// −273.15 °C or below are refused with one message, the list focused, and k3c kept but shown out of date.
+TEST_F(HarmDistTab, TemperatureListRefusesWhatIsNoTemperature)
+{
+    ASSERT_EQ(FForm->HarmDist()->neccK3C->Value(), -65);
+    struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"2x5", "The temperature T [°C] is not a number: \"2x5\"."},
+        {"abc", "The temperature T [°C] is not a number: \"abc\"."},
+        {"", "The temperature T [°C] is empty: type a number."},
+        {"-273.15", "The temperature T [°C] lies at or below absolute zero (-273.15 °C): no temperature can."},
+        {"-400", "The temperature T [°C] lies at or below absolute zero (-273.15 °C): no temperature can."},
+    };
+    QLineEdit* typed = FForm->HarmDist()->cbccTemp->lineEdit();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typed->setFocus();
+        typed->selectAll();
+        QTest::keyClick(typed, Qt::Key_Delete);
+        QTest::keyClicks(typed, QString::fromUtf8(c.typed));
+        FMessages.Clear();
+        Calculate();
+        EXPECT_EQ(FMessages.Texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(FForm->HarmDist()->neccK3C->Value(), -65);
+        EXPECT_TRUE(TResultFreshness::IsFieldOutOfDate(FForm->HarmDist()->neccK3C));
+    }
+    // 25 °C again: the level of the defaults, current.
+    FForm->HarmDist()->cbccTemp->setEditText("25");
+    FMessages.Clear();
+    Calculate();
+    EXPECT_TRUE(FMessages.requests.isEmpty());
+    EXPECT_EQ(FForm->HarmDist()->neccK3C->Value(), -65);
+    EXPECT_FALSE(TResultFreshness::IsFieldOutOfDate(FForm->HarmDist()->neccK3C));
 }
 
 struct TEtaCase {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QTest>
 
 class PtransTab : public TDesignTabFixture
@@ -119,14 +120,21 @@ TEST_F(PtransTab, NoFerriteTemperatureRiseGivesNoPower)
     ExpectResults(0, 7.0, 0);
 }
 
-TEST_F(PtransTab, NegativeTemperatureRiseShowsNotANumber)
+TEST_F(PtransTab, NegativeTemperatureRiseIsRefusedWhereTyped)
 {
+    // A negative rise would raise a negative number to the power 1/2.7 and take its square root: refused, with
+    // the field marked and focused, and the results (emptied by the edit) left alone.
+    FForm->Ptrans()->nePFreq->SetValue(100);
     FForm->Ptrans()->nePTFe->SetValue(-5);
     Calculate();
-    EXPECT_TRUE(FMessages.requests.isEmpty());
-    EXPECT_EQ(FForm->Ptrans()->nePdB->text(), "NAN");
-    EXPECT_EQ(FForm->Ptrans()->nePTrans->text(), "NAN");
-    EXPECT_EQ(FForm->Ptrans()->nePS->Value(), 7.0);
+    EXPECT_EQ(FMessages.Texts(), QStringList{"The temperature rise of the ferrite dTFe [K] cannot be negative."});
+    EXPECT_EQ(QApplication::focusWidget(), FForm->Ptrans()->nePTFe);
+    ExpectResults(0, 0, 0);
+    FMessages.Clear();
+    FForm->Ptrans()->nePTCu->SetValue(-1);
+    FForm->Ptrans()->nePTFe->SetValue(10);
+    Calculate();
+    EXPECT_EQ(FMessages.Texts(), QStringList{"The temperature rise of the copper dTCu [K] cannot be negative."});
 }
 
 TEST_F(PtransTab, MaterialChoiceRecomputesWithHalfItsTemperatureRise)

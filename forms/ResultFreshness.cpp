@@ -1,0 +1,193 @@
+#include "forms/ResultFreshness.h"
+#include "controls/QelCheckBox.h"
+#include "forms/RadioGroup.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+// Per field: how many groups show it out of date, and the tool tip it had before.
+constexpr const char* OutOfDateCount = "cvnOutOfDateCount";
+constexpr const char* TipBefore = "cvnTipBeforeOutOfDate";
+
+// The role a field's text is drawn in: line edits and drop-down lists draw Text, labels WindowText.
+QPalette::ColorRole TextRole(const QWidget* field)
+{
+    return qobject_cast<const QLabel*>(field) ? QPalette::WindowText : QPalette::Text;
+}
+} // namespace
+
+namespace {
+// The groups alive, and one listener on the application that re-greys their out-of-date fields when the look
+// changes: a switch of the look sets a new application palette, which a field's own colours do not follow.
+QList<TResultFreshness*>& Groups()
+{
+    static QList<TResultFreshness*> groups;
+    return groups;
+}
+
+class TLookListener : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+            for (TResultFreshness* group : Groups())
+                group->LookChanged();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void ListenToTheLook()
+{
+    static TLookListener* listener = nullptr;
+    if (!listener && qApp) {
+        listener = new TLookListener;
+        listener->moveToThread(qApp->thread());
+        listener->setParent(qApp);
+        qApp->installEventFilter(listener);
+    }
+}
+} // namespace
+
+TResultFreshness::TResultFreshness(QObject* parent) : QObject(parent)
+{
+    ListenToTheLook();
+    Groups().append(this);
+}
+
+TResultFreshness::~TResultFreshness() { Groups().removeOne(this); }
+
+void TResultFreshness::LookChanged()
+{
+    if (!FOutOfDate)
+        return;
+    for (const QPointer<QWidget>& field : FResults)
+        if (field)
+            Grey(field, true);
+}
+
+QString TResultFreshness::InputChangedReason()
+{
+    return tr("an input was changed after this result was calculated");
+}
+
+QString TResultFreshness::RefusedReason() { return tr("the last calculation gave no new value for it"); }
+
+QString TResultFreshness::SelectionChangedReason()
+{
+    return tr("another core or material was chosen after this result was calculated");
+}
+
+QString TResultFreshness::NotCalculatedReason() { return tr("nothing has been calculated yet"); }
+
+QString TResultFreshness::OutOfDateTip(const QString& reason)
+{
+    return tr("Out of date: %1. Calculate again to bring it up to date.").arg(reason);
+}
+
+bool TResultFreshness::IsFieldOutOfDate(const QWidget* field)
+{
+    return field && field->property(OutOfDateCount).toInt() > 0;
+}
+
+void TResultFreshness::AddResults(std::initializer_list<QWidget*> fields)
+{
+    for (QWidget* field : fields) {
+        if (!field)
+            continue;
+        FResults.append(field);
+        if (FOutOfDate)
+            Grey(field, true);
+    }
+}
+
+void TResultFreshness::WatchInputs(std::initializer_list<QObject*> inputs)
+{
+    for (QObject* input : inputs) {
+        if (auto* group = qobject_cast<TRadioGroup*>(input))
+            connect(group, &TRadioGroup::ItemIndexChanged, this, &TResultFreshness::InputChanged);
+        else if (auto* edit = qobject_cast<QLineEdit*>(input))
+            connect(edit, &QLineEdit::textChanged, this, &TResultFreshness::InputChanged);
+        else if (auto* combo = qobject_cast<QComboBox*>(input)) {
+            connect(combo, &QComboBox::currentIndexChanged, this, &TResultFreshness::InputChanged);
+            if (combo->isEditable())
+                connect(combo, &QComboBox::editTextChanged, this, &TResultFreshness::InputChanged);
+        } else if (auto* check = qobject_cast<TQelCheckBox*>(input))
+            connect(check, &TQelCheckBox::OnCheckChange, this, &TResultFreshness::InputChanged);
+        else if (auto* button = qobject_cast<QAbstractButton*>(input))
+            connect(button, &QAbstractButton::toggled, this, &TResultFreshness::InputChanged);
+    }
+}
+
+void TResultFreshness::InputChanged()
+{
+    if (FRunning == 0)
+        MarkOutOfDate(InputChangedReason());
+}
+
+void TResultFreshness::MarkOutOfDate(const QString& reason)
+{
+    FReason = reason;
+    const QString tip = OutOfDateTip(reason);
+    for (const QPointer<QWidget>& field : FResults) {
+        if (!field)
+            continue;
+        if (!FOutOfDate) {
+            const int count = field->property(OutOfDateCount).toInt();
+            if (count == 0)
+                field->setProperty(TipBefore, field->toolTip());
+            field->setProperty(OutOfDateCount, count + 1);
+            Grey(field, true);
+        }
+        field->setToolTip(tip);
+    }
+    FOutOfDate = true;
+}
+
+void TResultFreshness::MarkCurrent()
+{
+    if (!FOutOfDate)
+        return;
+    FOutOfDate = false;
+    FReason.clear();
+    for (const QPointer<QWidget>& field : FResults) {
+        if (!field)
+            continue;
+        const int count = field->property(OutOfDateCount).toInt() - 1;
+        field->setProperty(OutOfDateCount, std::max(count, 0));
+        if (count > 0)
+            continue; // another group still shows it out of date
+        field->setToolTip(field->property(TipBefore).toString());
+        Grey(field, false);
+    }
+}
+
+void TResultFreshness::Grey(QWidget* field, bool on)
+{
+    // The colours come from the look in force (the application's palette for the field's class), so that a
+    // field greyed under one look and shown under another wears the right colours.
+    const QPalette look = QApplication::palette(field);
+    const QPalette::ColorRole role = TextRole(field);
+    QPalette p = field->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        p.setColor(g, role, on ? look.color(QPalette::Disabled, role) : look.color(g, role));
+    field->setPalette(p);
+}
+
+TResultRun::TResultRun(TResultFreshness& freshness) : FFreshness(freshness) { ++FFreshness.FRunning; }
+
+TResultRun::~TResultRun()
+{
+    --FFreshness.FRunning;
+    if (FDone)
+        FFreshness.MarkCurrent();
+    else
+        FFreshness.MarkOutOfDate(FReason.isEmpty() ? TResultFreshness::RefusedReason() : FReason);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Results that no longer belong to what the screen shows. A calculating tab hands one TResultFreshness the
+// fields that show a group of its results and the inputs they are computed from. An edit of one of those inputs,
+// another core or material, or a calculation that was refused marks the results out of date: each field keeps
+// its content, its text is greyed in the look's disabled-text colour and its tool tip says why, until the next
+// successful calculation marks them current again.
+//
+// A calculation runs inside a TResultRun: inputs the calculation writes itself do not count as edits, and a run
+// that ends without Done() (a refusal, an early return, an exception) leaves the results out of date.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+#include <initializer_list>
+
+class QWidget;
+
+class TResultFreshness : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TResultFreshness(QObject* parent = nullptr);
+    ~TResultFreshness() override;
+
+    // The fields that show this group's results (line edits, number fields, labels).
+    void AddResults(std::initializer_list<QWidget*> fields);
+    // Inputs whose change makes the results out of date: line edits and number fields, drop-down lists, check
+    // boxes, radio buttons and radio groups.
+    void WatchInputs(std::initializer_list<QObject*> inputs);
+
+    void MarkOutOfDate(const QString& reason);
+    void MarkCurrent();
+    bool IsOutOfDate() const { return FOutOfDate; }
+    QString Reason() const { return FReason; }
+
+    // The reasons the tabs give.
+    static QString InputChangedReason();
+    static QString RefusedReason();
+    static QString SelectionChangedReason();
+    static QString NotCalculatedReason();
+    // The tool tip of an out-of-date field: why, and what brings it up to date.
+    static QString OutOfDateTip(const QString& reason);
+    // Whether a field is shown out of date (by any group).
+    static bool IsFieldOutOfDate(const QWidget* field);
+    // The look changed: out-of-date fields take the new look's grey.
+    void LookChanged();
+
+private:
+    friend class TResultRun;
+    void InputChanged();
+    void Grey(QWidget* field, bool on);
+
+    QVector<QPointer<QWidget>> FResults;
+    bool FOutOfDate = false;
+    QString FReason;
+    int FRunning = 0; // calculations under way: their own writes into inputs are no edits
+};
+
+// One calculation of a result group: Done() once its results are written; otherwise the results are out of date
+// when the run ends (with the refusal's reason, or the calculation was refused).
+class TResultRun
+{
+public:
+    explicit TResultRun(TResultFreshness& freshness);
+    ~TResultRun();
+    TResultRun(const TResultRun&) = delete;
+    TResultRun& operator=(const TResultRun&) = delete;
+
+    void Done() { FDone = true; }
+    // Ends without results, for this reason.
+    void Refused(const QString& reason) { FReason = reason; }
+
+private:
+    TResultFreshness& FFreshness;
+    bool FDone = false;
+    QString FReason;
+};
