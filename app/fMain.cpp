@@ -494,12 +494,21 @@ void TfrmMain::CreateCoreForm()
     FfrmCore->update();
 }
 
+// The keyboard goes to the work of the page just chosen, not to the side bar or the look's drop-down list, where
+// an arrow key would switch the look: the first input of the tab, or else of the selection strip above it.
+void TfrmMain::FocusPageInput(QWidget* form, QWidget* tab)
+{
+    if (!FocusFirstInput(tab))
+        FocusFirstInput(form);
+}
+
 void TfrmMain::ShowMaterialTab(int index)
 {
     FPages->setCurrentIndex(0);
     if (MaterialForm()) {
         FfrmMaterialProp->pgMain->setCurrentIndex(index);
         FfrmMaterialProp->pgMainChange();
+        FocusPageInput(FfrmMaterialProp, FfrmMaterialProp->pgMain->currentWidget());
     }
     update();
 }
@@ -511,6 +520,7 @@ void TfrmMain::ShowCoreTab(int index)
         FfrmCore->pgMain->setCurrentIndex(index);
         FfrmCore->pgMainChange();
         ApplyFieldTips(FfrmCore); // a tab asked for before the first frame is built on demand
+        FocusPageInput(FfrmCore, FfrmCore->pgMain->currentWidget());
     }
     update();
 }

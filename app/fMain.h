@@ -41,6 +41,8 @@ public:
     void ShowInjectedForms();
     void ShowMaterialTab(int index);
     void ShowCoreTab(int index);
+    // Focus to the first input of tab, or of form when the tab has none.
+    void FocusPageInput(QWidget* form, QWidget* tab);
 
     // The chart of the visible page and tab, or none.
     TCvnChart* GetActiveChart() const;

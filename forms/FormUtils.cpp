@@ -467,3 +467,40 @@ void ClearSeries(TCvnChart* chart)
     if (chart)
         chart->ClearSeries();
 }
+
+namespace {
+// Shown with area, or about to be: a tab built just now shows its fields once the event loop runs, and only a
+// field hidden on purpose (an input of another mode) is passed over.
+bool ShownWith(const QWidget* w, const QWidget* area)
+{
+    for (const QWidget* x = w; x && x != area; x = x->parentWidget())
+        if (x->isHidden() && x->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            return false;
+    return true;
+}
+
+bool IsTypedInput(const QWidget* w, const QWidget* area)
+{
+    if (!ShownWith(w, area) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+        return false;
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return !edit->isReadOnly() && !qobject_cast<const QComboBox*>(edit->parentWidget());
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+} // namespace
+
+QWidget* FocusFirstInput(QWidget* area)
+{
+    if (!area)
+        return nullptr;
+    // The Tab order of the area: the focus chain from the area on, as long as it stays inside.
+    for (QWidget* w = area->nextInFocusChain(); w && w != area; w = w->nextInFocusChain()) {
+        if (!area->isAncestorOf(w))
+            continue;
+        if (IsTypedInput(w, area)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return w;
+        }
+    }
+    return nullptr;
+}

@@ -89,6 +89,11 @@ bool ValidateControls(std::initializer_list<QWidget*> controls);
 bool ValidateControls(const QList<QWidget*>& controls);
 void SetValidationColor(QWidget* control, const QColor& colour);
 
+// Gives the keyboard focus to the first input of area in its Tab order (an editable field, a drop-down list or a
+// spin box that is shown and enabled; results and buttons are skipped) and returns it; nullptr and no change
+// when area holds none.
+QWidget* FocusFirstInput(QWidget* area);
+
 // Chart series: nullptr for an absent chart or a kind other than 1, 2 or 3.
 QCPAbstractPlottable* AddLineSeries(TCvnChart* chart, int kind, const QString& title, int tag);
 // Deletes every series of the chart, one by one; an absent chart is left alone.

@@ -20,6 +20,7 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -211,6 +212,33 @@ TEST_F(MainWindowTest, EveryNavigationActionShowsItsPageAndTab)
         EXPECT_EQ(Pages()->currentIndex(), n.page);
         QTabWidget* tabs = n.page == 0 ? Window->MaterialForm()->pgMain : Window->CoreForm()->pgMain;
         EXPECT_EQ(tabs->currentIndex(), n.tab);
+    }
+}
+
+TEST_F(MainWindowTest, SideBarClickPutsTheFocusOnTheTabsFirstInput)
+{
+    Window->activateWindow();
+    auto* style = Window->findChild<QComboBox*>("cbStyle");
+    ASSERT_NE(style, nullptr);
+    const QString look = style->currentText();
+    struct TFocus {
+        const char* button;
+        const char* focus; // the first input of the tab, or of the selection strip when the tab has none
+    };
+    const TFocus table[] = {{"btnDCBias", "neBiasL"}, {"btnWireCalc", "neLayer"}, {"btnAlValue", "neAl1"},
+                            {"btnPTrans", "nePRth"},  {"btnInitPerm", "neuiT"},  {"btnMatSpec", "cbMaterial"}};
+    for (const TFocus& c : table) {
+        SCOPED_TRACE(c.button);
+        auto* button = Window->findChild<QWidget*>(c.button);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents(); // a tab built by the click shows its fields from the event loop
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->objectName(), c.focus);
+        // The arrow keys act on that input, never on the look's drop-down list.
+        QTest::keyClick(focus, Qt::Key_Down);
+        EXPECT_EQ(style->currentText(), look);
     }
 }
 
