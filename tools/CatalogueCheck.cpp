@@ -117,7 +117,7 @@ const std::vector<TRangeRule>& RangeRules()
         {"CORE", "COR_AMIN", 0, true, 100000, false, "mm²", "minimum cross-section", true},
         {"CORE", "COR_AN", 0, false, 100000, false, "mm²", "winding cross-section", false},
         {"CORE", "COR_LN", 0, false, 10000, false, "mm", "average length of a turn", false},
-        {"CORE", "COR_HWICKEL", 0, false, 1000, false, "mm", "coil height", false},
+        {"CORE", "COR_HWICKEL", 0, false, 1000, false, "mm", "winding width of the coil former", false},
         {"CORE", "COR_K1", 0, false, 100000, false, "", "AL factor K1", false},
         {"CORE", "COR_CDF", 0, false, Inf, false, "", "core distortion factor", false},
         {"CORE", "COR_RTH", 0, false, 1000, false, "K/W", "thermal resistance", false},
@@ -662,6 +662,29 @@ private:
                 Add(t, r, "COR_RTH", QStringLiteral("COR_RTHANZEIGE = 1 offers the core for the power calculation, which needs Rth > 0"));
             if (t.At(r, "COR_AN") > 0 && !(t.At(r, "COR_LN") > 0))
                 Add(t, r, "COR_LN", QStringLiteral("a core with a winding cross-section (COR_AN > 0) needs the length of a turn"));
+            // COR_HWICKEL is the coil former's winding width along the centre leg (the wire pitch m·h/N lays the
+            // turns of a layer side by side over it), not the radial build An/h of the winding. A turn encircles
+            // the centre leg and the winding's build, so lN > π·build = π·An/h: a width at or below π·An/lN is
+            // the build or another short length. The former lies inside the window, which the magnetic path
+            // crosses twice on a shell core (h < le/2) and once round a ring core (h < le).
+            const double an = t.At(r, "COR_AN"), ln = t.At(r, "COR_LN"), width = t.At(r, "COR_HWICKEL");
+            if (an > 0 && ln > 0 && width > 0) {
+                const QString name = t.Data->Value(r, "COR_NAME");
+                const bool ring = name.startsWith(QLatin1Char('R')) && !name.startsWith(QLatin1String("RM"));
+                const double narrowest = std::numbers::pi * an / ln;
+                if (width <= narrowest)
+                    Add(t, r, "COR_HWICKEL",
+                        QStringLiteral("winding width %1 mm is implausibly small: An/width = %2 mm of build would need "
+                                       "a turn longer than lN = %3 mm (the width must exceed π·An/lN = %4 mm; is it the build?)")
+                            .arg(Num(width), QString::number(an / width, 'g', 4), Num(ln),
+                                 QString::number(narrowest, 'g', 4)));
+                const double widest = ring ? le : le / 2;
+                if (le > 0 && width >= widest)
+                    Add(t, r, "COR_HWICKEL",
+                        QStringLiteral("winding width %1 mm is wider than the winding window allows (%2 mm: %3)")
+                            .arg(Num(width), Num(widest), ring ? QStringLiteral("le of the ring")
+                                                               : QStringLiteral("half of le, which crosses the window twice")));
+            }
             // AL = K1·s^K2 falls as the gap s grows, a little slower than 1/s because of fringing.
             const double k1 = t.At(r, "COR_K1"), k2 = t.At(r, "COR_K2");
             if (k1 > 0 && Present(k2) && !(k2 >= -1.5 && k2 <= -0.3))

@@ -205,6 +205,12 @@ const TBrokenCase BrokenCases[] = {
     {"K2Positive", "CORE", 1, "COR_K2", "0.767", {"column COR_K2: 0.767 is out of range"}},
     {"LowProfileFlagTwo", "CORE", 2, "COR_LP", "2", {"column COR_LP: 2 is out of range: expected >= 0 and <= 1"}},
     {"BobbinWithoutTurnLength", "CORE", 5, "COR_LN", "0", {"column COR_LN: a core with a winding cross-section"}},
+    // E42/21/15 (An 180 mm², lN 93 mm, le 97 mm): a width at or below π·180/93 = 6.08 mm is the build, not the
+    // former's width; the former cannot be wider than the window, crossed twice by le (48.5 mm).
+    {"WindingWidthIsTheBuild", "CORE", 1, "COR_HWICKEL", "6", {"column COR_HWICKEL: winding width 6 mm is implausibly small",
+                                                            "is it the build?"}},
+    {"WindingWidthWiderThanTheWindow", "CORE", 1, "COR_HWICKEL", "48.5",
+     {"column COR_HWICKEL: winding width 48.5 mm is wider than the winding window allows (48.5 mm"}},
     {"SameCoreTwice", "CORE", 0, "COR_ID", "9", {"column COR_NAME: repeats core E42/21/15 with the same low-profile and hole flags as row 1"}},
     {"AeInSquareMetres", "CORE", 4, "COR_AE", "0.0000489", {"column COR_VE: Ve = 2943 mm³ differs by more than 5 %"}},
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -140,6 +141,43 @@ TEST(CoilFormer, RoundWindowFormula)
     EXPECT_NEAR(w.Ln, std::numbers::pi * (d1 + d2) / 2, 1e-9);
     EXPECT_NEAR(w.Height, (d1 - d2) / 2, 1e-9);
 }
+
+// The coil former's winding width along the centre leg (COR_HWICKEL), by hand from the drawings' figures, and
+// the winding cross-section it spans with the build: An = width × build.
+struct TWindingWidth {
+    const char* Name;
+    double Width; // mm
+};
+
+class CoilFormerWidth : public ::testing::TestWithParam<TWindingWidth>
+{
+};
+
+TEST_P(CoilFormerWidth, AxialWidthNotTheBuild)
+{
+    const TWindingWidth& c = GetParam();
+    const TWindingWindow w = TCoreCalculator::Window(Shape(c.Name));
+    EXPECT_NEAR(w.Width, c.Width, 1e-9);
+    EXPECT_NEAR(w.An, w.Width * w.Height, 1e-9 * w.An);
+    EXPECT_GT(w.Width, w.Height) << "a coil former is wider along the leg than its winding is deep";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CoilFormerWidth,
+    ::testing::Values(
+        // E 42/21/15: window height 2·15.1 = 30.2 mm less two flanges of 1.0 mm (build 7.725 mm, An 217.8 mm²).
+        TWindingWidth{"E 42/21/15", 30.2 - 2 * 1.0},
+        // ETD 29: window height 2·11.15 = 22.3 mm less two flanges of 1.45 mm (the published former: about 19 mm).
+        TWindingWidth{"ETD 29", 22.3 - 2 * 1.45},
+        // R 25/15/10: the winding's mean circumference, radius 3/8 of the 15 mm hole: 0.75·π·15 = 35.34 mm.
+        TWindingWidth{"R 25/15/10", 0.75 * std::numbers::pi * 15}),
+    [](const ::testing::TestParamInfo<TWindingWidth>& info) {
+        std::string name = info.param.Name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
 
 struct TPublishedGap {
     const char* Name;

@@ -213,7 +213,7 @@ void WriteCores(TTableSet& tables, const std::vector<TCoreShape>& cores)
         const bool rthListed = window && s.Valid == 1;
         auto three = [](double v) { return Num(TCoreCalculator::ThreeFigures(v), 3); };
         core.Row({FormatInt(s.Id), s.Name, three(p.Ae), three(p.Le), three(p.Le * p.Ae), three(p.Amin),
-                  window ? three(w.An) : "", window ? three(w.Ln) : "", window ? three(w.Height) : "",
+                  window ? three(w.An) : "", window ? three(w.Ln) : "", window ? three(w.Width) : "",
                   k.K1 > 0 ? three(k.K1) : "", k.K1 > 0 ? three(k.K2) : "",
                   window ? three(TCoreCalculator::DistortionFactor(p, w)) : "",
                   Num(TCoreCalculator::ThermalResistance(p.Ve), 3), rthListed ? "1" : "0", s.LowProfile ? "1" : "0",

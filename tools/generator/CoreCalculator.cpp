@@ -195,6 +195,9 @@ TWindingWindow TCoreCalculator::Window(const TCoreShape& s)
         const double d = s.InnerDiameter;
         w.Height = d / 4;
         w.An = 0.75 * Pi * d * d / 4;
+        // The turns of a layer lie side by side round the hole: along the winding's mean circumference (radius
+        // 3d/8, halfway between the hole's wall and the channel), which times the build is the annulus An.
+        w.Width = 0.75 * Pi * d;
         w.Ln = 2 * s.RingHeight + (s.OuterDiameter - d) + Pi * w.Height;
         return w;
     }
@@ -202,7 +205,8 @@ TWindingWindow TCoreCalculator::Window(const TCoreShape& s)
         // Printed windings: the whole window less a clearance of 0.2 mm on each side.
         const double windowHeight = s.Family == TCoreFamily::cfEPlate ? s.D : 2 * s.D;
         w.Height = (s.E - s.F) / 2 - 0.4;
-        w.An = w.Height * (windowHeight - 0.4);
+        w.Width = windowHeight - 0.4;
+        w.An = w.Height * w.Width;
         const bool round = s.Family == TCoreFamily::cfRoundLeg || s.Family == TCoreFamily::cfPq;
         w.Ln = round ? Pi * (s.F + w.Height) : 2 * s.F + 2 * s.C + Pi * w.Height;
         return w;
@@ -219,13 +223,14 @@ TWindingWindow TCoreCalculator::Window(const TCoreShape& s)
         const double depth = s.Family == TCoreFamily::cfEfd ? s.CentreDepth : s.C;
         const double windowHeight = s.Family == TCoreFamily::cfEPlate ? s.D : 2 * s.D;
         w.Height = (s.E - s.F) / 2 - s.Wall - s.Clearance;
-        w.An = w.Height * (windowHeight - 2 * s.Flange);
+        w.Width = windowHeight - 2 * s.Flange;
+        w.An = w.Height * w.Width;
         w.Ln = 2 * (s.F + 2 * s.Wall) + 2 * (depth + 2 * s.Wall) + Pi * w.Height;
         return w;
     }
     default: {
-        // Round tube: An = h2·(d1 − d2)/2, ln = π(d1 + d2)/2, coil height (d1 − d2)/2 with the winding's
-        // outer and inner diameters d1, d2 and its width h2.
+        // Round tube: An = h2·(d1 − d2)/2, ln = π(d1 + d2)/2, build (d1 − d2)/2 and winding width h2, with the
+        // winding's outer and inner diameters d1, d2.
         double post = s.F, window = s.E, height = 2 * s.D;
         if (s.Family == TCoreFamily::cfRm || s.Family == TCoreFamily::cfPot) {
             post = s.PostDiameter;
@@ -234,6 +239,7 @@ TWindingWindow TCoreCalculator::Window(const TCoreShape& s)
         }
         const double d2 = post + 2 * s.Wall, d1 = window - 2 * s.Clearance, h2 = height - 2 * s.Flange;
         w.Height = (d1 - d2) / 2;
+        w.Width = h2;
         w.An = h2 * w.Height;
         w.Ln = Pi * (d1 + d2) / 2;
         return w;

@@ -21,7 +21,9 @@ struct TEffectiveParameters {
 struct TWindingWindow {
     double An = 0;     // winding cross-section, mm²
     double Ln = 0;     // mean length of a turn, mm
-    double Height = 0; // coil height (build of the winding), mm
+    double Height = 0; // radial build of the winding (from the former's tube outwards), mm
+    double Width = 0;  // axial winding width of the former, along the centre leg (COR_HWICKEL), mm: the length
+                       // over which N/m turns of one layer lie side by side; An = Width · Height
 };
 
 struct TGapFactors {
