@@ -92,6 +92,16 @@ QString TResultFreshness::OutOfDateTip(const QString& reason)
     return tr("Out of date: %1. Calculate again to bring it up to date.").arg(reason);
 }
 
+QColor TResultFreshness::OutOfDateColour(const QPalette& look, QPalette::ColorRole textRole)
+{
+    // Half-way between the text and the window colour: plainly greyed under a light and a dark look alike (the
+    // dark looks' disabled text is nearly as light as their text), and still readable.
+    const QColor text = look.color(QPalette::Active, textRole);
+    const QColor window = look.color(QPalette::Active, QPalette::Window);
+    return QColor((text.red() + window.red()) / 2, (text.green() + window.green()) / 2,
+                  (text.blue() + window.blue()) / 2);
+}
+
 bool TResultFreshness::IsFieldOutOfDate(const QWidget* field)
 {
     return field && field->property(OutOfDateCount).toInt() > 0;
@@ -177,7 +187,7 @@ void TResultFreshness::Grey(QWidget* field, bool on)
     const QPalette::ColorRole role = TextRole(field);
     QPalette p = field->palette();
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
-        p.setColor(g, role, on ? look.color(QPalette::Disabled, role) : look.color(g, role));
+        p.setColor(g, role, on ? OutOfDateColour(look, role) : look.color(g, role));
     field->setPalette(p);
 }
 

@@ -2,12 +2,14 @@
 // Results that no longer belong to what the screen shows. A calculating tab hands one TResultFreshness the
 // fields that show a group of its results and the inputs they are computed from. An edit of one of those inputs,
 // another core or material, or a calculation that was refused marks the results out of date: each field keeps
-// its content, its text is greyed in the look's disabled-text colour and its tool tip says why, until the next
+// its content, its text is greyed (half-way to the window colour) and its tool tip says why, until the next
 // successful calculation marks them current again.
 //
 // A calculation runs inside a TResultRun: inputs the calculation writes itself do not count as edits, and a run
 // that ends without Done() (a refusal, an early return, an exception) leaves the results out of date.
+#include <QColor>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QVector>
@@ -40,6 +42,8 @@ public:
     static QString NotCalculatedReason();
     // The tool tip of an out-of-date field: why, and what brings it up to date.
     static QString OutOfDateTip(const QString& reason);
+    // The greyed text of an out-of-date field under a look: textRole is Text for fields, WindowText for labels.
+    static QColor OutOfDateColour(const QPalette& look, QPalette::ColorRole textRole);
     // Whether a field is shown out of date (by any group).
     static bool IsFieldOutOfDate(const QWidget* field);
     // The look changed: out-of-date fields take the new look's grey.

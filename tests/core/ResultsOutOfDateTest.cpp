@@ -45,8 +45,12 @@ protected:
     {
         EXPECT_TRUE(TResultFreshness::IsFieldOutOfDate(field));
         EXPECT_EQ(field->toolTip(), TResultFreshness::OutOfDateTip(reason));
+        // Greyed: half-way from the text to the window colour.
+        const QPalette look = QApplication::palette(field);
+        const QColor text = look.color(QPalette::Text), window = look.color(QPalette::Window);
         EXPECT_EQ(field->palette().color(QPalette::Active, QPalette::Text),
-                  QApplication::palette(field).color(QPalette::Disabled, QPalette::Text));
+                  QColor((text.red() + window.red()) / 2, (text.green() + window.green()) / 2,
+                         (text.blue() + window.blue()) / 2));
     }
     void ExpectCurrent(QWidget* field)
     {

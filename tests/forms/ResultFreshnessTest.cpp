@@ -74,13 +74,24 @@ QColor LookColour(const QWidget* w, QPalette::ColorGroup group)
     return QApplication::palette(w).color(group, qobject_cast<const QLabel*>(w) ? QPalette::WindowText : QPalette::Text);
 }
 
+// Greyed: each channel the mean of the text's and the window's (integer division).
+QColor Greyed(const QColor& text, const QColor& window)
+{
+    return QColor((text.red() + window.red()) / 2, (text.green() + window.green()) / 2, (text.blue() + window.blue()) / 2);
+}
+
+QColor GreyedColour(const QWidget* w)
+{
+    return Greyed(LookColour(w, QPalette::Active), QApplication::palette(w).color(QPalette::Active, QPalette::Window));
+}
+
 void ExpectOutOfDate(const TSmallForm& f, const QString& reason)
 {
     EXPECT_TRUE(f.freshness.IsOutOfDate());
     EXPECT_EQ(f.freshness.Reason(), reason);
     for (const QWidget* w : std::initializer_list<const QWidget*>{f.result, f.label}) {
         EXPECT_TRUE(TResultFreshness::IsFieldOutOfDate(w)) << w->metaObject()->className();
-        EXPECT_EQ(TextColour(w), LookColour(w, QPalette::Disabled)) << w->metaObject()->className();
+        EXPECT_EQ(TextColour(w), GreyedColour(w)) << w->metaObject()->className();
         EXPECT_EQ(w->toolTip(), TResultFreshness::OutOfDateTip(reason));
         EXPECT_TRUE(w->toolTip().startsWith("Out of date: "));
     }
@@ -191,7 +202,7 @@ TEST_F(LookFixture, AFieldOfTwoGroupsStaysGreyedWhileEitherIsOutOfDate)
     second.MarkOutOfDate(TResultFreshness::RefusedReason());
     f.freshness.MarkCurrent();
     EXPECT_TRUE(TResultFreshness::IsFieldOutOfDate(f.result));
-    EXPECT_EQ(TextColour(f.result), LookColour(f.result, QPalette::Disabled));
+    EXPECT_EQ(TextColour(f.result), GreyedColour(f.result));
     second.MarkCurrent();
     EXPECT_FALSE(TResultFreshness::IsFieldOutOfDate(f.result));
     EXPECT_EQ(f.result->toolTip(), "Result [mH]");
@@ -212,8 +223,9 @@ TEST_P(LookSwitch, OutOfDateAndResultColoursFollowTheLook)
     ASSERT_TRUE(TCvnApplicationStyle::TrySetStyle(to));
     QCoreApplication::processEvents(); // the windows take the new palette from the event loop
     const QPalette look = QApplication::palette();
-    EXPECT_EQ(TextColour(f.result), look.color(QPalette::Disabled, QPalette::Text));
-    EXPECT_EQ(TextColour(f.label), look.color(QPalette::Disabled, QPalette::WindowText));
+    EXPECT_EQ(TextColour(f.result), Greyed(look.color(QPalette::Text), look.color(QPalette::Window)));
+    EXPECT_EQ(TextColour(f.label), Greyed(look.color(QPalette::WindowText), look.color(QPalette::Window)));
+    EXPECT_NE(TextColour(f.result), look.color(QPalette::Text));
     // Result fields sit in the window's colour, inputs in the field colour.
     EXPECT_EQ(f.result->palette().color(QPalette::Active, QPalette::Base), look.color(QPalette::Window));
     EXPECT_EQ(f.input->palette().color(QPalette::Active, QPalette::Base), look.color(QPalette::Base));
