@@ -169,6 +169,12 @@ double ScaledLangevinDerivative(double x, double b)
     return b * LangevinDerivative(x);
 }
 
+// The scan's grid r = 0.1, 0.101, … with L(r) and 3L′(r), worked out once: they do not depend on the core or
+// the material. Running sum on purpose: it fixes the grid at 9901 points, the last one just below 10.
+struct TBiasGrid {
+    std::vector<double> r, lg, d;
+};
+
 namespace {
 
 // The two sides of the energy balance at normalised field r: the residue is v = bb − currentTerm · c, with
@@ -179,11 +185,21 @@ struct TBiasBalance {
     double c;
 };
 
-// The scan's grid r = 0.1, 0.101, … with L(r) and 3L′(r), worked out once: they do not depend on the core or
-// the material. Running sum on purpose: it fixes the grid at 9901 points, the last one just below 10.
-struct TBiasGrid {
-    std::vector<double> r, lg, d;
-};
+// The first index in [from, to) whose value no longer satisfies `before`, which holds on a leading part of
+// the range only (a bisection without branches: the processor cannot guess its steps).
+template <typename TBefore>
+size_t FirstIndex(const std::vector<double>& values, size_t from, size_t to, const TBefore& before)
+{
+    if (from >= to)
+        return from;
+    const double* base = values.data() + from;
+    for (size_t length = to - from; length > 1;) {
+        const size_t half = length / 2;
+        base = before(base[half]) ? base + half : base;
+        length -= half;
+    }
+    return size_t(base - values.data()) + (before(*base) ? 1 : 0);
+}
 
 const TBiasGrid& BiasGrid()
 {
@@ -216,39 +232,39 @@ double BiasCurrentTerm(double l, double ve, double idc, double h)
 // Keeps the operating point while the residue is walked along the grid: of the points next to a sign change
 // of v (and points where v is 0) the one of smallest |v|. Near r = 0.1 both sides are small, so |v| there can
 // undercut the grid points beside a steep root further up; the operating point is the root. Strictly smaller
-// replaces, so of equal residues the smaller r stays; a NaN never displaces a number.
+// replaces, so of equal residues the smaller r stays; a NaN never displaces a number. Points are grid indices.
 class TBiasRootKeeper
 {
 public:
-    void Add(double r, double v)
+    void Add(size_t i, double v)
     {
         const bool signChange = FHavePrevious && ((FPreviousV < 0.0 && v > 0.0) || (FPreviousV > 0.0 && v < 0.0));
         if (signChange)
-            Keep(FPreviousR, std::fabs(FPreviousV));
+            Keep(FPrevious, std::fabs(FPreviousV));
         if (signChange || v == 0.0)
-            Keep(r, std::fabs(v));
+            Keep(i, std::fabs(v));
         FHavePrevious = true;
-        FPreviousR = r;
+        FPrevious = i;
         FPreviousV = v;
     }
     // The next point does not neighbour the last one.
     void Break() { FHavePrevious = false; }
-    std::optional<double> Root() const { return FHaveRoot ? std::optional<double>(FRootR) : std::nullopt; }
+    std::optional<size_t> Root() const { return FHaveRoot ? std::optional<size_t>(FRoot) : std::nullopt; }
 
 private:
-    void Keep(double r, double residue)
+    void Keep(size_t i, double residue)
     {
         if (!FHaveRoot || residue < FRootResidue || (std::isnan(FRootResidue) && !std::isnan(residue))) {
-            FRootR = r;
+            FRoot = i;
             FRootResidue = residue;
             FHaveRoot = true;
         }
     }
     bool FHavePrevious = false;
-    double FPreviousR = 0.0;
+    size_t FPrevious = 0;
     double FPreviousV = 0.0;
     bool FHaveRoot = false;
-    double FRootR = 0.1;
+    size_t FRoot = 0;
     double FRootResidue = 0.0;
 };
 
@@ -264,9 +280,10 @@ std::optional<double> SolveBiasOperatingPoint(double bs, double mua0, double l, 
     const TBiasGrid& grid = BiasGrid();
     for (size_t i = 0; i < grid.r.size(); ++i) {
         const TBiasBalance side = BiasBalance(grid.lg[i], grid.d[i], h, bsT, mua0, mui);
-        keeper.Add(grid.r[i], side.bb - currentTerm * side.c);
+        keeper.Add(i, side.bb - currentTerm * side.c);
     }
-    return keeper.Root();
+    const std::optional<size_t> root = keeper.Root();
+    return root ? std::optional<double>(grid.r[*root]) : std::nullopt;
 }
 
 TBiasOperatingPointSolver::TBiasOperatingPointSolver(double bs, double mua0, double mui, double dmurev)
@@ -274,7 +291,7 @@ TBiasOperatingPointSolver::TBiasOperatingPointSolver(double bs, double mua0, dou
 {
     const double bsT = bs / 1000.0;
     const TBiasGrid& grid = BiasGrid();
-    FR = &grid.r;
+    FGrid = &grid;
     FBB.resize(grid.r.size());
     FC.resize(grid.r.size());
     for (size_t i = 0; i < grid.r.size(); ++i) {
@@ -285,23 +302,27 @@ TBiasOperatingPointSolver::TBiasOperatingPointSolver(double bs, double mua0, dou
     // Where c > 0 the residue has the sign of bb/c − currentTerm, and a ratio that rises strictly along the grid
     // crosses any current term at most once. It does so from r = 0.1 when µa(0) = µi; with µa(0) > µi the
     // flux side first falls to 0, and the grid before the rising stretch is walked point by point.
-    FRatio.resize(FR->size());
-    FRisingFrom = FR->size();
-    for (size_t i = FR->size(); i-- > 0;) {
+    FRatio.resize(FGrid->r.size());
+    FRisingFrom = FGrid->r.size();
+    for (size_t i = FGrid->r.size(); i-- > 0;) {
         FRatio[i] = FBB[i] / FC[i];
         const bool usable = FC[i] > 0.0 && std::isfinite(FRatio[i]);
-        if (!usable || (i + 1 < FR->size() && !(FRatio[i] < FRatio[i + 1])))
+        if (!usable || (i + 1 < FGrid->r.size() && !(FRatio[i] < FRatio[i + 1])))
             break;
         FRisingFrom = i;
     }
     // Over the stretch before, the ratio's range: a current term outside it changes no sign there.
     FPrefixUsable = true;
-    for (size_t i = 0; i < FRisingFrom && i < FR->size(); ++i) {
+    FPrefixFalls = true;
+    for (size_t i = 0; i < FRisingFrom && i < FGrid->r.size(); ++i) {
         const double ratio = FBB[i] / FC[i];
+        FRatio[i] = ratio;
         if (!(FC[i] > 0.0) || !std::isfinite(ratio)) {
             FPrefixUsable = false;
+            FPrefixFalls = false;
             break;
         }
+        FPrefixFalls = FPrefixFalls && (i == 0 || ratio < FRatio[i - 1]);
         FPrefixMin = i == 0 ? ratio : std::min(FPrefixMin, ratio);
         FPrefixMax = i == 0 ? ratio : std::max(FPrefixMax, ratio);
     }
@@ -309,36 +330,65 @@ TBiasOperatingPointSolver::TBiasOperatingPointSolver(double bs, double mua0, dou
 
 std::optional<double> TBiasOperatingPointSolver::Solve(double l, double ve, double idc) const
 {
+    const std::optional<TBiasPoint> point = SolvePoint(l, ve, idc);
+    return point ? std::optional<double>(point->r) : std::nullopt;
+}
+
+std::optional<TBiasPoint> TBiasOperatingPointSolver::SolvePoint(double l, double ve, double idc) const
+{
     const double currentTerm = BiasCurrentTerm(l, ve, idc, FH);
     TBiasRootKeeper keeper;
     const auto walk = [&](size_t first, size_t last) {
         for (size_t i = first; i < last; ++i)
-            keeper.Add((*FR)[i], FBB[i] - currentTerm * FC[i]);
+            keeper.Add(i, FBB[i] - currentTerm * FC[i]);
     };
-    const size_t n = FR->size();
+    const size_t n = FGrid->r.size();
     const size_t m = FRisingFrom;
     if (m >= n) {
         walk(0, n);
-        return keeper.Root();
+        return PointAt(keeper.Root());
     }
-    // Bisection on the rising stretch: the first grid point whose ratio exceeds the current term, with the sign
-    // change just before it. A few neighbours are walked as the scan walks them, so rounding at the crossing
-    // picks the same point.
-    const size_t k = size_t(std::upper_bound(FRatio.begin() + std::ptrdiff_t(m), FRatio.end(), currentTerm) -
-                            FRatio.begin());
+    // The residue changes sign only where the ratio crosses the current term: on the rising stretch once, found
+    // by bisection; on a falling stretch before it once, likewise; at the turn between them (m − 1, m); and
+    // anywhere on a stretch before that neither rises nor falls, which is walked whole. Around each crossing a
+    // few grid points are walked as the scan walks them, so rounding at the crossing picks the same point.
     constexpr size_t Margin = 3;
-    const size_t first = std::max(m, k > Margin ? k - Margin : 0);
-    const size_t last = std::min(n, k + Margin);
-    // The stretch before is walked unless the current term lies clearly outside its ratios (then the residue
-    // keeps one sign there and the walk can start at its end).
-    constexpr double Clear = 1e-9;
-    const bool prefixQuiet = FPrefixUsable && m > 0 &&
-                             (currentTerm < FPrefixMin * (1.0 - Clear) || currentTerm > FPrefixMax * (1.0 + Clear));
-    walk(prefixQuiet ? m : 0, std::min(m + 1, n));
-    if (first > m + 1)
-        keeper.Break();
-    walk(std::max(first, std::min(m + 1, n)), last);
-    return keeper.Root();
+    const auto around = [&](size_t k, size_t from, size_t to) {
+        return std::pair<size_t, size_t>(std::max(from, k > Margin ? k - Margin : 0), std::min(to, k + Margin));
+    };
+    std::pair<size_t, size_t> windows[3];
+    size_t count = 0;
+    if (m > 0) {
+        // Outside the ratios of the stretch before, the residue keeps one sign there.
+        constexpr double Clear = 1e-9;
+        const bool quiet = FPrefixUsable &&
+                           (currentTerm < FPrefixMin * (1.0 - Clear) || currentTerm > FPrefixMax * (1.0 + Clear));
+        const auto aboveTerm = [currentTerm](double x) { return x >= currentTerm; };
+        if (!quiet)
+            windows[count++] = FPrefixFalls ? around(FirstIndex(FRatio, 0, m, aboveTerm), 0, m)
+                                            : std::pair<size_t, size_t>(0, m);
+        windows[count++] = {m - 1, m + 1};
+    }
+    const auto notAboveTerm = [currentTerm](double x) { return x <= currentTerm; };
+    windows[count++] = around(FirstIndex(FRatio, m, n, notAboveTerm), m, n);
+    size_t walked = 0; // the grid is walked up to here
+    for (size_t w = 0; w < count; ++w) {
+        const size_t from = std::max(windows[w].first, walked);
+        if (from >= windows[w].second)
+            continue;
+        if (from > walked)
+            keeper.Break();
+        walk(from, windows[w].second);
+        walked = windows[w].second;
+    }
+    return PointAt(keeper.Root());
+}
+
+std::optional<TBiasPoint> TBiasOperatingPointSolver::PointAt(std::optional<size_t> index) const
+{
+    if (!index)
+        return std::nullopt;
+    return TBiasPoint{FGrid->r[*index], FGrid->lg[*index], FGrid->d[*index]};
 }
 
 double GappedReversiblePermeability(double mu, double ae, double le, double mui, double al)

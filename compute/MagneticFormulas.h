@@ -58,18 +58,32 @@ std::optional<double> SolveBiasOperatingPoint(double bs, double mua0, double l, 
 // once over the scan's grid, and each core's point is found by bisection on their ratio where it rises strictly
 // along r (from r = 0.1 for the materials of the catalogue), with the scan's rule on the neighbouring grid
 // points; the grid before that stretch is walked point by point. Gives the point SolveBiasOperatingPoint gives.
+// A point of the operating-point grid with the Langevin terms there, L(r) and 3L′(r), as worked out once for
+// the whole grid (the same values Langevin and LangevinDerivative give at r).
+struct TBiasPoint {
+    double r = 0;
+    double langevin = 0; // L(r)
+    double slope = 0;    // 3L′(r)
+};
+
+struct TBiasGrid;
+
 class TBiasOperatingPointSolver
 {
 public:
     TBiasOperatingPointSolver(double bs, double mua0, double mui, double dmurev);
     std::optional<double> Solve(double l, double ve, double idc) const;
+    // The same point with its Langevin terms, which spares the caller computing them again.
+    std::optional<TBiasPoint> SolvePoint(double l, double ve, double idc) const;
 
 private:
+    std::optional<TBiasPoint> PointAt(std::optional<size_t> index) const;
     double FH;
-    const std::vector<double>* FR; // the grid's r, shared by every table
+    const TBiasGrid* FGrid; // the grid shared by every table
     std::vector<double> FBB, FC, FRatio;
     size_t FRisingFrom = 0; // the ratio rises strictly from this grid index to the end
     bool FPrefixUsable = false; // before it, every c > 0 and every ratio finite …
+    bool FPrefixFalls = false;  // … the ratio falls strictly …
     double FPrefixMin = 0;      // … within these bounds
     double FPrefixMax = 0;
 };

@@ -185,9 +185,9 @@ void TChokeAdviceModel::sort(int column, Qt::SortOrder order)
     });
 
     QModelIndexList after;
-    for (size_t i = 0; i < before.size(); ++i) {
-        const auto it = std::find(FOrder.begin(), FOrder.end(), rowsBefore[i]);
-        after << index(int(it - FOrder.begin()), before[int(i)].column());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const auto it = std::find(FOrder.begin(), FOrder.end(), rowsBefore[size_t(i)]);
+        after << index(int(it - FOrder.begin()), before[i].column());
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);

@@ -1,5 +1,6 @@
 #include "data/ChokeCatalogue.h"
 #include "compute/CurveLookup.h"
+#include "compute/VectorState.h"
 #include "data/CatalogueLists.h"
 #include "data/CvnStatement.h"
 #include "data/uDataModule.h"
@@ -35,11 +36,13 @@ TChokeCatalogue ReadChokeCatalogue(TDm& dm)
         if (TChokeMaterial* m = material(key.first))
             m->mua0.emplace_back(key.second, InterpolateSortedCurve(curve, 0.0));
 
-    TCvnStatement pv(dm.conCvn, QStringList{"SELECT PVT_MAT_ID, PVT_F, PVT_B, PVT_T, PVT_PV FROM PV_T",
-                                            "ORDER BY PVT_MAT_ID"});
+    // In the table's own order (one pass over it): the rows are grouped by material here.
+    TCvnStatement pv(dm.conCvn, QStringList{"SELECT PVT_MAT_ID, PVT_F, PVT_B, PVT_T, PVT_PV FROM PV_T"});
     std::map<qint64, std::vector<TLossPoint>> rows;
     while (pv.Next())
         rows[pv.Int64(0)].push_back({pv.Double(1), pv.Double(2), pv.Double(3), pv.Double(4)});
+    // The logarithms of the loss tables run at full speed only with the vector registers left clean.
+    ClearUpperVectorState();
     for (const auto& [id, points] : rows)
         if (TChokeMaterial* m = material(id))
             m->loss = TCoreLossTable(points);

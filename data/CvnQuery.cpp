@@ -1,6 +1,7 @@
 #include "data/CvnQuery.h"
 #include "compute/CvnError.h"
 #include "compute/NumberText.h"
+#include "compute/VectorState.h"
 #include "data/IsolatedOpen.h"
 #include "BuildSettings.h"
 #include "CatalogueKey.h"
@@ -121,6 +122,9 @@ void TCvnConnection::Open(const QString& path, const QString& key, bool readOnly
         RunIsolated([&] { sqlite3_close(OpenHandle(path, key, flags, keyRequired)); });
     FDb = OpenHandle(path, key, flags, keyRequired);
     FPath = path;
+    // The cipher library's start-up leaves the wide vector registers of this thread in use, which slows all
+    // later arithmetic on it.
+    ClearUpperVectorState();
 }
 
 void TCvnConnection::Close()

@@ -1,6 +1,7 @@
 #include "design/ChokeAdvisor.h"
 #include "compute/CvnConstants.h"
 #include "compute/MagneticFormulas.h"
+#include "compute/VectorState.h"
 #include "design/DCBiasDesign.h"
 #include "design/WireDesign.h"
 #include <QVector>
@@ -221,9 +222,11 @@ TChokeDesign DesignWith(const TChokeCatalogue& catalogue, const TAdvisorWires& w
 
     // DC-bias design, as the DC-bias tab makes it at the design temperature.
     d.designTemperature = solver.designTemperature;
-    const std::optional<double> r = solver.solver ? solver.solver->Solve(req.l, ae * le, req.idc) : std::nullopt;
+    const std::optional<TBiasPoint> point =
+        solver.solver ? solver.solver->SolvePoint(req.l, ae * le, req.idc) : std::nullopt;
     const TDCBiasDesign bias =
-        r ? DCBiasDesignAt(*r, req.dmurev, Value(material.data.mui), ae, le, req.l) : TDCBiasDesign{};
+        point ? DCBiasDesignAtSlope(point->r, point->slope, req.dmurev, Value(material.data.mui), ae, le, req.l)
+              : TDCBiasDesign{};
     if (!bias.valid) {
         d.refusal = TChokeRefusal::NoOperatingPoint;
         return d;
@@ -259,7 +262,7 @@ TChokeDesign DesignWith(const TChokeCatalogue& catalogue, const TAdvisorWires& w
 
     // Flux densities: ΔB = L·ΔI/(N·Ae) with L mH, Ae mm² gives T·10⁻³·10⁶; in mT × 1000.
     d.deltaB = req.l * 1e-3 * req.ripple / (d.turns * ae * 1e-6) * 1000.0;
-    d.bdc = ScaledLangevin(bias.r, solver.bs);
+    d.bdc = solver.bs * point->langevin; // Bs·L(r)
     d.bPeak = d.bdc + d.deltaB / 2.0;
 
     // Temperature balance: the lowest T ≥ Tamb with Tamb + Rth·P(T) ≤ T.
@@ -440,6 +443,11 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeRequirem
     for (size_t i = 0; i < catalogue.materials.size(); ++i)
         if (ChokeMaterialAdmitted(catalogue.materials[i], req))
             materials.push_back(int(i));
+    // Cores by volume: the energy balance depends on the core through Ve only, so cores next to each other in
+    // this order look up the same part of each material's operating-point table.
+    std::stable_sort(cores.begin(), cores.end(), [&catalogue](int a, int b) {
+        return Value(catalogue.cores[size_t(a)].ve) < Value(catalogue.cores[size_t(b)].ve);
+    });
     const TAdvisorWires wires = WindingWires(catalogue, req.f);
     if (progress)
         progress->total = (long long)(cores.size() + 1) * (long long)materials.size();
@@ -448,11 +456,17 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeRequirem
     std::vector<TMaterialSolver> solvers(materials.size());
     std::atomic<size_t> next{0};
     const auto cancelled = [progress] { return progress && progress->cancel.load(std::memory_order_relaxed); };
+    // Every thread starts its share with clean vector registers: a thread started from one whose wide
+    // registers were left in use (see ClearUpperVectorState) would run the designs several times slower.
     const auto runOnAll = [threadCount](const auto& work) {
+        const auto cleanWork = [&work] {
+            ClearUpperVectorState();
+            work();
+        };
         std::vector<std::thread> threads;
         for (unsigned i = 1; i < threadCount; ++i)
-            threads.emplace_back(work);
-        work();
+            threads.emplace_back(cleanWork);
+        cleanWork();
         for (std::thread& t : threads)
             t.join();
     };
@@ -466,41 +480,68 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeRequirem
         }
     });
 
+    const size_t limit = size_t(std::max(1, req.listLimit));
+    const auto inCatalogueOrder = [](const TChokeDesign& a, const TChokeDesign& b) {
+        return std::make_pair(a.core, a.material) < std::make_pair(b.core, b.material);
+    };
+    // A list of the first `limit` designs by `less`: once it holds twice as many it keeps the first `limit`,
+    // and from then on a design after the last one kept cannot enter it.
+    struct TKept {
+        std::vector<TChokeDesign> list;
+        std::optional<TChokeDesign> last;
+    };
+    const auto keep = [limit](TKept& kept, const TChokeDesign& d, const auto& less) {
+        if (kept.last && less(*kept.last, d))
+            return;
+        kept.list.push_back(d);
+        if (kept.list.size() > 2 * limit) {
+            const auto nth = kept.list.begin() + std::ptrdiff_t(limit - 1);
+            std::nth_element(kept.list.begin(), nth, kept.list.end(), less);
+            kept.list.resize(limit);
+            kept.last = kept.list.back();
+        }
+    };
     struct TShare {
-        std::vector<TChokeDesign> feasible, refused, bestPerCore;
+        TKept feasible, refused;
+        std::vector<TChokeDesign> bestPerCore;
         long long feasibleCount = 0, refusedCount = 0;
     };
     std::vector<TShare> shares(threadCount);
     std::atomic<unsigned> shareIndex{0};
-    const size_t limit = size_t(std::max(1, req.listLimit));
+    // Cores in blocks, and within a block material by material: a material's operating-point table and loss
+    // data then stay in the processor's cache over the block's cores instead of being fetched for every core.
+    constexpr size_t BlockSize = 128;
+    const size_t blockCount = (cores.size() + BlockSize - 1) / BlockSize;
     next = 0;
     runOnAll([&] {
         TShare& share = shares[shareIndex++];
-        for (size_t c; (c = next++) < cores.size() && !cancelled();) {
-            std::optional<TChokeDesign> best;
-            TWindingsByTurns windings;
-            for (size_t m = 0; m < materials.size(); ++m) {
-                TChokeDesign d = DesignWith(catalogue, wires, cores[c], materials[m], req, solvers[m], &windings);
-                if (d.Feasible()) {
-                    share.feasibleCount++;
-                    if (!best || LessLoss(d, *best))
-                        best = d;
-                    share.feasible.push_back(d);
-                } else {
-                    share.refusedCount++;
-                    if (share.refused.size() < limit)
-                        share.refused.push_back(d);
+        std::vector<std::optional<TChokeDesign>> best(BlockSize);
+        std::vector<TWindingsByTurns> windings(BlockSize);
+        for (size_t block; (block = next++) < blockCount && !cancelled();) {
+            const size_t from = block * BlockSize, to = std::min(cores.size(), from + BlockSize);
+            for (size_t c = from; c < to; ++c) {
+                best[c - from].reset();
+                windings[c - from].clear();
+            }
+            for (size_t m = 0; m < materials.size(); ++m)
+                for (size_t c = from; c < to; ++c) {
+                    TChokeDesign d = DesignWith(catalogue, wires, cores[c], materials[m], req, solvers[m],
+                                                &windings[c - from]);
+                    if (d.Feasible()) {
+                        share.feasibleCount++;
+                        if (!best[c - from] || LessLoss(d, *best[c - from]))
+                            best[c - from] = d;
+                        keep(share.feasible, d, LessLoss);
+                    } else {
+                        share.refusedCount++;
+                        keep(share.refused, d, inCatalogueOrder);
+                    }
                 }
-            }
-            if (best)
-                share.bestPerCore.push_back(*best);
-            if (share.feasible.size() > 2 * limit) {
-                std::nth_element(share.feasible.begin(), share.feasible.begin() + std::ptrdiff_t(limit),
-                                 share.feasible.end(), LessLoss);
-                share.feasible.resize(limit);
-            }
+            for (size_t c = from; c < to; ++c)
+                if (best[c - from])
+                    share.bestPerCore.push_back(*best[c - from]);
             if (progress)
-                progress->done += (long long)materials.size();
+                progress->done += (long long)((to - from) * materials.size());
         }
     });
 
@@ -508,8 +549,8 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeRequirem
     advice.cancelled = cancelled();
     std::vector<TChokeDesign> refused, candidates;
     for (TShare& share : shares) {
-        advice.designs.insert(advice.designs.end(), share.feasible.begin(), share.feasible.end());
-        refused.insert(refused.end(), share.refused.begin(), share.refused.end());
+        advice.designs.insert(advice.designs.end(), share.feasible.list.begin(), share.feasible.list.end());
+        refused.insert(refused.end(), share.refused.list.begin(), share.refused.list.end());
         candidates.insert(candidates.end(), share.bestPerCore.begin(), share.bestPerCore.end());
         advice.feasibleCount += share.feasibleCount;
         advice.refusedCount += share.refusedCount;
@@ -519,9 +560,7 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeRequirem
         advice.designs.resize(limit);
     advice.feasibleListed = advice.designs.size();
     // Refused designs in the catalogue's order, as far as the list goes.
-    std::sort(refused.begin(), refused.end(), [](const TChokeDesign& a, const TChokeDesign& b) {
-        return std::make_pair(a.core, a.material) < std::make_pair(b.core, b.material);
-    });
+    std::sort(refused.begin(), refused.end(), inCatalogueOrder);
     if (refused.size() > limit)
         refused.resize(limit);
     advice.designs.insert(advice.designs.end(), refused.begin(), refused.end());

@@ -1,8 +1,7 @@
 #include "design/CoreLossTable.h"
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <map>
+#include <tuple>
 
 namespace {
 
@@ -19,28 +18,39 @@ double OnPolyline(const std::vector<double>& xs, const std::vector<double>& ys, 
 
 TCoreLossTable::TCoreLossTable(const std::vector<TLossPoint>& rows)
 {
-    // T → f → B → Pv; a repeated (f, B, T) keeps its last row.
-    std::map<double, std::map<double, std::map<double, double>>> grid;
+    // Sorted by T, f and B; of rows with the same (f, B, T) the last one counts.
+    std::vector<TLossPoint> sorted;
+    sorted.reserve(rows.size());
     for (const TLossPoint& row : rows)
         if (row.f > 0 && row.b > 0 && row.pv > 0 && std::isfinite(row.f) && std::isfinite(row.b) &&
             std::isfinite(row.pv) && std::isfinite(row.t))
-            grid[row.t][row.f][row.b] = row.pv;
-    for (const auto& [t, byF] : grid) {
+            sorted.push_back(row);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TLossPoint& a, const TLossPoint& b) {
+        return std::tie(a.t, a.f, a.b) < std::tie(b.t, b.f, b.b);
+    });
+    const auto sameT = [](const TLossPoint& a, const TLossPoint& b) { return a.t == b.t; };
+    const auto sameF = [](const TLossPoint& a, const TLossPoint& b) { return a.t == b.t && a.f == b.f; };
+    for (auto tFrom = sorted.begin(); tFrom != sorted.end();) {
+        const auto tTo = std::find_if_not(tFrom, sorted.end(), [&](const TLossPoint& x) { return sameT(x, *tFrom); });
         TTemperature temperature;
-        temperature.t = t;
-        for (const auto& [f, byB] : byF) {
-            if (byB.size() < 2)
-                continue;
+        temperature.t = tFrom->t;
+        for (auto fFrom = tFrom; fFrom != tTo;) {
+            const auto fTo = std::find_if_not(fFrom, tTo, [&](const TLossPoint& x) { return sameF(x, *fFrom); });
             TCurveAtF curve;
-            curve.lnF = std::log(f);
-            for (const auto& [b, pv] : byB) {
-                curve.lnB.push_back(std::log(b));
-                curve.lnPv.push_back(std::log(pv));
+            curve.lnF = std::log(fFrom->f);
+            for (auto p = fFrom; p != fTo; ++p) {
+                if (p + 1 != fTo && (p + 1)->b == p->b)
+                    continue; // a later row of the same B replaces this one
+                curve.lnB.push_back(std::log(p->b));
+                curve.lnPv.push_back(std::log(p->pv));
             }
-            temperature.curves.push_back(std::move(curve));
+            if (curve.lnB.size() >= 2)
+                temperature.curves.push_back(std::move(curve));
+            fFrom = fTo;
         }
         if (!temperature.curves.empty())
             FTemperatures.push_back(std::move(temperature));
+        tFrom = tTo;
     }
 }
 
@@ -94,18 +104,20 @@ TCoreLossTable::TOverTemperature TCoreLossTable::OverTemperature(double f, doubl
     over.FUsable = f > 0 && b > 0;
     over.FLnF = over.FUsable ? std::log(f) : 0.0;
     over.FLnB = over.FUsable ? std::log(b) : 0.0;
-    over.FPv.assign(FTemperatures.size(), std::numeric_limits<double>::quiet_NaN());
     return over;
 }
 
 std::optional<double> TCoreLossTable::TOverTemperature::AtMeasured(size_t index) const
 {
-    if (std::isnan(FPv[index])) {
-        const std::optional<double> lnPv =
-            FUsable ? LnPvAt(FTable->FTemperatures[index], FLnF, FLnB) : std::nullopt;
-        FPv[index] = lnPv ? std::exp(*lnPv) : -1.0;
-    }
-    return FPv[index] >= 0 ? std::optional<double>(FPv[index]) : std::nullopt;
+    const size_t known = std::min(FKeptCount, Kept);
+    for (size_t i = 0; i < known; ++i)
+        if (FKeptIndex[i] == index)
+            return FKeptPv[i] >= 0 ? std::optional<double>(FKeptPv[i]) : std::nullopt;
+    const std::optional<double> lnPv = FUsable ? LnPvAt(FTable->FTemperatures[index], FLnF, FLnB) : std::nullopt;
+    const size_t slot = FKeptCount++ % Kept;
+    FKeptIndex[slot] = index;
+    FKeptPv[slot] = lnPv ? std::exp(*lnPv) : -1.0;
+    return lnPv ? std::optional<double>(FKeptPv[slot]) : std::nullopt;
 }
 
 std::optional<double> TCoreLossTable::TOverTemperature::At(double t) const

@@ -31,8 +31,8 @@ public:
     std::optional<double> Pv(double f, double b, double t) const;
 
     // Pv at one (f, B) over temperature, for many temperatures at little cost: the loss at a measured
-    // temperature is worked out when first needed and kept, and At(T) blends between them as Pv(f, B, T) does.
-    // Valid while the table lives.
+    // temperature is worked out when first needed and kept (the last few of them, without allocating), and
+    // At(T) blends between them as Pv(f, B, T) does. Valid while the table lives.
     class TOverTemperature
     {
     public:
@@ -46,7 +46,12 @@ public:
         double FLnF = 0;
         double FLnB = 0;
         bool FUsable = false;
-        mutable std::vector<double> FPv; // per measured temperature: NaN not worked out yet, −1 none
+        // Losses at measured temperatures worked out so far: index into the table's temperatures and Pv (−1
+        // none); replaced in turn once full.
+        static constexpr size_t Kept = 4;
+        mutable size_t FKeptIndex[Kept] = {};
+        mutable double FKeptPv[Kept] = {};
+        mutable size_t FKeptCount = 0;
     };
     TOverTemperature OverTemperature(double f, double b) const;
 

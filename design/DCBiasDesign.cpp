@@ -50,10 +50,14 @@ TDCBiasDesign DesignDCBias(const TDCBiasInputs& in)
 
 TDCBiasDesign DCBiasDesignAt(double r, double dmurev, double mui, double ae, double le, double l)
 {
+    return DCBiasDesignAtSlope(r, LangevinDerivative(r), dmurev, mui, ae, le, l);
+}
+
+TDCBiasDesign DCBiasDesignAtSlope(double r, double u, double dmurev, double mui, double ae, double le, double l)
+{
     TDCBiasDesign design;
     design.r = r;
     const double h = dmurev / 100.0;
-    const double u = LangevinDerivative(r);
     const double d = h * mui * u;
     if (d == 0.0)
         return design;

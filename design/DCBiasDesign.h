@@ -55,6 +55,8 @@ TDCBiasDesign DesignDCBias(const TDCBiasInputs& in);
 // permeability at r is (1 − h)·µe has 1/µe = 1/µi + (1 − h − u)/(h·µi·u); s = le·(1/µe − 1/µi),
 // AL = µ0·µe·Ae/le and N = √(L/|AL|).
 TDCBiasDesign DCBiasDesignAt(double r, double dmurev, double mui, double ae, double le, double l);
+// The same with u = 3L′(r) already known (a point of the operating-point grid carries it).
+TDCBiasDesign DCBiasDesignAtSlope(double r, double u, double dmurev, double mui, double ae, double le, double l);
 
 // Index of the first wire (in the given order, thick to thin) of which `turns` turns fill less than the winding
 // cross-section an [mm²]; turnsPerMm2 holds each wire's turns per mm² of winding area (0 = unknown, skipped).

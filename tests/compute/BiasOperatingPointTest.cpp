@@ -1,5 +1,6 @@
 #include "compute/ComputingUnit.h"
 #include <gtest/gtest.h>
+#include <set>
 #include <optional>
 #include <algorithm>
 #include <cmath>
@@ -244,6 +245,27 @@ TEST(BiasTabulatedSolver, GivesTheScansPointOnATableOfCases)
     }
     EXPECT_GT(withRoot, 50) << "the table must reach operating points";
     EXPECT_GT(withoutRoot, 10) << "the table must reach cores that cannot carry the current";
+}
+
+// With µa(0) above µi the flux side first falls to 0 and then rises, so small currents meet the energy balance
+// twice: on the falling stretch and on the rising one, where the scan keeps the point of smaller residue. A
+// dense sweep of the current puts the current term on both stretches and close to the turn between them.
+TEST(BiasTabulatedSolver, GivesTheScansPointWhereTheFluxSideFirstFalls)
+{
+    std::set<double> points;
+    for (double excess : {1.02, 1.3, 2.0}) {
+        const TBiasInputs in{"falling_first", 390.0, 2000.0 * excess, 1.0, 2000.0, 3020.0, 1.0, 20.0};
+        const TBiasOperatingPointSolver solver(in.bs, in.mua0, in.mui, in.dmurev);
+        for (int i = 0; i <= 240; ++i) {
+            const double idc = 1e-4 * std::pow(10.0, i / 40.0); // 0.1 mA … 100 A
+            const std::optional<double> scan =
+                SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, in.ve, idc, in.dmurev);
+            EXPECT_EQ(solver.Solve(in.l, in.ve, idc), scan) << "mua0 " << in.mua0 << " Idc " << idc;
+            if (scan)
+                points.insert(*scan);
+        }
+    }
+    EXPECT_GT(points.size(), 100u) << "the sweep must reach many different operating points";
 }
 
 } // namespace

@@ -358,7 +358,7 @@ TEST(CoreLossTable, PowerLawBetweenAndBeyondTheGrid)
 TEST(CoreLossTable, OverTemperatureIsPvAtEveryTemperature)
 {
     std::vector<TLossPoint> rows;
-    for (double t : {25.0, 60.0, 100.0, 140.0})
+    for (double t : {25.0, 40.0, 60.0, 80.0, 100.0, 140.0})
         for (double f : {50.0, 100.0, 200.0})
             for (double b : {25.0, 50.0, 100.0, 200.0})
                 if (!(t == 60.0 && f == 200.0)) // 60 °C measured up to 100 kHz only
@@ -367,15 +367,32 @@ TEST(CoreLossTable, OverTemperatureIsPvAtEveryTemperature)
     for (double f : {70.0, 150.0})
         for (double b : {12.0, 80.0}) {
             const TCoreLossTable::TOverTemperature over = table.OverTemperature(f, b);
-            for (double t : {-10.0, 25.0, 40.0, 60.0, 77.7, 100.0, 139.0, 140.0, 180.0}) {
+            // Back and forth over the measured temperatures, more of them than the losses kept at a time.
+            for (double t : {-10.0, 25.0, 33.0, 40.0, 60.0, 77.7, 100.0, 139.0, 140.0, 180.0, 50.0, 90.0, 30.0}) {
                 const std::optional<double> expected = table.Pv(f, b, t);
                 const std::optional<double> got = over.At(t);
                 ASSERT_EQ(got.has_value(), expected.has_value()) << f << " kHz " << b << " mT " << t << " °C";
-                if (expected)
+                if (expected) {
                     EXPECT_NEAR(*got, *expected, *expected * 1e-12) << f << " kHz " << b << " mT " << t << " °C";
+                }
             }
         }
     EXPECT_FALSE(table.OverTemperature(150, 80).At(60).has_value()) << "premise: 60 °C lacks 150 kHz";
+}
+
+// Rows come in the catalogue's order, not sorted; of two rows at the same (f, B, T) the later one counts, and a
+// frequency measured at one flux density only makes no curve.
+TEST(CoreLossTable, RowsInAnyOrderAndTheLastOfARepeatedPoint)
+{
+    const std::vector<TLossPoint> rows = {
+        {100, 100, 25, 40}, {200, 50, 25, 99}, {100, 50, 25, 999}, {100, 50, 25, 10}, {50, 80, 25, 5},
+    };
+    const TCoreLossTable table(rows);
+    EXPECT_NEAR(*table.Pv(100, 50, 25), 10.0, 1e-9);
+    // Log-log between 50 mT (10) and 100 mT (40): Pv = 10·(B/50)².
+    EXPECT_NEAR(*table.Pv(100, 70, 25), 10.0 * std::pow(70.0 / 50.0, 2.0), 1e-9);
+    EXPECT_FALSE(table.Pv(200, 50, 25).has_value()) << "200 kHz has one flux density only";
+    EXPECT_FALSE(table.Pv(70, 50, 25).has_value()) << "no curve at 50 kHz to blend with";
 }
 
 } // namespace
