@@ -10,11 +10,14 @@
 #include "compute/PlatformSeams.h"
 #include "controls/CvnChart.h"
 #include "controls/VersionText.h"
+#include "core/CoreSelection.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include "forms/FieldTips.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
+#include "forms/RadioGroup.h"
+#include "forms/SessionInputs.h"
 #include "forms/uApplicationStyle.h"
 #include "material/fMaterialProperties.h"
 #include <QAction>
@@ -28,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QSettings>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -131,7 +135,93 @@ void TfrmMain::FormCreate()
     connect(FcbStyle, &QComboBox::currentIndexChanged, this, &TfrmMain::cbStyleChange);
 }
 
-void TfrmMain::FormClose() { FCvnApplicationStyle.reset(); }
+void TfrmMain::FormClose()
+{
+    SaveSession();
+    FCvnApplicationStyle.reset();
+}
+
+namespace {
+constexpr const char* SessionSection = "SESSION";
+constexpr const char* CoreInputsSection = "CORE_INPUTS";
+constexpr const char* MaterialInputsSection = "MATERIAL_INPUTS";
+
+QList<QWidget*> TabPages(QTabWidget* tabs)
+{
+    QList<QWidget*> pages;
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        pages << tabs->widget(i);
+    return pages;
+}
+} // namespace
+
+void TfrmMain::SaveSession()
+{
+    // Only a session whose pages were all built has everything to keep.
+    if (!FfrmCore || !FfrmCore->AllTabsBuilt() || !FfrmMaterialProp || FPathToIniFile.isEmpty())
+        return;
+    QSettings ini(FPathToIniFile, QSettings::IniFormat);
+    ini.beginGroup(SessionSection);
+    ini.setValue("PAGE", FPages->currentIndex());
+    ini.setValue("CORE_TAB", FfrmCore->pgMain->currentIndex());
+    ini.setValue("MATERIAL_TAB", FfrmMaterialProp->pgMain->currentIndex());
+    const TCoreSelection* selection = FfrmCore->Selection();
+    ini.setValue("CORE", selection->ChosenCoreId());
+    ini.setValue("LOW_PROFILE", selection->LowProfile());
+    ini.setValue("WITH_HOLE", selection->WithHole());
+    ini.setValue("CORE_MATERIAL", selection->ChosenMaterialId());
+    ini.setValue("TEMPERATURE", selection->Temperature());
+    const QString material = FfrmMaterialProp->SelectedMaterialName();
+    ini.setValue("MATERIAL", material.isEmpty() ? FfrmMaterialProp->LastMaterial() : material);
+    ini.endGroup();
+    SaveTypedInputs(ini, CoreInputsSection, TabPages(FfrmCore->pgMain));
+    SaveTypedInputs(ini, MaterialInputsSection, TabPages(FfrmMaterialProp->pgMain));
+}
+
+void TfrmMain::RestoreSession()
+{
+    TfrmMaterialProp* materialForm = MaterialForm();
+    if (!FfrmCore || !materialForm || FPathToIniFile.isEmpty())
+        return;
+    QSettings ini(FPathToIniFile, QSettings::IniFormat);
+    const bool kept = ini.childGroups().contains(SessionSection);
+    ini.beginGroup(SessionSection);
+    // A core or material that is gone leaves the first one listed, without a word.
+    if (kept && FfrmCore->ChooseCore(ini.value("CORE").toLongLong())) {
+        const bool lowProfile = ini.value("LOW_PROFILE").toBool(), withHole = ini.value("WITH_HOLE").toBool();
+        TCoreSelection* selection = FfrmCore->Selection();
+        if (lowProfile != selection->LowProfile() || withHole != selection->WithHole()) {
+            selection->ChooseVariant(lowProfile, withHole, false);
+            FfrmCore->RestoreSelection();
+        }
+    }
+    if (kept)
+        FfrmCore->ChooseMaterial(ini.value("CORE_MATERIAL").toLongLong());
+    const int temperature = ini.value("TEMPERATURE", -1).toInt();
+    for (int i = 0; kept && i < FfrmCore->rgTemperature->Count(); ++i)
+        if (FfrmCore->rgTemperature->ItemValue(i).toInt() == temperature) {
+            FfrmCore->rgTemperature->SetItemIndex(i);
+            FfrmCore->Selection()->ChooseTemperature(temperature);
+        }
+    // The material page starts with a material: the one kept, else the first of its list.
+    if (!(kept && SelectComboText(materialForm->cbMaterial, ini.value("MATERIAL").toString())) &&
+        materialForm->cbMaterial->currentIndex() < 0 && materialForm->cbMaterial->count() > 0)
+        materialForm->cbMaterial->setCurrentIndex(0);
+    if (materialForm->cbMaterial->currentIndex() >= 0)
+        materialForm->cbMaterialChange();
+    const int page = ini.value("PAGE", 1).toInt();
+    const int coreTab = ini.value("CORE_TAB", 0).toInt();
+    const int materialTab = ini.value("MATERIAL_TAB", 0).toInt();
+    ini.endGroup();
+    if (!kept)
+        return;
+    RestoreTypedInputs(ini, CoreInputsSection, TabPages(FfrmCore->pgMain));
+    RestoreTypedInputs(ini, MaterialInputsSection, TabPages(materialForm->pgMain));
+    if (page == 0 && materialTab >= 0 && materialTab < materialForm->pgMain->count())
+        ShowMaterialTab(materialTab);
+    else if (page == 1 && coreTab > 0 && coreTab < FfrmCore->pgMain->count())
+        ShowCoreTab(coreTab);
+}
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
@@ -460,6 +550,8 @@ void TfrmMain::ShowInjectedForms()
         FfrmCore->BuildHiddenTabs();
         MaterialForm();
         ApplyFieldTips(FfrmCore);
+        // The work left at the last close: page, tab, core with its variant, materials, temperature, inputs.
+        RestoreSession();
     };
     if (FFirstFramePainted)
         buildTheRest();

@@ -41,6 +41,10 @@ public:
     void ShowInjectedForms();
     void ShowMaterialTab(int index);
     void ShowCoreTab(int index);
+    // The page, tab, selections and typed inputs kept in application.ini at close and put back at start (once
+    // every tab is built).
+    void SaveSession();
+    void RestoreSession();
     // Focus to the first input of tab, or of form when the tab has none.
     void FocusPageInput(QWidget* form, QWidget* tab);
 

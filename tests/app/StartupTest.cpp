@@ -5,7 +5,12 @@
 #include "app/fMain.h"
 #include "compute/PlatformSeams.h"
 #include "core/fCoreForm.h"
+#include "core/tsDCBias.h"
+#include "core/tsHarmDist.h"
+#include "core/tsWireCalc.h"
+#include "controls/QelNumEdit.h"
 #include "data/uDataModule.h"
+#include "forms/RadioGroup.h"
 #include "material/fMaterialProperties.h"
 #include "support/TestSupport.h"
 #include "tools/CatalogueBuilder.h"
@@ -14,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -139,6 +145,80 @@ TEST_F(StartupTest, HiddenPartsFollowTheFirstFrame)
     EXPECT_EQ(window->MaterialForm(), form);
     EXPECT_EQ(form->pgMain->count(), 6);
     EXPECT_FALSE(form->isVisibleTo(window)) << "the core page stays in front";
+}
+
+// What the user left at the last close comes back at the next start from application.ini: the page and tab, the
+// core with its variant, both materials, the DC-bias temperature and the typed inputs; a core that is gone falls
+// back quietly to the first one listed.
+TEST_F(StartupTest, TheWorkLeftAtCloseComesBackAtTheNextStart)
+{
+    TFixtureFolder folder(DevelopmentCatalogueFolder());
+    const auto start = [&folder](TCorvanaSession& session) {
+        session = StartCorvana(folder.Path());
+        ASSERT_TRUE(session.mainWindow);
+        session.mainWindow->show();
+        ASSERT_TRUE(QTest::qWaitFor([&session] { return session.mainWindow->MaterialForm() != nullptr &&
+                                                        session.mainWindow->CoreForm()->AllTabsBuilt(); }, 5000));
+        QCoreApplication::processEvents();
+    };
+    qint64 core = 0;
+    qint64 coreMaterial = 0;
+    QString material;
+    {
+        TCorvanaSession first;
+        ASSERT_NO_FATAL_FAILURE(start(first));
+        TfrmMain* w = first.mainWindow.get();
+        TfrmCore* coreForm = w->CoreForm();
+        // A material page starts with a material chosen.
+        EXPECT_GE(w->MaterialForm()->cbMaterial->currentIndex(), 0);
+        w->findChild<QAction*>("acDCBias")->trigger();
+        // The second core and the last material of the DC-bias lists, at 100 °C, with typed inputs.
+        ASSERT_GE(coreForm->dblkcbbCore->count(), 2);
+        core = coreForm->dblkcbbCore->itemData(1).toLongLong();
+        coreMaterial = coreForm->dblkcbbMaterial->itemData(coreForm->dblkcbbMaterial->count() - 1).toLongLong();
+        ASSERT_TRUE(coreForm->ChooseCore(core));
+        ASSERT_TRUE(coreForm->ChooseMaterial(coreMaterial));
+        coreForm->rgTemperature->SetItemIndex(1);
+        coreForm->rgTemperatureClick();
+        coreForm->DCBias()->neBiasL->SetValue(2.5);
+        coreForm->WireCalc()->neNTotal->SetValue(37);
+        coreForm->HarmDist()->cbccTemp->setEditText("60");
+        TfrmMaterialProp* materialForm = w->MaterialForm();
+        ASSERT_GE(materialForm->cbMaterial->count(), 3);
+        materialForm->cbMaterial->setCurrentIndex(2);
+        materialForm->cbMaterialChange();
+        material = materialForm->cbMaterial->currentText();
+        w->findChild<QAction*>("acDCBias")->trigger();
+        w->close();
+    }
+    {
+        TCorvanaSession second;
+        ASSERT_NO_FATAL_FAILURE(start(second));
+        TfrmMain* w = second.mainWindow.get();
+        TfrmCore* coreForm = w->CoreForm();
+        EXPECT_EQ(coreForm->pgMain->currentIndex(), TfrmCore::ctDCBias);
+        EXPECT_EQ(coreForm->fdqryCoreHeadList->CurrentId(), core);
+        EXPECT_EQ(coreForm->MaterialId(), coreMaterial);
+        EXPECT_EQ(coreForm->SelectedTemperature(), 100);
+        EXPECT_EQ(coreForm->DCBias()->neBiasL->Value(), 2.5);
+        EXPECT_EQ(coreForm->WireCalc()->neNTotal->Value(), 37);
+        EXPECT_EQ(coreForm->HarmDist()->cbccTemp->currentText(), "60");
+        EXPECT_EQ(w->MaterialForm()->SelectedMaterialName(), material);
+        w->close();
+    }
+    // A core that no longer exists: the first core listed, without a message.
+    {
+        QSettings ini(folder.Path() + "/application.ini", QSettings::IniFormat);
+        ini.setValue("SESSION/CORE", 987654321);
+    }
+    Messages.clear();
+    {
+        TCorvanaSession third;
+        ASSERT_NO_FATAL_FAILURE(start(third));
+        TfrmCore* coreForm = third.mainWindow->CoreForm();
+        EXPECT_EQ(coreForm->dblkcbbCore->currentIndex(), 0);
+        EXPECT_TRUE(Messages.empty());
+    }
 }
 
 TEST_F(StartupTest, MaterialTabAskedForBeforeTheFirstFrameBuildsThePage)
