@@ -14,6 +14,7 @@
 #include "forms/FieldRows.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
+#include "forms/ResultFreshness.h"
 #include "forms/RadioGroup.h"
 #include <QAction>
 #include <QGridLayout>
@@ -174,6 +175,14 @@ void TChokeAdvisorTab::Build()
     right->setStretchFactor(1, 2);
     columns->addWidget(right, 1);
 
+    // The advice shown belongs to the requirements it was made with: an edit greys it until the next advice
+    // (a double click still opens the design with the advice's own requirements).
+    FAdviceResults = NewResultGroup({tvAdvice, lblAdvSummary}, {neAdvL, neAdvIdc, neAdvRipple, neAdvF, neAdvTamb,
+                                                                 neAdvDT, neAdvDmurev, neAdvVmax, neAdvLayers,
+                                                                 edtAdvShapes});
+    connect(lstAdvMaterials, &QListWidget::itemChanged, this,
+            [this] { FAdviceResults->MarkOutOfDate(TResultFreshness::InputChangedReason()); });
+
     FProgressTimer = new QTimer(this);
     FProgressTimer->setInterval(100);
     connect(FProgressTimer, &QTimer::timeout, this, &TChokeAdvisorTab::PollProgress);
@@ -244,7 +253,12 @@ void TChokeAdvisorTab::acAdviseExecute()
     if (!dm)
         throw ECvnError(QStringLiteral("No material data available!"));
     auto run = std::make_shared<TRun>();
-    run->req = Requirements();
+    try {
+        run->req = Requirements();
+    } catch (const ECvnError&) {
+        FAdviceResults->MarkOutOfDate(TResultFreshness::RefusedReason());
+        throw;
+    }
     run->cataloguePath = dm->DbDestination();
     FRun = run;
     acAdvise->setEnabled(false);
@@ -324,6 +338,16 @@ void TChokeAdvisorTab::Finish()
     AdviceModel->SetAdvice(run->catalogue, std::move(run->advice));
     tvAdvice->horizontalHeader()->setSortIndicator(TChokeAdviceModel::colRank, Qt::AscendingOrder);
     ShowAdvice();
+    // Fields edited while the advice was being made leave it out of date.
+    bool current = false;
+    try {
+        current = Requirements() == run->req;
+    } catch (const ECvnError&) {
+    }
+    if (current)
+        FAdviceResults->MarkCurrent();
+    else
+        FAdviceResults->MarkOutOfDate(TResultFreshness::InputChangedReason());
 }
 
 void TChokeAdvisorTab::ShowAdvice()

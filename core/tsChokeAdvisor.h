@@ -21,6 +21,7 @@ class QTimer;
 class TChokeAdviceModel;
 class TCvnChart;
 class TQelNumEdit;
+class TResultFreshness;
 struct TDataTable;
 
 class TChokeAdvisorTab : public TCoreTab
@@ -89,5 +90,6 @@ private:
     std::shared_ptr<TRun> FRun;
     TChokeRequirements FShownRequirements; // the requirements of the advice on view (the fields may have changed since)
     QTimer* FProgressTimer = nullptr;
+    TResultFreshness* FAdviceResults = nullptr; // the table and its summary against the requirement fields
     QElapsedTimer FClock;
 };

@@ -32,6 +32,8 @@ struct TChokeRequirements {
     QStringList shapes;    // core shapes to include ("E", "ETD", "RM" …); empty: all
     QStringList materials; // materials to include by name; empty: all with µa(B) and loss data
     int listLimit = 2000;  // designs kept per kind (feasible, refused); the best feasible ones are kept
+
+    bool operator==(const TChokeRequirements&) const = default;
 };
 
 constexpr int ChokeMaxLayers = 12;

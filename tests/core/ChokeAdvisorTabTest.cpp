@@ -13,6 +13,7 @@
 #include "design/DCBiasDesign.h"
 #include "export/DataFileWriters.h"
 #include "forms/RadioGroup.h"
+#include "forms/ResultFreshness.h"
 #include <QAction>
 #include <QFile>
 #include <QHeaderView>
@@ -170,6 +171,52 @@ TEST_F(ChokeAdvisorTab, CancelKeepsTheLastCompleteAdvice)
         << Tab()->lblAdvSummary->text().toStdString();
     EXPECT_TRUE(Tab()->acAdvise->isEnabled());
     EXPECT_TRUE(Tab()->btnAdvCancel->isHidden());
+}
+
+// The advice on view belongs to the requirements it was made with: an edit (also one made while the advice
+// was being made), a material unchecked or a refused input greys it, and the next advice for the fields shows
+// it current again.
+TEST_F(ChokeAdvisorTab, AdviceIsShownOutOfDateOnceTheRequirementsChange)
+{
+    const auto outOfDate = [this] {
+        const bool table = TResultFreshness::IsFieldOutOfDate(Tab()->tvAdvice);
+        EXPECT_EQ(TResultFreshness::IsFieldOutOfDate(Tab()->lblAdvSummary), table);
+        return table;
+    };
+    Advise();
+    EXPECT_FALSE(outOfDate());
+
+    Tab()->neAdvIdc->SetValue(1.5);
+    EXPECT_TRUE(outOfDate());
+    EXPECT_EQ(Tab()->tvAdvice->toolTip(), TResultFreshness::OutOfDateTip(TResultFreshness::InputChangedReason()));
+    Tab()->acAdvise->trigger();
+    Tab()->WaitForAdvice();
+    EXPECT_FALSE(outOfDate());
+    EXPECT_EQ(Tab()->tvAdvice->toolTip(), QStringLiteral("Double click a design to open it in the DC-bias and wire tabs"));
+
+    Tab()->lstAdvMaterials->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(outOfDate()) << "a material left out";
+    Tab()->lstAdvMaterials->item(0)->setCheckState(Qt::Checked);
+    Tab()->acAdvise->trigger();
+    Tab()->WaitForAdvice();
+    ASSERT_FALSE(outOfDate());
+
+    Tab()->acAdvise->trigger();
+    Tab()->neAdvF->SetValue(150); // typed while the advice is being made for 100 kHz
+    Tab()->WaitForAdvice();
+    EXPECT_TRUE(outOfDate()) << "the advice shown is for 100 kHz";
+
+    Tab()->neAdvF->SetValue(100);
+    Tab()->acAdvise->trigger();
+    Tab()->WaitForAdvice();
+    ASSERT_FALSE(outOfDate());
+    Tab()->neAdvDT->SetValue(0);
+    Tab()->neAdvDT->SetValue(50); // back to the advice's own value: still an edit of the field
+    EXPECT_TRUE(outOfDate());
+    Tab()->neAdvL->SetValue(0);
+    EXPECT_THROW(Tab()->acAdviseExecute(), ECvnError);
+    EXPECT_TRUE(outOfDate());
+    EXPECT_EQ(Tab()->tvAdvice->toolTip(), TResultFreshness::OutOfDateTip(TResultFreshness::RefusedReason()));
 }
 
 TEST_F(ChokeAdvisorTab, RefusesAnInductanceOfZero)
