@@ -252,6 +252,7 @@ void TPowerLossTab::Build()
     ConnectListClick(lstFreq, [this] { lstFreqClick(); });
     ConnectListClick(lstB, [this] { lstBClick(); });
     connect(pgcPv, &QTabWidget::currentChanged, this, [this](int) { pgcPvChange(); });
+    FPvResults = NewResultGroup({nePvPv}, {nePvT, nePvf, nePvB});
     connect(btnCalcPv, &QPushButton::clicked, this, &TPowerLossTab::btnCalcPvClick);
     connect(acSteinmetzExcelExport, &QAction::triggered, this, &TPowerLossTab::acSteinmetzExcelExportExecute);
     connect(PvChart, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { PvChartMouseMove(event->pos()); });
@@ -673,6 +674,7 @@ double TPowerLossTab::InterpolatePv(double f, double t, double b)
 void TPowerLossTab::btnCalcPvClick()
 {
     TBusyCursor busy;
+    TResultRun run(*FPvResults); // current only when a value was found
     const int id = MaterialId();
     if (id < 0)
         return;
@@ -704,6 +706,8 @@ void TPowerLossTab::btnCalcPvClick()
             ShowWarning("No valid values!");
     }
     nePvPv->SetValue(RoundHalfEven(value, 2));
+    if (value != 0.0)
+        run.Done();
 }
 
 void TPowerLossTab::PvChartMouseMove(const QPoint& position)
@@ -711,6 +715,8 @@ void TPowerLossTab::PvChartMouseMove(const QPoint& position)
     if (!cbPvReader->Checked() || PvChart->SeriesCount() == 0)
         return;
     const QPointF value = PvChart->MouseToAxisValues(position);
+    TResultRun run(*FPvResults); // the point under the mouse: its coordinate and loss belong together
+    run.Done();
     const double x = RoundHalfEven(value.x(), 2);
     switch (FPvTypX) {
     case PvOverT:

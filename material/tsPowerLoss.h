@@ -81,6 +81,7 @@ public:
     double GetPvExact(int matId, double f, double b, double t);
     double GetPvAtPoint(int matId, double f, double b, double t);
     double InterpolatePv(double f, double t, double b);
+    TResultFreshness* FPvResults = nullptr; // the loss at the typed operating point
     void btnCalcPvClick();
     void PvChartMouseMove(const QPoint& position);
     void acSteinmetzExcelExportExecute();

@@ -6,9 +6,11 @@
 #include "forms/ResultFreshness.h"
 #include "material/fMaterialProperties.h"
 #include "material/tsInitialPermeability.h"
+#include "material/tsPowerLoss.h"
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 
 namespace {
 void TypeInto(TQelNumEdit* field, const QString& text)
@@ -56,4 +58,33 @@ TEST_F(TMaterialFormTest, MuiAtTemperatureGoesOutOfDateAndComesBack)
     EXPECT_EQ(QApplication::focusWidget(), tab->neuiT);
     EXPECT_EQ(tab->neuiui->Value(), 2000);
     EXPECT_TRUE(TResultFreshness::IsFieldOutOfDate(tab->neuiui));
+}
+
+// The loss at an operating point of QA2 (Pv = K(T)·(f/100 kHz)^1.5·(B/100 mT)² kW/m³, K(100 °C) = 100).
+TEST_F(TMaterialFormTest, LossAtAPointGoesOutOfDateAndComesBack)
+{
+    ClickTab(TfrmMaterialProp::mtPowerLoss);
+    ASSERT_TRUE(PickMaterial("QA2"));
+    TPowerLossTab* tab = FForm->PowerLoss();
+    ASSERT_TRUE(ClickListEntry(tab->lstFreq, "100"));
+    TypeInto(tab->nePvf, "100");
+    TypeInto(tab->nePvT, "100");
+    TypeInto(tab->nePvB, "200");
+    QTest::mouseClick(tab->btnCalcPv, Qt::LeftButton);
+    ASSERT_NEAR(tab->nePvPv->Value(), 400, 1e-9); // 100 · 1 · 2²
+    EXPECT_FALSE(TResultFreshness::IsFieldOutOfDate(tab->nePvPv));
+
+    TypeInto(tab->nePvf, "150");
+    EXPECT_TRUE(TResultFreshness::IsFieldOutOfDate(tab->nePvPv));
+    EXPECT_NEAR(tab->nePvPv->Value(), 400, 1e-9);
+    QTest::mouseClick(tab->btnCalcPv, Qt::LeftButton);
+    EXPECT_NEAR(tab->nePvPv->Value(), 400 * std::pow(1.5, 1.5), 0.005); // 100 · 1.5^1.5 · 2² = 734.85
+    EXPECT_FALSE(TResultFreshness::IsFieldOutOfDate(tab->nePvPv));
+    TakeMessages();
+
+    // Beyond the measured frequencies no value is found: the field is not current.
+    TypeInto(tab->nePvf, "5000");
+    QTest::mouseClick(tab->btnCalcPv, Qt::LeftButton);
+    EXPECT_TRUE(TResultFreshness::IsFieldOutOfDate(tab->nePvPv));
+    EXPECT_EQ(tab->nePvPv->toolTip(), TResultFreshness::OutOfDateTip(TResultFreshness::RefusedReason()));
 }
