@@ -189,7 +189,7 @@ void TDCBiasTab::CalculateDCBias(bool copyToPlotData)
     TResultRun designRun(*FDesignResults);
     TResultRun plotRun(*FPlotResults);
     // L and dµrev are refused with the design below (zero is refused there too); the others may be 0.
-    if (!CheckInputRanges(Owner(), {{neBiasIdc, TInputRange::irNotNegative, QStringLiteral("The DC current Idc [A]")},
+    if (!CheckInputRanges(Owner(), {{neBiasIdc, TInputRange::irNotNegative, QStringLiteral("The DC current Idc [A]"), true},
                                     {neBiasPlotAl, TInputRange::irNotNegative,
                                      QStringLiteral("The AL value of the plot data [nH]")},
                                     {neBiasPlotN, TInputRange::irNotNegative,

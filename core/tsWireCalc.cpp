@@ -123,11 +123,12 @@ void TWireCalcTab::CalculateWire(bool interactive)
     std::optional<TResultRun> racRun;
     if (interactive)
         racRun.emplace(*FRacResults);
-    // The wire pitch m·h/N needs at least one layer; turns and frequency are not negative.
+    // The wire pitch m·h/N needs at least one layer; turns and frequency are not negative, and the frequency,
+    // a required field, is not left empty (a typed 0 skips the skin depth and Rac).
     if (interactive &&
         !CheckInputRanges(Owner(), {{neLayer, TInputRange::irPositive, QStringLiteral("The number of layers")},
                                     {neNTotal, TInputRange::irNotNegative, QStringLiteral("The number of turns N")},
-                                    {neWireFreq, TInputRange::irNotNegative, QStringLiteral("The frequency f [kHz]")}}))
+                                    {neWireFreq, TInputRange::irNotNegative, QStringLiteral("The frequency f [kHz]"), true}}))
         return;
     if (!SelectWindingWire(interactive))
         return;

@@ -4,12 +4,19 @@
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
 #include <QComboBox>
+#include <QLineEdit>
 #include <QWidget>
 #include <cmath>
 
 namespace {
 QString Refusal(const TInputRule& rule)
 {
+    if (rule.required) {
+        const auto* edit = qobject_cast<const QLineEdit*>(rule.field);
+        const auto* list = qobject_cast<const QComboBox*>(rule.field);
+        if ((edit && edit->text().trimmed().isEmpty()) || (list && list->currentText().trimmed().isEmpty()))
+            return QStringLiteral("%1 is required: type a value.").arg(rule.quantity);
+    }
     if (auto* number = qobject_cast<TQelNumEdit*>(rule.field)) {
         double value = std::nan("");
         try {

@@ -12,6 +12,7 @@ struct TInputRule {
     QWidget* field; // a number field, or an editable drop-down list whose text is the number
     TInputRange range;
     QString quantity; // e.g. "The air gap s [mm]"
+    bool required = false; // a field marked with the red asterisk: empty is refused even where 0 is allowed
 };
 
 // True when every enabled field of rules lies in its range; otherwise the refusal above, shown with owner as the

@@ -100,6 +100,26 @@ INSTANTIATE_TEST_SUITE_P(
         TRangeCase{"ListNumber", R::irAboveAbsoluteZero, "85", true, ""}),
     [](const ::testing::TestParamInfo<TRangeCase>& info) { return std::string(info.param.name); });
 
+// A required field (red asterisk) refuses an empty text even where its range admits 0; a typed 0 passes.
+TEST(InputRequired, EmptyIsRefusedZeroIsNot)
+{
+    TMessageRecorder messages;
+    QWidget form;
+    auto* current = NewNumEdit(&form, "neIdc", 1, false);
+    form.show();
+    current->clear();
+    EXPECT_FALSE(CheckInputRanges(&form, {{current, TInputRange::irNotNegative, "The DC current Idc [A]", true}}));
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, "The DC current Idc [A] is required: type a value.");
+    EXPECT_EQ(ControlColor(current), InvalidColor());
+    EXPECT_TRUE(CheckInputRanges(&form, {{current, TInputRange::irNotNegative, "The DC current Idc [A]"}}))
+        << "not required: empty reads as 0";
+    current->setFocus();
+    QTest::keyClicks(current, "0");
+    EXPECT_TRUE(CheckInputRanges(&form, {{current, TInputRange::irNotNegative, "The DC current Idc [A]", true}}));
+    EXPECT_EQ(messages.Count(), 1);
+}
+
 TEST(InputRangeOrder, OnlyTheFirstRefusedFieldIsReported)
 {
     TMessageRecorder messages;
