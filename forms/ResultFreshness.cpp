@@ -144,6 +144,9 @@ void TResultFreshness::InputChanged()
 
 void TResultFreshness::MarkOutOfDate(const QString& reason)
 {
+    // Values never calculated stay so, whatever else changes before the first calculation.
+    if (FOutOfDate && FReason == NotCalculatedReason())
+        return;
     FReason = reason;
     const QString tip = OutOfDateTip(reason);
     for (const QPointer<QWidget>& field : FResults) {

@@ -9,6 +9,7 @@
 #include "core/tsAlValue.h"
 #include "core/tsDCBias.h"
 #include "core/tsPtrans.h"
+#include "core/tsSinPv.h"
 #include "core/tsUeT.h"
 #include "core/tsWireCalc.h"
 #include "forms/FieldRows.h"
@@ -221,4 +222,23 @@ TEST_F(ResultsOnSelectionChange, ResultFieldsLookReadOnlyInputsEditable)
     EXPECT_TRUE(FForm->DCBias()->neBiasPlotL->isReadOnly());
 }
 
+} // namespace
+
+namespace {
+using NonSinusoidalStart = TCoreFormFixture;
+
+// The non-sinusoidal tab's start values (0.5) are placeholders: shown as not calculated until Calculate.
+TEST_F(NonSinusoidalStart, StartValuesAreShownAsNotCalculated)
+{
+    SelectTab(TfrmCore::ctNonsinus);
+    TSinPvTab* tab = FForm->SinPv();
+    for (QWidget* result : {static_cast<QWidget*>(tab->neSinEqFreq), static_cast<QWidget*>(tab->neSinCoreLossConv),
+                            static_cast<QWidget*>(tab->neSinCoreLoss), static_cast<QWidget*>(tab->neSinCorePv)}) {
+        EXPECT_TRUE(TResultFreshness::IsFieldOutOfDate(result)) << result->objectName().toStdString();
+        EXPECT_EQ(result->toolTip(), TResultFreshness::OutOfDateTip(TResultFreshness::NotCalculatedReason()));
+    }
+    tab->acSinusoidal->trigger();
+    EXPECT_FALSE(TResultFreshness::IsFieldOutOfDate(tab->neSinEqFreq));
+    EXPECT_EQ(tab->neSinEqFreq->Value(), 1); // the sinusoidal converter: r = 1
+}
 } // namespace
