@@ -1,6 +1,7 @@
 #include "app/ChartOutput.h"
 #include "app/ChartSettingsDialog.h"
 #include "compute/CvnError.h"
+#include "compute/NumberText.h"
 #include "compute/PlatformSeams.h"
 #include "controls/CvnChart.h"
 #include "controls/QelCheckBox.h"
@@ -23,6 +24,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTabWidget>
+#include <numeric>
 
 namespace {
 TModalRunner& ModalRunner()
@@ -255,26 +257,13 @@ private:
     bool FHadOwn;
     QPalette FOld;
 };
-} // namespace
 
-TChartPageLayout RenderChartPage(QCPPainter& painter, const QRectF& page, TCvnChart* chart,
-                                 const TChartReport& report)
+const QColor ReportGrey(90, 90, 90);
+
+// Draws the report's header (page and tab, the selection, the tab's groups side by side) from the top of a page
+// in page units; returns its height.
+double DrawReportHeader(QCPPainter& painter, const TChartReport& report)
 {
-    TChartPageLayout layout;
-    if (page.width() <= 0 || page.height() <= 0)
-        return layout;
-    const double unit = page.width() / PageUnits;
-    const double height = page.height() / unit;
-    painter.save();
-    painter.translate(page.topLeft());
-    painter.scale(unit, unit);
-    const auto toPage = [&](const QRectF& r) {
-        return QRectF(page.left() + r.left() * unit, page.top() + r.top() * unit, r.width() * unit,
-                      r.height() * unit);
-    };
-    const QColor grey(90, 90, 90);
-
-    // Header: page and tab, the selection, then the tab's groups side by side.
     double y = 0;
     painter.setPen(Qt::black);
     painter.setFont(PageFont(17, true));
@@ -289,7 +278,7 @@ TChartPageLayout RenderChartPage(QCPPainter& painter, const QRectF& page, TCvnCh
         for (const TChartReportRow& row : report.selection) {
             const QString text = row.caption + QStringLiteral(": ");
             painter.setFont(PageFont(12));
-            painter.setPen(grey);
+            painter.setPen(ReportGrey);
             painter.drawText(QPointF(x, y + 13), text);
             x += painter.fontMetrics().horizontalAdvance(text);
             painter.setFont(PageFont(12, true));
@@ -319,7 +308,7 @@ TChartPageLayout RenderChartPage(QCPPainter& painter, const QRectF& page, TCvnCh
                 painter.drawLine(QPointF(x, gy - 1), QPointF(x + columnWidth, gy - 1));
                 painter.setFont(PageFont(11));
                 for (const TChartReportRow& row : group.rows) {
-                    painter.setPen(grey);
+                    painter.setPen(ReportGrey);
                     painter.drawText(QRectF(x, gy, columnWidth * 0.55, line), Qt::AlignLeft | Qt::AlignVCenter,
                                      painter.fontMetrics().elidedText(row.caption, Qt::ElideRight,
                                                                       int(columnWidth * 0.55) - 4));
@@ -335,20 +324,46 @@ TChartPageLayout RenderChartPage(QCPPainter& painter, const QRectF& page, TCvnCh
             y += rowsHeight + 10;
         }
     }
-    layout.header = toPage(QRectF(0, 0, PageUnits, y));
-    painter.setPen(QPen(QColor(120, 120, 120), 0.8));
-    painter.drawLine(QPointF(0, y + 2), QPointF(PageUnits, y + 2));
-    y += 10;
+    return y;
+}
 
-    // Footer at the bottom of the page.
+// Draws the footer (program and date) at the bottom of a page `height` units tall; returns where it is.
+QRectF DrawReportFooter(QCPPainter& painter, const TChartReport& report, double height)
+{
     const double footerHeight = 18;
     const QRectF footer(0, height - footerHeight, PageUnits, footerHeight);
     painter.setPen(QPen(QColor(120, 120, 120), 0.8));
     painter.drawLine(footer.topLeft(), footer.topRight());
     painter.setFont(PageFont(10));
-    painter.setPen(grey);
+    painter.setPen(ReportGrey);
     painter.drawText(footer.adjusted(0, 2, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, report.program);
     painter.drawText(footer.adjusted(0, 2, 0, 0), Qt::AlignRight | Qt::AlignVCenter, report.date);
+    return footer;
+}
+} // namespace
+
+TChartPageLayout RenderChartPage(QCPPainter& painter, const QRectF& page, TCvnChart* chart,
+                                 const TChartReport& report)
+{
+    TChartPageLayout layout;
+    if (page.width() <= 0 || page.height() <= 0)
+        return layout;
+    const double unit = page.width() / PageUnits;
+    const double height = page.height() / unit;
+    painter.save();
+    painter.translate(page.topLeft());
+    painter.scale(unit, unit);
+    const auto toPage = [&](const QRectF& r) {
+        return QRectF(page.left() + r.left() * unit, page.top() + r.top() * unit, r.width() * unit,
+                      r.height() * unit);
+    };
+    double y = DrawReportHeader(painter, report);
+    layout.header = toPage(QRectF(0, 0, PageUnits, y));
+    painter.setPen(QPen(QColor(120, 120, 120), 0.8));
+    painter.drawLine(QPointF(0, y + 2), QPointF(PageUnits, y + 2));
+    y += 10;
+
+    const QRectF footer = DrawReportFooter(painter, report, height);
     layout.footer = toPage(footer);
 
     // The chart across the full width, as tall as a 4:3 picture or as the page leaves room for.
@@ -371,12 +386,106 @@ TChartPageLayout RenderChartPage(QCPPainter& painter, const QRectF& page, TCvnCh
     return layout;
 }
 
+namespace {
+// A table cell as printed: numbers to four significant digits, the rest as it stands.
+QString PrintedCell(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::Double)
+        return value.toString();
+    const double v = value.toDouble();
+    return QLocale().toString(v, 'f', SignificantDecimals(v, 4));
+}
+} // namespace
+
+int RenderTablePage(QCPPainter& painter, const QRectF& page, const TDataTable& table, int first,
+                    const TChartReport& report)
+{
+    if (page.width() <= 0 || page.height() <= 0 || first >= table.rows.size())
+        return int(table.rows.size());
+    const double unit = page.width() / PageUnits;
+    const double height = page.height() / unit;
+    painter.save();
+    painter.translate(page.topLeft());
+    painter.scale(unit, unit);
+    double y = DrawReportHeader(painter, report);
+    painter.setPen(QPen(QColor(120, 120, 120), 0.8));
+    painter.drawLine(QPointF(0, y + 2), QPointF(PageUnits, y + 2));
+    y += 10;
+    const QRectF footer = DrawReportFooter(painter, report, height);
+
+    // Columns as wide as their widest cell or header word. When the page is too narrow for them all, the
+    // narrow ones (the numbers) keep their width and the wide ones (names, reasons) share the rest, cut short.
+    const int columns = table.ColumnCount();
+    const double pad = 6, line = 12;
+    const QFont headerFont = PageFont(8, true), cellFont = PageFont(8);
+    QVector<double> widths(columns, 0.0);
+    painter.setFont(headerFont);
+    for (int c = 0; c < columns && c < table.headers.size(); ++c)
+        for (const QString& word : table.headers[c].split(u' ', Qt::SkipEmptyParts))
+            widths[c] = qMax(widths[c], painter.fontMetrics().horizontalAdvance(word) + pad);
+    painter.setFont(cellFont);
+    for (const QVector<QVariant>& row : table.rows)
+        for (int c = 0; c < row.size(); ++c)
+            widths[c] = qMax(widths[c], painter.fontMetrics().horizontalAdvance(PrintedCell(row[c])) + pad);
+    QVector<int> byWidth(columns);
+    std::iota(byWidth.begin(), byWidth.end(), 0);
+    std::stable_sort(byWidth.begin(), byWidth.end(), [&](int a, int b) { return widths[a] < widths[b]; });
+    double left = PageUnits;
+    for (int i = 0; i < columns; ++i) {
+        const int c = byWidth[i];
+        widths[c] = qMin(widths[c], left / (columns - i));
+        left -= widths[c];
+    }
+    const auto drawRow = [&](const QStringList& cells, double rowTop, double rowHeight, int flags) {
+        double x = 0;
+        for (int c = 0; c < columns; ++c) {
+            const QString text = c < cells.size() ? cells[c] : QString();
+            const QRectF cell(x, rowTop, widths[c] - pad / 2, rowHeight);
+            if (flags & Qt::TextWordWrap)
+                painter.drawText(cell, flags, text);
+            else
+                painter.drawText(cell, flags, painter.fontMetrics().elidedText(text, Qt::ElideRight, int(cell.width())));
+            x += widths[c];
+        }
+    };
+    // Headers over up to three lines ("Bs" above "margin" above "[%]").
+    painter.setFont(headerFont);
+    painter.setPen(Qt::black);
+    drawRow(table.headers, y, 3 * line, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap);
+    y += 3 * line + 2;
+    painter.setPen(QPen(QColor(170, 170, 170), 0.6));
+    painter.drawLine(QPointF(0, y - 1), QPointF(PageUnits, y - 1));
+    painter.setFont(cellFont);
+    painter.setPen(Qt::black);
+    int row = first;
+    for (; row < table.rows.size() && y + line <= footer.top() - 4; ++row, y += line) {
+        QStringList cells;
+        for (const QVariant& value : table.rows[row])
+            cells << PrintedCell(value);
+        drawRow(cells, y, line, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    painter.restore();
+    return row;
+}
+
 void RenderChartOnPrinter(TCvnChart* chart, QPrinter* printer)
 {
     QCPPainter painter(printer);
     painter.setMode(QCPPainter::pmVectorized);
     painter.setMode(QCPPainter::pmNoCaching);
-    RenderChartPage(painter, QRectF(painter.viewport()), chart, ChartReportFor(chart));
+    const TChartReport report = ChartReportFor(chart);
+    RenderChartPage(painter, QRectF(painter.viewport()), chart, report);
+    // A chart drawn from a table (the choke advisor's ranking) prints the table on the pages after it.
+    if (!chart || !chart->ExportTable())
+        return;
+    const TDataTable table = chart->ExportTable()();
+    for (int row = 0; row < table.rows.size();) {
+        printer->newPage();
+        const int next = RenderTablePage(painter, QRectF(painter.viewport()), table, row, report);
+        if (next <= row)
+            break; // not one row fits the page
+        row = next;
+    }
 }
 
 void PrintChart(QWidget* owner, TCvnChart* chart)

@@ -6,6 +6,7 @@
 #include "compute/PlatformSeams.h"
 #include "controls/CvnChart.h"
 #include "core/fCoreForm.h"
+#include "core/tsChokeAdvisor.h"
 #include "material/fMaterialProperties.h"
 #include "support/TestSupport.h"
 #include "controls/QelNumEdit.h"
@@ -25,9 +26,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -393,6 +396,62 @@ TEST_F(ChartOutputTest, AdvisorPageNamesNoSelectionButItsRequirements)
     for (const TChartReportGroup& g : report.groups)
         requirements = requirements || (g.title == "Requirements" && !g.rows.isEmpty());
     EXPECT_TRUE(requirements);
+}
+
+// The advisor's ranking prints on the pages after its chart, each with the requirements as header, read back by
+// an independent reader (pdftotext): every row once, numbers to four significant digits.
+TEST_F(ChartOutputTest, AdvisorTablePrintsOnThePagesAfterTheChart)
+{
+    const QString reader = QStandardPaths::findExecutable("pdftotext");
+    if (reader.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    Trigger("acChokeAdvisor");
+    QApplication::processEvents();
+    auto* tab = Window->findChild<TChokeAdvisorTab*>();
+    ASSERT_NE(tab, nullptr);
+    tab->neAdvL->SetValue(0.5);
+    tab->neAdvIdc->SetValue(3);
+    tab->neAdvRipple->SetValue(0.6);
+    tab->neAdvF->SetValue(100);
+    tab->acAdvise->trigger();
+    tab->WaitForAdvice();
+    const TDataTable table = tab->AdviceTable();
+    ASSERT_GT(table.rows.size(), 60) << "more rows than one page holds";
+
+    QTemporaryDir tmp;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(tmp.filePath("advice.pdf"));
+    RenderChartOnPrinter(tab->AdvisorChart, &printer);
+    QProcess p;
+    p.start(reader, {"-layout", "-enc", "UTF-8", tmp.filePath("advice.pdf"), "-"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split('\f');
+    while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_GE(pages.size(), 3) << "the chart's page and the table over two pages at least";
+    // Every design once, a line each, between the column headers and the footer.
+    qsizetype printedRows = 0;
+    for (int i = 1; i < pages.size(); ++i) {
+        EXPECT_TRUE(pages[i].contains("Requirements")) << "page " << i + 1 << " carries the requirements";
+        const QStringList lines = pages[i].split('\n');
+        qsizetype headers = lines.size();
+        for (qsizetype l = 0; l < lines.size(); ++l)
+            if (lines[l].trimmed().startsWith(QStringLiteral("Rank")))
+                headers = l;
+        ASSERT_LT(headers, lines.size()) << "page " << i + 1 << " carries the column headers";
+        for (qsizetype l = headers + 1; l < lines.size(); ++l)
+            if (!lines[l].trimmed().isEmpty() && !lines[l].contains(QStringLiteral("Corvana")))
+                ++printedRows;
+    }
+    EXPECT_EQ(printedRows, table.rows.size());
+    const QString lastCore = table.rows.last()[1].toString();
+    EXPECT_TRUE(pages.last().contains(lastCore)) << "the last row ends the print-out: " << lastCore.toStdString();
+    // Ptotal of the best design, 4 significant digits.
+    const double total = table.rows[0][3].toDouble();
+    const QString shown = QLocale().toString(total, 'f', 3 - int(std::floor(std::log10(total))));
+    EXPECT_TRUE(pages[1].contains(shown)) << shown.toStdString();
 }
 
 } // namespace
