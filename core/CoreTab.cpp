@@ -11,15 +11,21 @@ TResultFreshness* TCoreTab::NewResultGroup(std::initializer_list<QWidget*> resul
     auto* group = new TResultFreshness(this);
     group->AddResults(results);
     group->WatchInputs(inputs);
+    // The parts of the selection the tab reads: the calculation row's core, the material.
+    group->SetSelectionKey([this] {
+        const TStripSetup strip = Strip();
+        const TCoreData* core = FForm.CalcCore();
+        const QString coreKey = strip.coreSelector && core ? QString::number(core->id) : QString();
+        const QString materialKey = strip.materialSelector ? QString::number(FForm.Material() ? FForm.MaterialId() : -1)
+                                                           : QString();
+        return coreKey + QLatin1Char('|') + materialKey;
+    });
     FResultGroups.append(group);
     return group;
 }
 
-void TCoreTab::SelectionChanged(bool coreChanged, bool materialChanged)
+void TCoreTab::SelectionChanged()
 {
-    const TStripSetup strip = Strip();
-    if (!(coreChanged && strip.coreSelector) && !(materialChanged && strip.materialSelector))
-        return;
     for (TResultFreshness* group : FResultGroups)
-        group->MarkOutOfDate(TResultFreshness::SelectionChangedReason());
+        group->SelectionMoved();
 }

@@ -54,9 +54,10 @@ public:
     virtual TCvnChart* ActiveChart() const { return nullptr; }
     // Help topic of the tab.
     virtual int HelpTopic() const = 0;
-    // Another core (calculation row) or material was chosen: the results computed with the one before are out
-    // of date until the tab calculates again. Only for the parts of the selection the tab reads (Strip).
-    void SelectionChanged(bool coreChanged, bool materialChanged);
+    // The calculation row or the material moved: results computed with another core or material (of the parts
+    // of the selection the tab reads, Strip) are out of date until the tab calculates again, and current again
+    // when the selection they were computed with comes back.
+    void SelectionChanged();
     // The tab's groups of results, in the order they were made.
     const QList<TResultFreshness*>& ResultGroups() const { return FResultGroups; }
 

@@ -503,13 +503,12 @@ void TfrmCore::NoteSelectionChange()
     const TCoreData* core = CalcCore();
     const qint64 coreId = core ? core->id : -1;
     const qint64 materialId = Material() ? MaterialId() : -1;
-    const bool coreChanged = coreId != FShownCoreId;
-    const bool materialChanged = materialId != FShownMaterialId;
+    if (coreId == FShownCoreId && materialId == FShownMaterialId)
+        return;
     FShownCoreId = coreId;
     FShownMaterialId = materialId;
-    if (coreChanged || materialChanged)
-        for (TCoreTab* tab : BuiltTabs())
-            tab->SelectionChanged(coreChanged, materialChanged);
+    for (TCoreTab* tab : BuiltTabs())
+        tab->SelectionChanged();
 }
 
 void TfrmCore::dsCoreListDataChange()

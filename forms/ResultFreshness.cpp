@@ -164,8 +164,22 @@ void TResultFreshness::MarkOutOfDate(const QString& reason)
     FOutOfDate = true;
 }
 
+void TResultFreshness::SelectionMoved()
+{
+    // Start values were computed with nothing: only results of a calculation belong to a selection.
+    if (!FSelectionKey || FComputedWith.isNull())
+        return;
+    const QString key = FSelectionKey();
+    if (key != FComputedWith)
+        MarkOutOfDate(SelectionChangedReason());
+    else if (FOutOfDate && FReason == SelectionChangedReason())
+        MarkCurrent();
+}
+
 void TResultFreshness::MarkCurrent()
 {
+    if (FSelectionKey)
+        FComputedWith = FSelectionKey();
     if (!FOutOfDate)
         return;
     FOutOfDate = false;

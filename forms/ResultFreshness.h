@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <initializer_list>
 
 class QWidget;
@@ -32,6 +33,13 @@ public:
 
     void MarkOutOfDate(const QString& reason);
     void MarkCurrent();
+
+    // What the results were computed with beyond the watched inputs (the chosen core and material), as a key
+    // that changes with it. Marking current records the key; SelectionMoved compares: another key makes the
+    // results out of date, and the key they were computed with again (the user's core back after a tab that
+    // offered other cores) makes them current again, unless something else made them out of date meanwhile.
+    void SetSelectionKey(std::function<QString()> key) { FSelectionKey = std::move(key); }
+    void SelectionMoved();
     bool IsOutOfDate() const { return FOutOfDate; }
     QString Reason() const { return FReason; }
 
@@ -58,6 +66,8 @@ private:
     bool FOutOfDate = false;
     QString FReason;
     int FRunning = 0; // calculations under way: their own writes into inputs are no edits
+    std::function<QString()> FSelectionKey;
+    QString FComputedWith; // the selection key when the results were last marked current
 };
 
 // One calculation of a result group: Done() once its results are written; otherwise the results are out of date

@@ -169,6 +169,28 @@ TEST_F(ResultsOnSelectionChange, OtherCoreMakesAlValueResultsOutOfDateButDCBiasR
     EXPECT_TRUE(TResultFreshness::IsFieldOutOfDate(gap));
 }
 
+// A visit to a tab that offers other cores moves the calculation row away and back: the results computed with
+// the user's core are current again once it is back, as long as nothing else changed.
+TEST_F(ResultsOnSelectionChange, ResultsAreCurrentAgainWhenTheirCoreComesBack)
+{
+    Select(TfrmCore::ctAlValue, DesignCore::W10, DesignMaterial::BA1);
+    FForm->AlValue()->acCalculateAl->trigger();
+    TQelNumEdit* gap = FForm->AlValue()->nesAl1;
+    ASSERT_FALSE(TResultFreshness::IsFieldOutOfDate(gap));
+    // The transmissible-power tab lists cores with a thermal resistance only: W 10 has none.
+    SelectTab(TfrmCore::ctPtrans);
+    ASSERT_NE(HeadCoreId(), DesignCore::W10);
+    EXPECT_TRUE(TResultFreshness::IsFieldOutOfDate(gap));
+    SelectTab(TfrmCore::ctAlValue);
+    ASSERT_EQ(HeadCoreId(), DesignCore::W10);
+    EXPECT_FALSE(TResultFreshness::IsFieldOutOfDate(gap));
+    // An edit in between keeps them out of date.
+    SelectTab(TfrmCore::ctPtrans);
+    TypeValue(FForm->AlValue()->neAl1, "300");
+    SelectTab(TfrmCore::ctAlValue);
+    EXPECT_TRUE(TResultFreshness::IsFieldOutOfDate(gap));
+}
+
 TEST_F(ResultsOnSelectionChange, MaterialChangeLeavesTheWireResultsCurrent)
 {
     // The wire tab reads no material: another material leaves its results as current as they were.
