@@ -4,6 +4,7 @@
 #include "DCBiasFixture.h"
 #include "compute/CvnError.h"
 #include "controls/CvnChart.h"
+#include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"
 #include "core/ChokeAdviceModel.h"
 #include "core/fCoreForm.h"
@@ -217,6 +218,53 @@ TEST_F(ChokeAdvisorTab, AdviceIsShownOutOfDateOnceTheRequirementsChange)
     EXPECT_THROW(Tab()->acAdviseExecute(), ECvnError);
     EXPECT_TRUE(outOfDate());
     EXPECT_EQ(Tab()->tvAdvice->toolTip(), TResultFreshness::OutOfDateTip(TResultFreshness::RefusedReason()));
+}
+
+// The catalogue with a low-profile variant of E 30/15/7, reachable only through the variant box (COR_VALID 2),
+// with less cross-section and volume than the standard core.
+class ChokeAdvisorVariantTab : public ChokeAdvisorTab
+{
+protected:
+    QMap<QString, QString> Tables() const override
+    {
+        QMap<QString, QString> t = ChokeAdvisorTab::Tables();
+        t["CORE"] += "6,E 30/15/7,80,50,4000,75,40,60,12,22,1,1,0,2\n";
+        return t;
+    }
+};
+
+// A variant row of the ranking opens as that variant: the DC-bias tab designs on the low-profile core's Ae and
+// le, and comes to the advisor's number of turns.
+TEST_F(ChokeAdvisorVariantTab, DoubleClickOnAVariantOpensTheVariant)
+{
+    Advise();
+    const TChokeAdviceModel* model = Tab()->AdviceModel;
+    int variantRow = -1;
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (Cell(row, TChokeAdviceModel::colCore) == QStringLiteral("E 30/15/7 low profile"))
+            variantRow = row;
+    ASSERT_GE(variantRow, 0) << "the variant is designed as a core of its own";
+    const TChokeDesign design = *model->DesignAt(variantRow);
+    ASSERT_TRUE(design.HasBiasDesign());
+    Tab()->OpenDesign(variantRow);
+    ASSERT_NE(FForm->CalcCore(), nullptr);
+    EXPECT_EQ(FForm->CalcCore()->id, 6) << "the low-profile row";
+    EXPECT_TRUE(FForm->cbLowProfile->Checked());
+
+    // The DC-bias tab's own design on Ae 80 mm², le 50 mm at 100 °C, by hand through DesignDCBias.
+    TDCBiasInputs in;
+    in.l = 0.2;
+    in.idc = 1;
+    in.dmurev = 10;
+    in.ae = 80;
+    in.le = 50;
+    in.mui = 2000;
+    in.bs = 300;
+    in.mua0 = 2600;
+    const TDCBiasDesign expected = DesignDCBias(in);
+    ASSERT_TRUE(expected.valid);
+    EXPECT_EQ(design.turns, int(std::lround(expected.n)));
+    EXPECT_NEAR(FForm->DCBias()->neBiasN->Value(), expected.n, 0.5) << "the tab shows N as it rounds it";
 }
 
 TEST_F(ChokeAdvisorTab, RefusesAnInductanceOfZero)
