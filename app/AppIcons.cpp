@@ -47,6 +47,16 @@ void DrawGlyph(QPainter& p, TAppIcon icon, const QColor& ink)
         path.lineTo(26, 24);
         p.drawPath(path);
         break;
+    case TAppIcon::aiGappedCurve:
+        // µe of a gapped core over T: the flatter curve of a core whose gap (the two bars) tames the ferrite.
+        axes();
+        path.moveTo(7, 20);
+        path.cubicTo(14, 18, 19, 17, 27, 14);
+        p.drawPath(path);
+        p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(12, 6, 12, 12);
+        p.drawLine(16, 6, 16, 12);
+        break;
     case TAppIcon::aiLoss:
         axes();
         path.moveTo(7, 12);

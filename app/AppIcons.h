@@ -3,7 +3,7 @@
 #include <QIcon>
 
 enum class TAppIcon {
-    aiSpecification, aiHysteresis, aiCurve, aiLoss, aiPeak, aiComplex, aiTable, aiCore, aiTransformer, aiBias,
+    aiSpecification, aiHysteresis, aiCurve, aiGappedCurve, aiLoss, aiPeak, aiComplex, aiTable, aiCore, aiTransformer, aiBias,
     aiHarmonic, aiWire, aiSquareWave, aiImpedance, aiAdvisor, aiPrint, aiClear, aiCopy, aiSettings, aiExport, aiUpdate,
     aiGlobe, aiHelp, aiBook, aiLicence, aiAbout, aiLogo
 };

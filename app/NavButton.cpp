@@ -62,6 +62,9 @@ void TNavButton::paintEvent(QPaintEvent*)
     option.text.clear();
     option.icon = QIcon();
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    // The entry of the tab on view: a bar in the look's highlight colour along its left edge.
+    if (isChecked())
+        painter.fillRect(QRect(0, 2, 3, height() - 4), palette().color(QPalette::Highlight));
 
     const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
     const QSize size = iconSize();

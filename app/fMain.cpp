@@ -62,7 +62,7 @@ const TActionDef ActionTable[] = {
     {"acComplexPerm", "µ' - µ'' vs. f", "Material properties", "Ctrl+F", TAppIcon::aiComplex},
     {"acCoreDataOverview", "Data overview", "Core calculation", "", TAppIcon::aiTable},
     {"acAlValue", "Al value", "Core calculation", "", TAppIcon::aiCore},
-    {"acuevsT", "µe vs. T", "Core calculation", "Ctrl+M", TAppIcon::aiCurve},
+    {"acuevsT", "µe vs. T", "Core calculation", "Ctrl+M", TAppIcon::aiGappedCurve},
     {"acPTrans", "P Trans.", "Core calculation", "Ctrl+L", TAppIcon::aiTransformer},
     {"acDCBias", "DC-bias", "Core calculation", "", TAppIcon::aiBias},
     {"acHarmDist", "Harmonic distortion", "Core calculation", "", TAppIcon::aiHarmonic},
@@ -268,10 +268,15 @@ void TfrmMain::CreateActions()
         addAction(a);
         FActions << a;
     }
-    for (int i = 0; i < int(std::size(MaterialNav)); ++i)
+    // The side bar's entries show which tab is on view (UpdateActiveNavigation).
+    for (int i = 0; i < int(std::size(MaterialNav)); ++i) {
+        Action(MaterialNav[i])->setCheckable(true);
         connect(Action(MaterialNav[i]), &QAction::triggered, this, [this, i] { ShowMaterialTab(i); });
-    for (int i = 0; i < int(std::size(CoreNav)); ++i)
+    }
+    for (int i = 0; i < int(std::size(CoreNav)); ++i) {
+        Action(CoreNav[i])->setCheckable(true);
         connect(Action(CoreNav[i]), &QAction::triggered, this, [this, i] { ShowCoreTab(i); });
+    }
     ConnectCommands();
 }
 
@@ -510,6 +515,7 @@ void TfrmMain::CreatePages()
     FpnlMaterial = makePage("tsMaterialProperties", "pnlMaterialProperties", "Material properties");
     FpnlCore = makePage("tsCoreCalculations", "pnlCoreCalculations", "Core calculations");
     FPages->setCurrentIndex(1); // the core page is on view at start
+    connect(FPages, &QStackedWidget::currentChanged, this, &TfrmMain::UpdateActiveNavigation);
     layout->addWidget(FPages, 1);
     setCentralWidget(central);
 }
@@ -573,6 +579,7 @@ void TfrmMain::CreateMaterialForm()
     FfrmMaterialProp = TfrmMaterialProp::CreateAsSubform(this, FpnlMaterial);
     FfrmMaterialProp->SetPathToIniFile(FPathToIniFile);
     ApplyFieldTips(FfrmMaterialProp); // the material form builds all its tabs at once
+    connect(FfrmMaterialProp->pgMain, &QTabWidget::currentChanged, this, &TfrmMain::UpdateActiveNavigation);
     FfrmMaterialProp->show();
     FfrmMaterialProp->update();
 }
@@ -582,6 +589,8 @@ void TfrmMain::CreateCoreForm()
     FfrmCore = TfrmCore::CreateAsSubform(this, FpnlCore, true);
     FfrmCore->SetPathToIniFile(FPathToIniFile);
     ApplyFieldTips(FfrmCore); // the first tab now, the others once they are built
+    connect(FfrmCore->pgMain, &QTabWidget::currentChanged, this, &TfrmMain::UpdateActiveNavigation);
+    UpdateActiveNavigation();
     FfrmCore->show();
     FfrmCore->update();
 }
@@ -594,6 +603,31 @@ void TfrmMain::FocusPageInput(QWidget* form, QWidget* tab)
         FocusFirstInput(form);
 }
 
+// The side bar marks the entry of the tab on view, however it came into view (the side bar, a design opened from
+// the advisor, the session restored at start); a click on the entry on view leaves it marked.
+void TfrmMain::UpdateActiveNavigation()
+{
+    QString active;
+    if (FPages && FPages->currentIndex() == 0 && FfrmMaterialProp) {
+        const int tab = FfrmMaterialProp->pgMain->currentIndex();
+        if (tab >= 0 && tab < int(std::size(MaterialNav)))
+            active = QString::fromLatin1(MaterialNav[tab]);
+    } else if (FPages && FPages->currentIndex() == 1 && FfrmCore) {
+        const int tab = FfrmCore->pgMain->currentIndex();
+        if (tab >= 0 && tab < int(std::size(CoreNav)))
+            active = QString::fromLatin1(CoreNav[tab]);
+    }
+    for (const char* const name : MaterialNav)
+        Action(name)->setChecked(active == QLatin1String(name));
+    for (const char* const name : CoreNav)
+        Action(name)->setChecked(active == QLatin1String(name));
+    // A marked entry below the bar's fold scrolls into view.
+    if (auto* scroller = FSideBar ? FSideBar->findChild<QScrollArea*>("sbxNavigation") : nullptr)
+        for (QToolButton* b : FNavButtons)
+            if (b->isChecked())
+                scroller->ensureWidgetVisible(b, 0, 0);
+}
+
 void TfrmMain::ShowMaterialTab(int index)
 {
     FPages->setCurrentIndex(0);
@@ -602,6 +636,7 @@ void TfrmMain::ShowMaterialTab(int index)
         FfrmMaterialProp->pgMainChange();
         FocusPageInput(FfrmMaterialProp, FfrmMaterialProp->pgMain->currentWidget());
     }
+    UpdateActiveNavigation();
     update();
 }
 
@@ -614,6 +649,7 @@ void TfrmMain::ShowCoreTab(int index)
         ApplyFieldTips(FfrmCore); // a tab asked for before the first frame is built on demand
         FocusPageInput(FfrmCore, FfrmCore->pgMain->currentWidget());
     }
+    UpdateActiveNavigation();
     update();
 }
 

@@ -47,6 +47,8 @@ public:
     void RestoreSession();
     // Focus to the first input of tab, or of form when the tab has none.
     void FocusPageInput(QWidget* form, QWidget* tab);
+    // Marks the side bar's entry of the tab on view.
+    void UpdateActiveNavigation();
 
     // The chart of the visible page and tab, or none.
     TCvnChart* GetActiveChart() const;

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QTest>
+#include <QImage>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -293,6 +294,37 @@ TEST_F(MainWindowTest, EveryNavigationActionShowsItsPageAndTab)
         QTabWidget* tabs = n.page == 0 ? Window->MaterialForm()->pgMain : Window->CoreForm()->pgMain;
         EXPECT_EQ(tabs->currentIndex(), n.tab);
     }
+}
+
+// The side bar marks the entry of the tab on view, whether it came into view by a click on the bar (also a second
+// click on the marked entry), by a switch of the tab elsewhere, or by a switch of the page; µi vs. T and µe vs. T
+// wear different pictures.
+TEST_F(MainWindowTest, SideBarMarksTheEntryOfTheTabOnView)
+{
+    const auto marked = [this] {
+        QStringList names;
+        for (QToolButton* b : Window->findChildren<QToolButton*>())
+            if (b->objectName().startsWith("btn") && b->isChecked())
+                names << b->objectName();
+        return names;
+    };
+    EXPECT_EQ(marked(), QStringList{"btnCoreDataOverview"}) << "the start-up tab";
+    auto* ueT = Window->findChild<QToolButton*>("btnuevsT");
+    ASSERT_NE(ueT, nullptr);
+    QTest::mouseClick(ueT, Qt::LeftButton);
+    EXPECT_EQ(marked(), QStringList{"btnuevsT"});
+    QTest::mouseClick(ueT, Qt::LeftButton);
+    EXPECT_EQ(marked(), QStringList{"btnuevsT"}) << "a second click keeps the entry marked";
+    Window->CoreForm()->pgMain->setCurrentIndex(TfrmCore::ctDCBias); // as a design opened from the advisor
+    EXPECT_EQ(marked(), QStringList{"btnDCBias"});
+    QTest::mouseClick(Window->findChild<QToolButton*>("btnAmplPerm"), Qt::LeftButton);
+    EXPECT_EQ(marked(), QStringList{"btnAmplPerm"});
+    Pages()->setCurrentIndex(1);
+    EXPECT_EQ(marked(), QStringList{"btnDCBias"}) << "back on the core page, its tab on view";
+
+    const QImage muiT = Window->findChild<QAction*>("acInitPerm")->icon().pixmap(22, 22).toImage();
+    const QImage mueT = Window->findChild<QAction*>("acuevsT")->icon().pixmap(22, 22).toImage();
+    EXPECT_NE(muiT, mueT);
 }
 
 TEST_F(MainWindowTest, SideBarClickPutsTheFocusOnTheTabsFirstInput)
