@@ -41,6 +41,22 @@ QString LossRows()
     return rows;
 }
 
+// The DC-bias tab's design of Advise()'s 0.2 mH at 1 A (dµrev 10 %) with BA1 at 100 °C (µi 2000, Bs 300 mT,
+// µa(0) 2600) on a core of le 50 mm and the given Ae [mm²].
+TDCBiasDesign BA1DesignAt100C(double ae)
+{
+    TDCBiasInputs in;
+    in.l = 0.2;
+    in.idc = 1;
+    in.dmurev = 10;
+    in.ae = ae;
+    in.le = 50;
+    in.mui = 2000;
+    in.bs = 300;
+    in.mua0 = 2600;
+    return DesignDCBias(in);
+}
+
 } // namespace
 
 class ChokeAdvisorTab : public TDesignTabFixture
@@ -103,16 +119,7 @@ TEST_F(ChokeAdvisorTab, RanksTheFeasibleDesignsAndListsTheRefusedOnesWithTheirRe
         << Tab()->lblAdvSummary->text().toStdString();
 
     // The design's turns are the DC-bias tab's, at 100 °C (the measured temperature nearest 40 + 50 °C).
-    TDCBiasInputs in;
-    in.l = 0.2;
-    in.idc = 1;
-    in.dmurev = 10;
-    in.ae = 100;
-    in.le = 50;
-    in.mui = 2000;
-    in.bs = 300;
-    in.mua0 = 2600;
-    const TDCBiasDesign design = DesignDCBias(in);
+    const TDCBiasDesign design = BA1DesignAt100C(100);
     ASSERT_TRUE(design.valid);
     EXPECT_EQ(Cell(0, TChokeAdviceModel::colTurns).toInt(), int(std::lround(design.n)));
 
@@ -251,17 +258,8 @@ TEST_F(ChokeAdvisorVariantTab, DoubleClickOnAVariantOpensTheVariant)
     EXPECT_EQ(FForm->CalcCore()->id, 6) << "the low-profile row";
     EXPECT_TRUE(FForm->cbLowProfile->Checked());
 
-    // The DC-bias tab's own design on Ae 80 mm², le 50 mm at 100 °C, by hand through DesignDCBias.
-    TDCBiasInputs in;
-    in.l = 0.2;
-    in.idc = 1;
-    in.dmurev = 10;
-    in.ae = 80;
-    in.le = 50;
-    in.mui = 2000;
-    in.bs = 300;
-    in.mua0 = 2600;
-    const TDCBiasDesign expected = DesignDCBias(in);
+    // The DC-bias tab's own design on Ae 80 mm², le 50 mm at 100 °C.
+    const TDCBiasDesign expected = BA1DesignAt100C(80);
     ASSERT_TRUE(expected.valid);
     EXPECT_EQ(design.turns, int(std::lround(expected.n)));
     EXPECT_NEAR(FForm->DCBias()->neBiasN->Value(), expected.n, 0.5) << "the tab shows N as it rounds it";
