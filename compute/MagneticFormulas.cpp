@@ -301,7 +301,7 @@ TBiasOperatingPointSolver::TBiasOperatingPointSolver(double bs, double mua0, dou
     }
     // Where c > 0 the residue has the sign of bb/c − currentTerm, and a ratio that rises strictly along the grid
     // crosses any current term at most once. It does so from r = 0.1 when µa(0) = µi; with µa(0) > µi the
-    // flux side first falls to 0, and the grid before the rising stretch is walked point by point.
+    // flux side first falls to 0, and the stretch before the rising one is bisected too where it falls strictly.
     FRatio.resize(FGrid->r.size());
     FRisingFrom = FGrid->r.size();
     for (size_t i = FGrid->r.size(); i-- > 0;) {
@@ -311,7 +311,8 @@ TBiasOperatingPointSolver::TBiasOperatingPointSolver(double bs, double mua0, dou
             break;
         FRisingFrom = i;
     }
-    // Over the stretch before, the ratio's range: a current term outside it changes no sign there.
+    // Over the stretch before, the ratio's range (a current term outside it changes no sign there) and whether
+    // it falls strictly.
     FPrefixUsable = true;
     FPrefixFalls = true;
     for (size_t i = 0; i < FRisingFrom && i < FGrid->r.size(); ++i) {

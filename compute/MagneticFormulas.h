@@ -54,10 +54,6 @@ double ScaledLangevinDerivative(double x, double b);
 std::optional<double> SolveBiasOperatingPoint(double bs, double mua0, double l, double mui, double ve, double idc,
                                               double dmurev);
 
-// The same operating point for many cores of one material: the two sides of the energy balance are tabulated
-// once over the scan's grid, and each core's point is found by bisection on their ratio where it rises strictly
-// along r (from r = 0.1 for the materials of the catalogue), with the scan's rule on the neighbouring grid
-// points; the grid before that stretch is walked point by point. Gives the point SolveBiasOperatingPoint gives.
 // A point of the operating-point grid with the Langevin terms there, L(r) and 3L′(r), as worked out once for
 // the whole grid (the same values Langevin and LangevinDerivative give at r).
 struct TBiasPoint {
@@ -68,6 +64,11 @@ struct TBiasPoint {
 
 struct TBiasGrid;
 
+// The same operating point for many cores of one material: the two sides of the energy balance are tabulated
+// once over the scan's grid, and each core's point is found by bisection on their ratio where it rises strictly
+// along r (from r = 0.1 for the materials of the catalogue) and, before that, where it falls strictly, with the
+// scan's rule on the neighbouring grid points; a stretch that does neither is walked point by point. Gives the
+// point SolveBiasOperatingPoint gives.
 class TBiasOperatingPointSolver
 {
 public:
@@ -82,9 +83,9 @@ private:
     const TBiasGrid* FGrid; // the grid shared by every table
     std::vector<double> FBB, FC, FRatio;
     size_t FRisingFrom = 0; // the ratio rises strictly from this grid index to the end
-    bool FPrefixUsable = false; // before it, every c > 0 and every ratio finite …
-    bool FPrefixFalls = false;  // … the ratio falls strictly …
-    double FPrefixMin = 0;      // … within these bounds
+    bool FPrefixUsable = false; // before it: every c > 0 and every ratio finite,
+    bool FPrefixFalls = false;  // the ratio falls strictly,
+    double FPrefixMin = 0;      // and the ratio's bounds
     double FPrefixMax = 0;
 };
 
