@@ -16,7 +16,7 @@
 #include "design/MueTemperatureCurve.h"
 #include "design/NonSinusoidalLoss.h"
 #include "design/PtransDesign.h"
-#include "design/PvInterpolation.h"
+#include "design/PvPoint.h"
 #include "design/ReadoutDesign.h"
 #include "design/WireDesign.h"
 #include <QLocale>
@@ -684,18 +684,6 @@ TCalcResult RunMua(TCalcSession& session, const TInputValues& in)
     return r;
 }
 
-// The measured loss, per mass when asked (0 without a density, as on the page).
-double PvAt(TDm& dm, const TMaterialData& material, bool perMass, double f, double b, double t, bool& measured)
-{
-    const std::optional<double> pv = PvMeasured(dm, material.id, f, b, t);
-    measured = pv.has_value();
-    if (!pv)
-        return 0.0;
-    if (!perMass)
-        return *pv;
-    return Value(material.density) != 0 ? LossPerMass(*pv, Value(material.density)) : 0.0;
-}
-
 TCalcResult RunPv(TCalcSession& session, const TInputValues& in)
 {
     TCalcResult r;
@@ -734,27 +722,15 @@ TCalcResult RunPv(TCalcSession& session, const TInputValues& in)
     const double f = RoundHalfEven(in.Number("f"), 0);
     const double t = RoundHalfEven(in.Number("T"), 0);
     const double b = RoundHalfEven(in.Number("B"), 0);
-    bool measured = false;
-    double value = PvAt(dm, material, perMass, f, b, t, measured);
-    if (value == 0.0) {
-        // Between the entries of the page's lists over T: the frequencies of the first list and the flux
-        // densities measured at the list's frequency below f.
-        QVector<double> frequencies;
-        for (const QString& entry : PvFrequencyEntriesOverT())
-            frequencies << ParseDecimal(entry);
-        double below = 0;
-        for (double fi : frequencies)
-            if (fi <= f)
-                below = fi;
-        const QVector<double> fluxDensities = below > 0 ? PvFluxDensitiesMeasured(dm, material.id, below,
-                                                                                 PvListReferenceTemperature)
-                                                        : QVector<double>{};
-        value = InterpolatePv(f, b, frequencies, fluxDensities, [&](double fi, double bj) {
-            bool exact = false;
-            return PvAt(dm, material, perMass, fi, bj, t, exact);
-        });
-        if (value == 0.0)
+    // Measured, or between the measured points around (f, B, T), as the page computes it.
+    const TPvPointResult point = PvAtPoint(PvMeasuredRows(dm, material.id), f, b, t);
+    if (!point.found)
+        throw ECalcRefusal(Std(point.message));
+    double value = point.pv;
+    if (perMass) {
+        if (Value(material.density) == 0)
             throw ECalcRefusal("No valid values!");
+        value = LossPerMass(value, Value(material.density));
     }
     Add(r, "Pv", unit, value, 2);
     return r;
@@ -977,7 +953,8 @@ std::vector<TCommandInfo> MakeCommands()
                  {MaterialOption(), Quantity("T", K::Temperature, "", "temperature of the point")}, true, true,
                  RunMui});
     c.push_back({"pv", "power loss density: a point or a measured curve",
-                 "Power loss tab: Pv at f, B and T (measured or interpolated in log-log space); with --over the "
+                 "Power loss tab: Pv at f, B and T (measured, or between the measured points: log-log in f and B, "
+                 "linear in T); with --over the "
                  "measured curve over T (at f and B), f (at B and T) or B (at f and T). The performance factor: "
                  "perf-factor.",
                  {MaterialOption(), Quantity("f", K::Frequency, "100kHz", "frequency"),

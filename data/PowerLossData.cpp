@@ -60,6 +60,17 @@ std::vector<TPvExponentRow> PvExponentRows(TDm& dm, qint64 matId, double t)
     return rows;
 }
 
+std::vector<TPvMeasuredRow> PvMeasuredRows(TDm& dm, qint64 matId)
+{
+    TCvnStatement q(dm.conCvn,
+                    QStringList{"SELECT PVT_F, PVT_B, PVT_T, PVT_PV FROM PV_T", "WHERE PVT_MAT_ID = :MatId"});
+    q.Bind("MatId", matId);
+    std::vector<TPvMeasuredRow> rows;
+    while (q.Next())
+        rows.push_back({q.Double(0), q.Double(1), q.Double(2), q.Double(3)});
+    return rows;
+}
+
 std::optional<double> PvMeasured(TDm& dm, qint64 matId, double f, double b, double t)
 {
     TCvnStatement q(dm.conCvn, QStringList{"SELECT PVT_PV FROM PV_T", "WHERE PVT_T = :T", "AND PVT_F = :F",

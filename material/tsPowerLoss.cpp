@@ -678,36 +678,44 @@ void TPowerLossTab::btnCalcPvClick()
     const int id = MaterialId();
     if (id < 0)
         return;
-    // The catalogue holds whole-number operating points.
+    // The catalogue holds whole-number operating points. The three fields hold f, B and T whatever the x axis:
+    // a curve writes its fixed values into them by their meaning, never by list position.
     const double f = RoundHalfEven(nePvf->Value(), 0);
     const double t = RoundHalfEven(nePvT->Value(), 0);
     const double b = RoundHalfEven(nePvB->Value(), 0); // the loss level for the performance factor
     const double density = MaterialDensity(id);
     double value = 0.0;
-    switch (FPvTypY) {
-    case PvPerMass:
-        if (density != 0.0)
-            value = LossPerMass(GetPvExact(id, f, b, t), density);
-        break;
-    case PvPerformanceFactor: {
+    if (FPvTypY == PvPerformanceFactor) {
         bool ok = false;
         value = PerformanceFactorAt(id, f, b, t, ok);
         if (!ok)
             return;
-        break;
+        if (value == 0.0) {
+            value = InterpolatePv(f, t, b);
+            if (value == 0.0)
+                ShowWarning("No valid values!");
+        }
+        nePvPv->SetValue(RoundHalfEven(value, 2));
+        if (value != 0.0)
+            run.Done();
+        return;
     }
-    default:
-        value = GetPvExact(id, f, b, t);
-        break;
+    // The loss from the material's measured rows: measured, or between the measured points around (f, B, T).
+    const TPvPointResult point = PvAtPoint(PvMeasuredRows(*Dm(), id), f, b, t);
+    if (!point.found) {
+        ShowWarning(point.message); // the field keeps its value, shown out of date
+        return;
     }
-    if (value == 0.0) {
-        value = InterpolatePv(f, t, b);
-        if (value == 0.0)
+    value = point.pv;
+    if (FPvTypY == PvPerMass) {
+        if (density == 0.0) { // no mass without a density
             ShowWarning("No valid values!");
+            return;
+        }
+        value = LossPerMass(value, density);
     }
     nePvPv->SetValue(RoundHalfEven(value, 2));
-    if (value != 0.0)
-        run.Done();
+    run.Done();
 }
 
 void TPowerLossTab::PvChartMouseMove(const QPoint& position)

@@ -83,13 +83,11 @@ void CalculatePv(TMaterialPageComparison& t, double f, double temperature, doubl
     QTest::mouseClick(Pv(t)->btnCalcPv, Qt::LeftButton);
 }
 
-// The loss lists as "Calculate" reads them over T: the frequencies and the flux densities measured at 100 kHz
-// (corvana-calc takes those measured at the list frequency below f, which is 100 kHz for 100 ≤ f < 200).
+// The loss at a typed operating point: "Calculate" reads the material's measured rows, not the lists.
 void LossPoint(TMaterialPageComparison& t, const char* yButton, double f, double temperature, double b)
 {
     t.Form().findChild<QRadioButton*>(yButton)->click();
     t.Pick("QA2");
-    t.Click(Pv(t)->lstFreq, "100");
     CalculatePv(t, f, temperature, b);
 }
 
@@ -173,18 +171,21 @@ const TMaterialCase MaterialCases[] = {
      },
      {{"mui", [](M& f) { return f.InitialPermeability()->neuiui; }}}, C::Sorted, UiChart},
 
-    // Pv at a point: measured, halves to even, interpolated, per mass, and beyond the lists.
+    // Pv at a point: measured, halves to even, interpolated, between temperatures, per mass, and beyond the
+    // measured frequencies.
     {"pv_measured", M::mtPowerLoss, {"pv", "--material", "QA2", "--f", "100kHz", "--B", "200mT", "--T", "100C"},
      [](TMaterialPageComparison& t) { LossPoint(t, "rbPlv", 100, 100, 200); }, PvResult},
     {"pv_half_kHz_to_even", M::mtPowerLoss, {"pv", "--material", "QA2", "--f", "100.5", "--B", "200", "--T", "100"},
      [](TMaterialPageComparison& t) { LossPoint(t, "rbPlv", 100.5, 100, 200); }, PvResult},
     {"pv_interpolated", M::mtPowerLoss, {"pv", "--material", "QA2", "--f", "150kHz", "--B", "150mT", "--T", "100C"},
-     [](TMaterialPageComparison& t) { LossPoint(t, "rbPlv", 150, 100, 150); }, PvResult, C::None, nullptr, false,
-     false, 1},
+     [](TMaterialPageComparison& t) { LossPoint(t, "rbPlv", 150, 100, 150); }, PvResult},
+    {"pv_between_temperatures", M::mtPowerLoss,
+     {"pv", "--material", "QA2", "--f", "150kHz", "--B", "150mT", "--T", "40C"},
+     [](TMaterialPageComparison& t) { LossPoint(t, "rbPlv", 150, 40, 150); }, PvResult},
     {"pv_per_mass", M::mtPowerLoss,
      {"pv", "--material", "QA2", "--f", "100kHz", "--B", "200mT", "--T", "100C", "--per-mass"},
      [](TMaterialPageComparison& t) { LossPoint(t, "rbPlm", 100, 100, 200); }, PvResult},
-    {"pv_beyond_the_lists", M::mtPowerLoss, {"pv", "--material", "QA2", "--f", "5MHz", "--B", "200mT", "--T", "100C"},
+    {"pv_beyond_the_measured_frequencies", M::mtPowerLoss, {"pv", "--material", "QA2", "--f", "5MHz", "--B", "200mT", "--T", "100C"},
      [](TMaterialPageComparison& t) { LossPoint(t, "rbPlv", 5000, 100, 200); }, {}, C::None, nullptr, false, true},
 
     // Pv curves over T, f and B, and per mass over T with a temperature measured twice.

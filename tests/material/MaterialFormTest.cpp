@@ -357,7 +357,8 @@ TEST_F(TMaterialFormTest, EveryPageOfTheTabSetHasItsTabObject)
 
 TEST_F(TMaterialFormTest, MessagesOfTheTabsBelongToThePage)
 {
-    // µi tab: the no-data warning; µa tab: a point beyond the curve; power-loss tab: nothing to interpolate.
+    // µi tab: the no-data warning; µa tab: a point beyond the curve; power-loss tab: a frequency beyond the
+    // measured range.
     ClickTab(TfrmMaterialProp::mtInitialPermeability);
     ASSERT_TRUE(PickMaterial("QC9"));
     ClickTab(TfrmMaterialProp::mtAmplitude);
@@ -371,11 +372,12 @@ TEST_F(TMaterialFormTest, MessagesOfTheTabsBelongToThePage)
     FForm->PowerLoss()->nePvT->SetValue(100);
     FForm->PowerLoss()->nePvB->SetValue(200);
     FForm->PowerLoss()->btnCalcPvClick();
-    ASSERT_EQ(FMessages.size(), 4);
+    ASSERT_EQ(FMessages.size(), 3);
     for (const TMessageRequest& request : FMessages)
         EXPECT_EQ(request.owner, FForm) << request.text.toStdString();
-    EXPECT_EQ(TakeMessages(), (QStringList{"Warning: No data for this selection!", "Warning: No valid value!",
-                                           "Warning: No data for this selection!", "Warning: No valid values!"}));
+    EXPECT_EQ(TakeMessages(),
+              (QStringList{"Warning: No data for this selection!", "Warning: No valid value!",
+                           "Warning: The frequency 5000 kHz lies outside the range measured at 100 °C (25 … 200 kHz)."}));
     // The save dialog of the Steinmetz export belongs to the page as well.
     QObject* dialogOwner = nullptr;
     SetSaveFileDialog([&](TSaveFileRequest& request) {

@@ -1,10 +1,11 @@
 // The power-loss tab: modes and captions, parameter lists, curves against the fixture's power law, the axis
-// maximum, the Steinmetz table and its export read back by openpyxl, "Calculate" with its fallbacks, the
+// maximum, the Steinmetz table and its export read back by openpyxl, "Calculate" from the measured rows, the
 // data reader.
 #include "controls/CvnChart.h"
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"
 #include "data/uDataModule.h"
+#include "forms/ResultFreshness.h"
 #include "material/MaterialFixture.h"
 #include "material/fMaterialProperties.h"
 #include "material/tsPowerLoss.h"
@@ -415,58 +416,121 @@ TEST_F(TPowerLossTest, ExportCancelledWritesNothing)
     EXPECT_FALSE(opened);
 }
 
+// Types into a number field as the user does: select all, delete, type.
+void TypeInto(TQelNumEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
 struct TCalcCase {
     const char* name;
     const char* yButton;
     double f, t, b;
-    double expected;   // shown value, two decimals
-    int noDataWarnings; // before the result
-    bool noValidValues;
+    double expected;     // shown value, two decimals; NAN when there is none
+    const char* message; // the one warning when there is no value
 };
 
+// QA2: Pv = K(T) · (f/100 kHz)^1.5 · (B/100 mT)² kW/m³, K(25 °C) = 160, K(30 °C) = 150, K(100 °C) = 100, measured
+// on f ∈ {25, 100, 200} kHz and B ∈ {100, 200} mT.
 const TCalcCase CalcCases[] = {
     // A measured point: 400 kW/m³.
-    {"Exact", "rbPlv", 100, 100, 200, 400.00, 0, false},
+    {"Exact", "rbPlv", 100, 100, 200, 400.00, ""},
     // 100.5 kHz rounds to 100 (halves to even).
-    {"HalfFrequencyToEven", "rbPlv", 100.5, 100, 200, 400.00, 0, false},
-    // Off the grid: 100 · 1.5^1.5 · 1.5² = 413.35 between the four corners at 100/200 kHz and 100/200 mT.
-    {"Interpolated", "rbPlv", 150, 100, 150, 413.35, 1, false},
+    {"HalfFrequencyToEven", "rbPlv", 100.5, 100, 200, 400.00, ""},
+    // Off the grid: 100 · 1.5^1.5 · 1.5² = 413.35.
+    {"BetweenFrequenciesAndFluxDensities", "rbPlv", 150, 100, 150, 413.35, ""},
+    // Between 30 and 100 °C: 150 · 1.5^3.5 = 620.027 and 413.351, at 40 °C 620.027 − 206.676 · 10/70 = 590.50.
+    {"BetweenTemperatures", "rbPlv", 150, 40, 150, 590.50, ""},
+    // Between 25 and 30 °C at a measured f and B: (160 + 150) / 2 · 4.
+    {"BetweenTemperaturesMeasuredFB", "rbPlv", 100, 28, 200, 616.00, ""},
     // Per mass: 400 / 4850 · 1000 = 82.47 mW/g.
-    {"PerMass", "rbPlm", 100, 100, 200, 82.47, 0, false},
-    // Above the last list frequency: nothing to interpolate.
-    {"OutsideTheLists", "rbPlv", 5000, 100, 200, 0.00, 1, true},
-    // A corner without data (25 °C corners exist, 40 °C none): four warnings after the exact lookup.
-    {"CornersMissing", "rbPlv", 150, 40, 150, 0.00, 5, true},
+    {"PerMass", "rbPlm", 100, 100, 200, 82.47, ""},
+    {"FrequencyOutside", "rbPlv", 5000, 100, 200, NAN,
+     "The frequency 5000 kHz lies outside the range measured at 100 °C (25 … 200 kHz)."},
+    {"FluxDensityOutside", "rbPlv", 100, 100, 300, NAN,
+     "The flux density 300 mT lies outside the range measured at 100 °C (100 … 200 mT)."},
+    {"TemperatureOutside", "rbPlv", 100, 120, 200, NAN,
+     "The temperature 120 °C lies outside the measured range 25 … 100 °C."},
 };
 
 class TPowerLossCalcTest : public TPowerLossTest, public ::testing::WithParamInterface<TCalcCase>
 {
 };
 
-TEST_P(TPowerLossCalcTest, CalculateWithFallbacks)
+TEST_P(TPowerLossCalcTest, CalculateFromTheMeasuredRows)
 {
     const TCalcCase& c = GetParam();
     FForm->findChild<QRadioButton*>(c.yButton)->click();
-    // The lists as "Calculate" reads them: frequencies over T and the flux densities measured at 100 kHz.
     ASSERT_TRUE(PickMaterial("QA2"));
-    ASSERT_TRUE(ClickListEntry(FForm->PowerLoss()->lstFreq, "100"));
-    ASSERT_EQ(ListEntries(FForm->PowerLoss()->lstB), (QStringList{"100", "200"}));
-    FForm->PowerLoss()->nePvf->SetValue(c.f);
-    FForm->PowerLoss()->nePvT->SetValue(c.t);
-    FForm->PowerLoss()->nePvB->SetValue(c.b);
-    FForm->PowerLoss()->nePvPv->SetValue(-1);
-    QTest::mouseClick(FForm->PowerLoss()->btnCalcPv, Qt::LeftButton);
-    QStringList expected;
-    for (int i = 0; i < c.noDataWarnings; ++i)
-        expected << "Warning: No data for this selection!";
-    if (c.noValidValues)
-        expected << "Warning: No valid values!";
-    EXPECT_EQ(TakeMessages(), expected);
-    EXPECT_NEAR(FForm->PowerLoss()->nePvPv->Value(), c.expected, 1e-9);
+    TPowerLossTab* tab = FForm->PowerLoss();
+    tab->nePvf->SetValue(c.f); // 100.5 is more than the whole-number field takes by typing
+    tab->nePvT->SetValue(c.t);
+    tab->nePvB->SetValue(c.b);
+    tab->nePvPv->SetValue(-1);
+    TakeMessages();
+    QTest::mouseClick(tab->btnCalcPv, Qt::LeftButton);
+    if (std::isnan(c.expected)) {
+        // Exactly one message; the field keeps its content, shown out of date.
+        EXPECT_EQ(TakeMessages(), QStringList{"Warning: " + QString::fromUtf8(c.message)});
+        EXPECT_EQ(tab->nePvPv->Value(), -1);
+        EXPECT_TRUE(TResultFreshness::IsFieldOutOfDate(tab->nePvPv));
+    } else {
+        EXPECT_TRUE(TakeMessages().isEmpty());
+        EXPECT_NEAR(tab->nePvPv->Value(), c.expected, 1e-9);
+        EXPECT_FALSE(TResultFreshness::IsFieldOutOfDate(tab->nePvPv));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, TPowerLossCalcTest, ::testing::ValuesIn(CalcCases),
                          [](const ::testing::TestParamInfo<TCalcCase>& info) { return std::string(info.param.name); });
+
+// Whatever lies on the x axis, a curve writes its fixed values into the f, B and T fields by meaning, and
+// "Calculate" reads f, B and T from those fields: the lists' order (B first over f) never turns a flux density
+// into a frequency.
+struct TAxisCase {
+    const char* name;
+    const char* xButton;
+    const char* first;  // list entries of the curve
+    const char* second;
+    const char* typed;  // the field the user then types into: "f", "B" or "T"
+    double value;
+    double expected;    // hand calculation on QA2's law
+};
+
+const TAxisCase AxisCases[] = {
+    // B = 200, f = 100 from the curve; T = 65 between 30 and 100 °C: (600 + 400) / 2.
+    {"OverT", "rbT", "100", "200", "T", 65, 500.00},
+    // B = 100, T = 100 from the curve; f = 150: 100 · 1.5^1.5 = 183.71.
+    {"OverF", "rbf", "100", "100", "f", 150, 183.71},
+    // f = 100, T = 100 from the curve; B = 150: 100 · 1.5² = 225.
+    {"OverB", "rbB", "100", "100", "B", 150, 225.00},
+};
+
+class TPowerLossAxisCalcTest : public TPowerLossTest, public ::testing::WithParamInterface<TAxisCase>
+{
+};
+
+TEST_P(TPowerLossAxisCalcTest, FieldsAreReadByMeaning)
+{
+    const TAxisCase& c = GetParam();
+    TPowerLossTab* tab = FForm->PowerLoss();
+    FForm->findChild<QRadioButton*>(c.xButton)->click();
+    DrawCurve("QA2", c.first, c.second);
+    const QString typed = c.typed;
+    TQelNumEdit* field = typed == "f" ? tab->nePvf : typed == "B" ? tab->nePvB : tab->nePvT;
+    TypeInto(field, QString::number(c.value));
+    TakeMessages();
+    QTest::mouseClick(tab->btnCalcPv, Qt::LeftButton);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_NEAR(tab->nePvPv->Value(), c.expected, 1e-9);
+    EXPECT_FALSE(TResultFreshness::IsFieldOutOfDate(tab->nePvPv));
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, TPowerLossAxisCalcTest, ::testing::ValuesIn(AxisCases),
+                         [](const ::testing::TestParamInfo<TAxisCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TPowerLossTest, CalculatePerformanceFactor)
 {
