@@ -100,7 +100,8 @@ TEST(WireResistance, AcResistanceFactorIsRacOverRdc)
     for (const TCase& c : cases) {
         const std::optional<double> ratio = AcResistanceFactor(c.rac, c.rdc);
         ASSERT_EQ(ratio.has_value(), c.defined) << c.rac << " / " << c.rdc;
-        if (c.defined)
+        if (c.defined) {
             EXPECT_NEAR(*ratio, c.ratio, 1e-15) << c.rac << " / " << c.rdc;
+        }
     }
 }
