@@ -378,7 +378,7 @@ TCalcResult RunHarmonic(TCalcSession& session, const TInputValues& in)
         case THarmDesignStatus::hdsOk:
             return;
         case THarmDesignStatus::hdsNoBobbin:
-            throw ECalcRefusal("No bobbin parameters is defined for this core shape!");
+            throw ECalcRefusal(Std(NoBobbinText()));
         case THarmDesignStatus::hdsFCuOutOfRange:
             throw ECalcRefusal("fCu out of range (0.25 - 0.75). Please check your design!");
         default:
@@ -413,7 +413,7 @@ TCalcResult RunHarmonic(TCalcSession& session, const TInputValues& in)
         h.n2 = design.n2;
     } else {
         if (an == 0 || ln == 0)
-            throw ECalcRefusal("No bobbin parameters is defined for this core shape!");
+            throw ECalcRefusal(Std(NoBobbinText()));
         THarmTurnsInputs t;
         t.al = in.Number("AL");
         t.n1 = in.Number("N1");

@@ -18,6 +18,7 @@
 #include "core/tsChokeAdvisor.h"
 #include "data/UserCores.h"
 #include "data/uDataModule.h"
+#include "design/WireDesign.h"
 #include "forms/EnterKey.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
@@ -536,8 +537,7 @@ void TfrmCore::nmbrbxTurnsChange()
 
 void TfrmCore::ShowNoBobbinWarning()
 {
-    ShowMessageDialog(this, QStringLiteral("No bobbin parameters is defined for this core shape!"), WarningCaption,
-                      WarningFlags);
+    ShowMessageDialog(this, NoBobbinText(), WarningCaption, WarningFlags);
 }
 
 void TfrmCore::ShowInvalidCoreDataWarning()

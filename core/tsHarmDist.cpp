@@ -9,6 +9,7 @@
 #include "controls/QelNumEdit.h"
 #include "forms/FieldRows.h"
 #include "design/HarmonicDesign.h"
+#include "design/WireDesign.h"
 #include "core/tsHarmDist.h"
 #include "core/fCoreForm.h"
 #include "data/CatalogueReads.h"
@@ -30,7 +31,6 @@
 namespace {
 const QString WarningCaption = QStringLiteral("Warning");
 constexpr int WarningFlags = 0x30;
-const QString NoBobbinWarning = QStringLiteral("No bobbin parameters is defined for this core shape!");
 const QString NotPositiveWarning = QStringLiteral("Value must be greater than zero!");
 
 TQelNumEdit* NewHarmEdit(QWidget* parent, const char* name, double value, bool readOnly = false)
@@ -73,7 +73,6 @@ QString FixedText(double value, int decimals)
     return locale.toString(value, 'f', decimals);
 }
 
-
 // Warns about a design the inputs do not allow, with the focus on the field at fault (fieldAt: the field of
 // each "not above zero" verdict); false when the design went through.
 bool RefuseDesign(TfrmCore* form, THarmDesignStatus status,
@@ -83,7 +82,7 @@ bool RefuseDesign(TfrmCore* form, THarmDesignStatus status,
     case THarmDesignStatus::hdsOk:
         return false;
     case THarmDesignStatus::hdsNoBobbin:
-        ShowMessageDialog(form, NoBobbinWarning, WarningCaption, WarningFlags);
+        ShowMessageDialog(form, NoBobbinText(), WarningCaption, WarningFlags);
         return true;
     case THarmDesignStatus::hdsFCuOutOfRange:
         ShowMessageDialog(

@@ -51,3 +51,8 @@ std::optional<double> AcResistanceFactor(double rac, double rdc)
         return std::nullopt;
     return rac / rdc;
 }
+
+QString NoBobbinText()
+{
+    return QStringLiteral("No bobbin parameters is defined for this core shape!");
+}

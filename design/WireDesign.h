@@ -3,6 +3,7 @@
 // fill factor, the DC resistance, and the AC resistance by Dowell's layered-winding factor. Plain functions of
 // their inputs: no widgets, no database.
 #include <QPointF>
+#include <QString>
 #include <QVector>
 #include <optional>
 
@@ -40,3 +41,6 @@ double WireAcResistance(double rdc, double d, double f, double layers);
 
 // Rac/Rdc of a winding from its AC and DC resistances [Ω]; none without a DC resistance (Rdc = 0).
 std::optional<double> AcResistanceFactor(double rac, double rdc);
+
+// What the pages and the calculator say when a calculation needs the coil former of a core that has none.
+QString NoBobbinText();
