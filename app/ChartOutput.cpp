@@ -395,9 +395,58 @@ QString PrintedCell(const QVariant& value)
     const double v = value.toDouble();
     return QLocale().toString(v, 'f', SignificantDecimals(v, 4));
 }
-} // namespace
 
-int RenderTablePage(QCPPainter& painter, const QRectF& page, const TDataTable& table, int first,
+// The fonts and measures of a printed table, in page units.
+const double TablePad = 6, TableLine = 12;
+QFont TableHeaderFont() { return PageFont(8, true); }
+QFont TableCellFont() { return PageFont(8); }
+
+// A table as printed: its cells as text and its column widths, worked out once for all its pages.
+struct TPrintedTable {
+    QStringList headers;
+    QVector<QStringList> rows;
+    QVector<double> widths;
+};
+
+// Columns as wide as their widest cell or header word. When the page is too narrow for them all, the narrow
+// ones (the numbers) keep their width and the wide ones (names, reasons) share the rest, cut short.
+TPrintedTable PrintedTable(QPainter& painter, const TDataTable& table)
+{
+    TPrintedTable printed;
+    printed.headers = table.headers;
+    const int columns = table.ColumnCount();
+    printed.widths.fill(0.0, columns);
+    QVector<double>& widths = printed.widths;
+    painter.save();
+    painter.setFont(TableHeaderFont());
+    for (int c = 0; c < columns && c < table.headers.size(); ++c)
+        for (const QString& word : table.headers[c].split(u' ', Qt::SkipEmptyParts))
+            widths[c] = qMax(widths[c], painter.fontMetrics().horizontalAdvance(word) + TablePad);
+    painter.setFont(TableCellFont());
+    for (const QVector<QVariant>& row : table.rows) {
+        QStringList cells;
+        for (int c = 0; c < row.size(); ++c) {
+            cells << PrintedCell(row[c]);
+            widths[c] = qMax(widths[c], painter.fontMetrics().horizontalAdvance(cells.last()) + TablePad);
+        }
+        printed.rows << cells;
+    }
+    painter.restore();
+    QVector<int> byWidth(columns);
+    std::iota(byWidth.begin(), byWidth.end(), 0);
+    std::stable_sort(byWidth.begin(), byWidth.end(), [&](int a, int b) { return widths[a] < widths[b]; });
+    double left = PageUnits;
+    for (int i = 0; i < columns; ++i) {
+        const int c = byWidth[i];
+        widths[c] = qMin(widths[c], left / (columns - i));
+        left -= widths[c];
+    }
+    return printed;
+}
+
+// Draws the rows of a table from `first` on, as many as fit, below the report's header on a page; returns the
+// first row left for the next page.
+int RenderTablePage(QCPPainter& painter, const QRectF& page, const TPrintedTable& table, int first,
                     const TChartReport& report)
 {
     if (page.width() <= 0 || page.height() <= 0 || first >= table.rows.size())
@@ -413,60 +462,34 @@ int RenderTablePage(QCPPainter& painter, const QRectF& page, const TDataTable& t
     y += 10;
     const QRectF footer = DrawReportFooter(painter, report, height);
 
-    // Columns as wide as their widest cell or header word. When the page is too narrow for them all, the
-    // narrow ones (the numbers) keep their width and the wide ones (names, reasons) share the rest, cut short.
-    const int columns = table.ColumnCount();
-    const double pad = 6, line = 12;
-    const QFont headerFont = PageFont(8, true), cellFont = PageFont(8);
-    QVector<double> widths(columns, 0.0);
-    painter.setFont(headerFont);
-    for (int c = 0; c < columns && c < table.headers.size(); ++c)
-        for (const QString& word : table.headers[c].split(u' ', Qt::SkipEmptyParts))
-            widths[c] = qMax(widths[c], painter.fontMetrics().horizontalAdvance(word) + pad);
-    painter.setFont(cellFont);
-    for (const QVector<QVariant>& row : table.rows)
-        for (int c = 0; c < row.size(); ++c)
-            widths[c] = qMax(widths[c], painter.fontMetrics().horizontalAdvance(PrintedCell(row[c])) + pad);
-    QVector<int> byWidth(columns);
-    std::iota(byWidth.begin(), byWidth.end(), 0);
-    std::stable_sort(byWidth.begin(), byWidth.end(), [&](int a, int b) { return widths[a] < widths[b]; });
-    double left = PageUnits;
-    for (int i = 0; i < columns; ++i) {
-        const int c = byWidth[i];
-        widths[c] = qMin(widths[c], left / (columns - i));
-        left -= widths[c];
-    }
     const auto drawRow = [&](const QStringList& cells, double rowTop, double rowHeight, int flags) {
         double x = 0;
-        for (int c = 0; c < columns; ++c) {
+        for (int c = 0; c < table.widths.size(); ++c) {
             const QString text = c < cells.size() ? cells[c] : QString();
-            const QRectF cell(x, rowTop, widths[c] - pad / 2, rowHeight);
+            const QRectF cell(x, rowTop, table.widths[c] - TablePad / 2, rowHeight);
             if (flags & Qt::TextWordWrap)
                 painter.drawText(cell, flags, text);
             else
                 painter.drawText(cell, flags, painter.fontMetrics().elidedText(text, Qt::ElideRight, int(cell.width())));
-            x += widths[c];
+            x += table.widths[c];
         }
     };
     // Headers over up to three lines ("Bs" above "margin" above "[%]").
-    painter.setFont(headerFont);
+    painter.setFont(TableHeaderFont());
     painter.setPen(Qt::black);
-    drawRow(table.headers, y, 3 * line, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap);
-    y += 3 * line + 2;
+    drawRow(table.headers, y, 3 * TableLine, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap);
+    y += 3 * TableLine + 2;
     painter.setPen(QPen(QColor(170, 170, 170), 0.6));
     painter.drawLine(QPointF(0, y - 1), QPointF(PageUnits, y - 1));
-    painter.setFont(cellFont);
+    painter.setFont(TableCellFont());
     painter.setPen(Qt::black);
     int row = first;
-    for (; row < table.rows.size() && y + line <= footer.top() - 4; ++row, y += line) {
-        QStringList cells;
-        for (const QVariant& value : table.rows[row])
-            cells << PrintedCell(value);
-        drawRow(cells, y, line, Qt::AlignLeft | Qt::AlignVCenter);
-    }
+    for (; row < table.rows.size() && y + TableLine <= footer.top() - 4; ++row, y += TableLine)
+        drawRow(table.rows[row], y, TableLine, Qt::AlignLeft | Qt::AlignVCenter);
     painter.restore();
     return row;
 }
+} // namespace
 
 void RenderChartOnPrinter(TCvnChart* chart, QPrinter* printer)
 {
@@ -478,7 +501,7 @@ void RenderChartOnPrinter(TCvnChart* chart, QPrinter* printer)
     // A chart drawn from a table (the choke advisor's ranking) prints the table on the pages after it.
     if (!chart || !chart->ExportTable())
         return;
-    const TDataTable table = chart->ExportTable()();
+    const TPrintedTable table = PrintedTable(painter, chart->ExportTable()());
     for (int row = 0; row < table.rows.size();) {
         printer->newPage();
         const int next = RenderTablePage(painter, QRectF(painter.viewport()), table, row, report);

@@ -74,11 +74,6 @@ class QCPPainter;
 TChartPageLayout RenderChartPage(QCPPainter& painter, const QRectF& page, TCvnChart* chart,
                                  const TChartReport& report);
 
-// Draws the rows of a table from `first` on, as many as fit, below the report's header on a page; returns the
-// first row left for the next page.
-int RenderTablePage(QCPPainter& painter, const QRectF& page, const TDataTable& table, int first,
-                    const TChartReport& report);
-
 // Renders the chart with its report onto a printer page (vector output); a chart drawn from a table prints the
 // table on the pages after it.
 class QPrinter;
