@@ -1,7 +1,8 @@
 // Renders Corvana's main window on every page and tab into PNG files, for looking at the program as a user
 // does without a screen: screenshot_probe <catalogue folder> <output folder> [style name]
 // Each tab is shown twice: as it opens ("NN-action.png") and after its Calculate button ran
-// ("NN-action-calc.png"); a tab with a chart also gets its printed page ("NN-action-print.png").
+// ("NN-action-calc.png"; the advisor also with a requirement typed after it, "NN-action-stale.png"); a tab
+// with a chart also gets its printed page ("NN-action-print.png").
 #include "app/ChartOutput.h"
 #include "app/ChartSettingsDialog.h"
 #include "app/CvnApplication.h"
@@ -102,6 +103,11 @@ int main(int argc, char** argv)
                 QTest::qWait(50);
             QTest::qWait(200);
             w->grab().save(base + "-calc.png");
+            // A requirement typed afterwards: the ranking on view is out of date.
+            advisor->neAdvL->setFocus();
+            advisor->neAdvL->selectAll();
+            QTest::keyClicks(advisor->neAdvL, "0.6");
+            w->grab().save(base + "-stale.png");
         }
         if (TCvnChart* chart = w->GetActiveChart()) {
             SavePrintedPage(chart, base + "-print.png");
