@@ -167,7 +167,7 @@ TChartReport ChartReportFor(const TCvnChart* chart)
 {
     TChartReport report;
     report.program = QStringLiteral("Corvana");
-    const QString version = GetFileVersionText(QCoreApplication::applicationFilePath(), "%d.%d.%d.%d");
+    const QString version = GetProgramVersionText("%d.%d.%d.%d");
     if (!version.isEmpty())
         report.program += QStringLiteral(" ") + version;
     report.date = QLocale().toString(Now(), QStringLiteral("dd.MM.yyyy HH:mm"));

@@ -1,13 +1,13 @@
 #pragma once
 // The help window: the compiled help "CVN_EN.qch" with contents, index and full-text search. One window at a
-// time: a new request closes the previous window and opens the requested topic.
+// time: a new request closes the previous window and opens the requested topic. Its contents come from the
+// help module (app/help), loaded on the first request; a missing module raises ECvnError.
 #include <QMainWindow>
 #include <QString>
 #include <QUrl>
 #include <memory>
 
-class QHelpEngine;
-class QTextBrowser;
+class IHelpContent;
 
 class THelpViewer : public QMainWindow
 {
@@ -21,9 +21,7 @@ public:
     QString CurrentTitle() const;
 
 private:
-    std::unique_ptr<class QTemporaryDir> FCollectionDir;
-    QHelpEngine* FEngine = nullptr;
-    QTextBrowser* FBrowser = nullptr;
+    std::unique_ptr<IHelpContent> FContent;
 };
 
 // The url of a topic in the help file, empty when the file lacks it.

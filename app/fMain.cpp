@@ -15,6 +15,7 @@
 #include "data/uDataModule.h"
 #include "forms/FieldTips.h"
 #include "forms/FormUtils.h"
+#include "compute/CvnError.h"
 #include "forms/MessageDialogs.h"
 #include "forms/RadioGroup.h"
 #include "forms/SessionInputs.h"
@@ -123,7 +124,7 @@ void TfrmMain::FormCreate()
 {
     FPathToIniFile = FDestinationFolderStr + "application.ini";
     setWindowTitle(windowTitle() + " ver."
-                   + GetFileVersionText(QCoreApplication::applicationFilePath(), "%d.%d.%d."));
+                   + GetProgramVersionText("%d.%d.%d."));
     // Help is compiled Qt Help; without it the Help button stays disabled for the whole session.
     if (!QFileInfo::exists(FDestinationFolderStr + "CVN_EN.qch"))
         Action("acHelp")->setEnabled(false);
@@ -690,7 +691,12 @@ bool TfrmMain::aplctnvntsAppEventsHelp(int topic)
                        [](const QString& link) { Dm()->TaskDialogHyperLinkClicked(link); });
         return false;
     }
-    FHelpViewer = new THelpViewer(helpFile, this);
+    try {
+        FHelpViewer = new THelpViewer(helpFile, this);
+    } catch (const ECvnError& e) {
+        ShowErrorBox(e.Message(), this);
+        return false;
+    }
     FHelpViewer->setWindowFlag(Qt::Window);
     const bool found = FHelpViewer->ShowTopic(topic) || FHelpViewer->ShowTopic(MainHelpContext);
     FHelpViewer->show();

@@ -1,7 +1,9 @@
 #include "controls/UVerInfoClass.h"
 #include "compute/CvnError.h"
 #include <QFile>
+#include <QLibrary>
 #include <QtEndian>
+#include <type_traits>
 #include <cstring>
 #include <fcntl.h>
 #include <gelf.h>
@@ -10,6 +12,61 @@
 #include <unistd.h>
 
 namespace {
+// libelf, loaded when a program file is first read: only the version texts of other files need it, so the
+// start-up of the program does not pay for loading it. The running program's own note needs no library.
+struct TLibElf {
+    decltype(&elf_version) version = nullptr;
+    decltype(&elf_begin) begin = nullptr;
+    decltype(&elf_end) end = nullptr;
+    decltype(&elf_kind) kind = nullptr;
+    decltype(&elf_getident) getident = nullptr;
+    decltype(&elf_getshdrnum) getshdrnum = nullptr;
+    decltype(&elf_getshdrstrndx) getshdrstrndx = nullptr;
+    decltype(&elf_nextscn) nextscn = nullptr;
+    decltype(&elf_getdata) getdata = nullptr;
+    decltype(&elf_strptr) strptr = nullptr;
+    decltype(&elf_getphdrnum) getphdrnum = nullptr;
+    decltype(&elf_getdata_rawchunk) getdata_rawchunk = nullptr;
+    decltype(&gelf_getshdr) getshdr = nullptr;
+    decltype(&gelf_getphdr) getphdr = nullptr;
+    decltype(&gelf_getnote) getnote = nullptr;
+    bool loaded = false;
+};
+
+// The library's functions, or loaded == false when libelf (or one of its functions) is missing.
+const TLibElf& LibElf()
+{
+    static const TLibElf lib = [] {
+        TLibElf l;
+        QLibrary library(QStringLiteral("elf"), 1); // libelf.so.1; stays loaded for the life of the process
+        if (!library.load())
+            return l;
+        bool all = true;
+        auto get = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+            all = all && function != nullptr;
+        };
+        get(l.version, "elf_version");
+        get(l.begin, "elf_begin");
+        get(l.end, "elf_end");
+        get(l.kind, "elf_kind");
+        get(l.getident, "elf_getident");
+        get(l.getshdrnum, "elf_getshdrnum");
+        get(l.getshdrstrndx, "elf_getshdrstrndx");
+        get(l.nextscn, "elf_nextscn");
+        get(l.getdata, "elf_getdata");
+        get(l.strptr, "elf_strptr");
+        get(l.getphdrnum, "elf_getphdrnum");
+        get(l.getdata_rawchunk, "elf_getdata_rawchunk");
+        get(l.getshdr, "gelf_getshdr");
+        get(l.getphdr, "gelf_getphdr");
+        get(l.getnote, "gelf_getnote");
+        l.loaded = all && l.version(EV_CURRENT) != EV_NONE;
+        return l;
+    }();
+    return lib;
+}
+
 const char* const msgCantLoad = "Can't load version information";
 const char* const msgCantReadFixed = "Can't read fixed file information";
 const char* const msgWrongSize = "Fixed file information record wrong size";
@@ -65,7 +122,7 @@ void ScanNoteData(Elf_Data* data, TNoteSearch& search)
     std::size_t descOffset = 0;
     const char* bytes = static_cast<const char*>(data->d_buf);
     while (offset < data->d_size) {
-        const std::size_t next = gelf_getnote(data, offset, &nhdr, &nameOffset, &descOffset);
+        const std::size_t next = LibElf().getnote(data, offset, &nhdr, &nameOffset, &descOffset);
         if (next == 0) {
             ScanNoteBlock(bytes + offset, data->d_size - offset, align, search);
             return;
@@ -81,20 +138,21 @@ void ScanNoteData(Elf_Data* data, TNoteSearch& search)
 
 TNoteSearch FindNoteInElf(Elf* elf)
 {
+    const TLibElf& lib = LibElf();
     TNoteSearch search;
     std::size_t sectionCount = 0;
-    if (elf_getshdrnum(elf, &sectionCount) == 0 && sectionCount > 0) {
+    if (lib.getshdrnum(elf, &sectionCount) == 0 && sectionCount > 0) {
         std::size_t namesIndex = 0;
-        elf_getshdrstrndx(elf, &namesIndex);
+        lib.getshdrstrndx(elf, &namesIndex);
         Elf_Scn* section = nullptr;
-        while (!search.found && (section = elf_nextscn(elf, section)) != nullptr) {
+        while (!search.found && (section = lib.nextscn(elf, section)) != nullptr) {
             GElf_Shdr header;
-            if (gelf_getshdr(section, &header) == nullptr || header.sh_type != SHT_NOTE)
+            if (lib.getshdr(section, &header) == nullptr || header.sh_type != SHT_NOTE)
                 continue;
-            Elf_Data* data = elf_getdata(section, nullptr);
+            Elf_Data* data = lib.getdata(section, nullptr);
             if (data == nullptr) {
                 // Our section whose contents cannot be read (it runs past the end of the file).
-                const char* name = elf_strptr(elf, namesIndex, header.sh_name);
+                const char* name = lib.strptr(elf, namesIndex, header.sh_name);
                 if (name != nullptr && std::strcmp(name, ".note.corvana.version") == 0) {
                     search.found = true;
                     search.damaged = true;
@@ -108,13 +166,13 @@ TNoteSearch FindNoteInElf(Elf* elf)
     }
     // A file without section headers (or whose sections hold no note of ours): the PT_NOTE segments.
     std::size_t segmentCount = 0;
-    if (elf_getphdrnum(elf, &segmentCount) != 0)
+    if (lib.getphdrnum(elf, &segmentCount) != 0)
         return search;
     for (std::size_t i = 0; i < segmentCount && !search.found; ++i) {
         GElf_Phdr header;
-        if (gelf_getphdr(elf, static_cast<int>(i), &header) == nullptr || header.p_type != PT_NOTE)
+        if (lib.getphdr(elf, static_cast<int>(i), &header) == nullptr || header.p_type != PT_NOTE)
             continue;
-        Elf_Data* data = elf_getdata_rawchunk(elf, static_cast<off_t>(header.p_offset), header.p_filesz,
+        Elf_Data* data = lib.getdata_rawchunk(elf, static_cast<off_t>(header.p_offset), header.p_filesz,
                                               header.p_align == 8 ? ELF_T_NHDR8 : ELF_T_NHDR);
         ScanNoteData(data, search);
     }
@@ -152,14 +210,15 @@ TVerInfo::TVerInfo(const QString& fileName)
         return;
     TNoteSearch search;
     bool bigEndian = false;
-    if (elf_version(EV_CURRENT) != EV_NONE) {
-        if (Elf* elf = elf_begin(fd, ELF_C_READ, nullptr)) {
-            if (elf_kind(elf) == ELF_K_ELF) {
-                const char* ident = elf_getident(elf, nullptr);
+    const TLibElf& lib = LibElf();
+    if (lib.loaded) {
+        if (Elf* elf = lib.begin(fd, ELF_C_READ, nullptr)) {
+            if (lib.kind(elf) == ELF_K_ELF) {
+                const char* ident = lib.getident(elf, nullptr);
                 bigEndian = ident != nullptr && ident[EI_DATA] == ELFDATA2MSB;
                 search = FindNoteInElf(elf);
             }
-            elf_end(elf);
+            lib.end(elf);
         }
     }
     ::close(fd);

@@ -29,13 +29,24 @@ QString FormatVersionNumbers(const QString& pattern, int major, int minor, int r
     return result;
 }
 
-QString GetFileVersionText(const QString& fileName, const QString& pattern)
+namespace {
+QString VersionText(const TVerInfo& info, const QString& pattern)
 {
-    const TVerInfo info(fileName);
     if (!info.HasVerInfo())
         return QString();
     return FormatVersionNumbers(pattern, info.FileVersionMajor(), info.FileVersionMinor(),
                                 info.FileVersionRelease(), info.FileVersionBuild());
+}
+} // namespace
+
+QString GetFileVersionText(const QString& fileName, const QString& pattern)
+{
+    return VersionText(TVerInfo(fileName), pattern);
+}
+
+QString GetProgramVersionText(const QString& pattern)
+{
+    return VersionText(TVerInfo::FromRunningProgram(), pattern);
 }
 
 QDateTime GetBuildTimestamp()

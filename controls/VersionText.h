@@ -10,6 +10,10 @@ class TVerInfo;
 // "%d.%d.%d." on a file of version 6.0.2.0 gives "6.0.2.".
 QString GetFileVersionText(const QString& fileName, const QString& pattern);
 
+// The running program's own version numbers formatted as GetFileVersionText does, read from its loaded note
+// (no file access, no ELF library: the main window's caption asks for it during the start-up).
+QString GetProgramVersionText(const QString& pattern);
+
 // Fills pattern with the four numbers as GetFileVersionText does.
 QString FormatVersionNumbers(const QString& pattern, int major, int minor, int release, int build);
 

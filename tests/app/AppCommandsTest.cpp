@@ -3,7 +3,6 @@
 #include "app/uAbout.h"
 #include "compute/PlatformSeams.h"
 #include <QFileInfo>
-#include <QHelpEngineCore>
 #include <gtest/gtest.h>
 
 namespace {

@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -146,6 +148,27 @@ TEST_F(StartupTest, HiddenPartsFollowTheFirstFrame)
     EXPECT_EQ(window->MaterialForm(), form);
     EXPECT_EQ(form->pgMain->count(), 6);
     EXPECT_FALSE(form->isVisibleTo(window)) << "the core page stays in front";
+}
+
+// The libraries only some actions need are not loaded by the start-up: the start-up probe (Corvana's own
+// start-up sequence in a fresh process) lists what is loaded when the first frame is painted. The modules that
+// hold them are loaded on the first export or request for help.
+TEST_F(StartupTest, TheFirstFrameLoadsNoLibraryThatOnlySomeActionsNeed)
+{
+    TFixtureFolder folder(DevelopmentCatalogueFolder());
+    QProcess probe;
+    probe.start(CVN_STARTUP_PROBE, {"--loaded-libraries", folder.Path()});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    ASSERT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+    const QStringList loaded =
+        QString::fromLocal8Bit(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(loaded.filter(QRegularExpression("^libQt6Widgets\\.so")).isEmpty())
+        << "the probe lists the loaded libraries";
+    for (const char* late : {"libQt6Help", "libQt6Sql", "libxlsxwriter", "libzip", "libgsf", "libgio",
+                             "libxml2", "libelf", "libcvn-spreadsheet", "libcvn-help"}) {
+        for (const QString& library : loaded)
+            EXPECT_FALSE(library.startsWith(late)) << library.toStdString() << " is loaded before the first frame";
+    }
 }
 
 // What the user left at the last close comes back at the next start from application.ini: the page and tab, the

@@ -1,7 +1,7 @@
 # Installs the build folder BUILD_DIR into PREFIX and checks what an installed Corvana needs: both programs in
-# bin with the catalogue, the help file and the manual beside them (the programs look in their own folder),
-# the man page of corvana-calc in share/man/man1, and an installed corvana-calc that opens the catalogue beside
-# it without being told where it is.
+# bin with the catalogue, the help file, the manual and the modules loaded on first use beside them (the
+# programs look in their own folder), the man page of corvana-calc in share/man/man1, and an installed
+# corvana-calc that opens the catalogue beside it without being told where it is.
 # Run with: cmake -DBUILD_DIR=<build> -DPREFIX=<empty folder> -P InstallCheck.cmake
 if(NOT BUILD_DIR OR NOT PREFIX)
   message(FATAL_ERROR "BUILD_DIR and PREFIX are required")
@@ -14,7 +14,8 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}\n${err}")
 endif()
 
-foreach(file bin/corvana bin/corvana-calc bin/cvn.sdb bin/CVN_EN.qch bin/Manual.pdf share/man/man1/corvana-calc.1)
+foreach(file bin/corvana bin/corvana-calc bin/cvn.sdb bin/CVN_EN.qch bin/Manual.pdf bin/libcvn-spreadsheet.so bin/libcvn-help.so
+             share/man/man1/corvana-calc.1)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()

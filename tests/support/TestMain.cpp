@@ -1,3 +1,4 @@
+#include "compute/ProgramModules.h"
 #include <QApplication>
 #include <QLocale>
 #include <QDir>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
+    SetProgramModuleFolder(CVN_BINARY_DIR); // the modules are built there, not beside the test programs
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,4 @@
+#include "compute/ProgramModules.h"
 #include <QCoreApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QCoreApplication app(argc, argv);
+    SetProgramModuleFolder(CVN_BINARY_DIR); // the modules are built there, not beside the test programs
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
