@@ -11,46 +11,80 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-tmp=$(mktemp)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
 measure() { # prints "wall_ms peak_kB": median wall time of 15 runs (after one warm-up run), highest peak RSS
   local i start end peak=0 times=()
   "$@" >/dev/null 2>&1 || true
   for i in $(seq 15); do
     start=$(date +%s%N)
-    /usr/bin/time -f "%M" -o "$tmp" "$@" >/dev/null 2>&1 || true
+    /usr/bin/time -f "%M" -o "$tmp/rss" "$@" >/dev/null 2>&1 || true
     end=$(date +%s%N)
     times+=($(( (end - start) / 1000 )))
-    [ "$(tail -1 "$tmp")" -gt "$peak" ] && peak=$(tail -1 "$tmp")
+    [ "$(tail -1 "$tmp/rss")" -gt "$peak" ] && peak=$(tail -1 "$tmp/rss")
   done
   printf '%s\n' "${times[@]}" | sort -n | awk -v p="$peak" '{t[NR]=$1} END{printf "%8.1f ms  %8d kB peak RSS\n", t[int((NR+1)/2)]/1000, p}'
 }
-# Start-up on the development and the large catalogue, run by run in turn (so that a change of the machine's
-# load falls on both alike): median of each over 15 pairs after one warm-up pair, and the difference.
-measure_catalogues() {
-  local i start times_dev=() times_large=() folder
-  for folder in "$build" "$build/large"; do "$build/bench/startup_probe" "$folder" >/dev/null 2>&1 || true; done
-  for i in $(seq 15); do
-    start=$(date +%s%N); "$build/bench/startup_probe" "$build" >/dev/null 2>&1 || true
-    times_dev+=($(( ($(date +%s%N) - start) / 1000 )))
-    start=$(date +%s%N); "$build/bench/startup_probe" "$build/large" >/dev/null 2>&1 || true
-    times_large+=($(( ($(date +%s%N) - start) / 1000 )))
+
+# Start-up, product and baseline run by run in turn (a change of the machine's load falls on all alike): each
+# round runs every probe once, in a fixed order, after one warm-up round. Per probe: wall time to its end and
+# peak RSS, as medians over the rounds. The baseline is a plain Qt window with the widgets of Corvana's first
+# frame but no data (dumped from Corvana's own first frame); the floor is a process that does nothing.
+startup_rounds() {
+  local rounds=$1 round label start
+  "$build/bench/startup_probe" --widget-tree "$tmp/tree.txt" "$build" >/dev/null 2>&1
+  local -a labels=(floor baseline_frame dev_frame baseline_input dev_input)
+  local -A cmd=(
+    [floor]="$build/bench/noop_probe"
+    [baseline_frame]="$build/bench/baseline_window_probe $tmp/tree.txt"
+    [dev_frame]="$build/bench/startup_probe $build"
+    [baseline_input]="$build/bench/baseline_window_probe $tmp/tree.txt --answers-input"
+    [dev_input]="$build/bench/startup_probe --answers-input $build")
+  if [ -f "$build/large/cvn.sdb" ]; then
+    labels+=(large_frame large_input)
+    cmd[large_frame]="$build/bench/startup_probe $build/large"
+    cmd[large_input]="$build/bench/startup_probe --answers-input $build/large"
+  fi
+  : >"$tmp/runs"
+  for round in $(seq 0 "$rounds"); do
+    for label in "${labels[@]}"; do
+      start=$(date +%s%N)
+      /usr/bin/time -f "%M" -o "$tmp/rss" ${cmd[$label]} >/dev/null 2>&1 || true
+      [ "$round" -gt 0 ] && echo "$label $(( ($(date +%s%N) - start) / 1000 )) $(tail -1 "$tmp/rss")" >>"$tmp/runs"
+    done
   done
-  local dev large
-  dev=$(printf '%s\n' "${times_dev[@]}" | sort -n | awk '{t[NR]=$1} END{print t[int((NR+1)/2)]}')
-  large=$(printf '%s\n' "${times_large[@]}" | sort -n | awk '{t[NR]=$1} END{print t[int((NR+1)/2)]}')
-  awk -v d="$dev" -v l="$large" 'BEGIN{
-    printf "  Corvana, development catalogue: %8.1f ms\n", d/1000
-    printf "  Corvana, large catalogue:       %8.1f ms\n", l/1000
-    printf "  large - development:            %8.1f ms   (target: at most 50 ms)\n", (l-d)/1000 }'
+  awk '
+    { t[$1] = t[$1] " " $2; r[$1] = r[$1] " " $3 }
+    function median(list,   a, n, i, j, x) {
+      n = split(list, a, " ")
+      for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j >= 1 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+      return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    END {
+      split("floor baseline_frame dev_frame large_frame baseline_input dev_input large_input", order, " ")
+      for (k = 1; k <= 7; k++) if (order[k] in t) {
+        ms[order[k]] = median(t[order[k]]) / 1000; kb[order[k]] = median(r[order[k]])
+        printf "  %-16s %8.1f ms  %8d kB peak RSS\n", order[k], ms[order[k]], kb[order[k]]
+      }
+      print "  Targets (medians of the rounds):"
+      printf "    first frame - baseline, development: %+7.1f ms  (at most +20 ms); ratio %.2f\n",
+             ms["dev_frame"] - ms["baseline_frame"], ms["dev_frame"] / ms["baseline_frame"]
+      printf "    answers input - first frame, development: %+7.1f ms  (at most +20 ms)\n",
+             ms["dev_input"] - ms["dev_frame"]
+      printf "    peak RSS, development / baseline: %.2f  (at most 1.25)\n", kb["dev_frame"] / kb["baseline_frame"]
+      if ("large_frame" in t) {
+        printf "    first frame - baseline, 100x catalogue: %+7.1f ms; ratio %.2f\n",
+               ms["large_frame"] - ms["baseline_frame"], ms["large_frame"] / ms["baseline_frame"]
+        printf "    answers input - first frame, 100x catalogue: %+7.1f ms  (at most +20 ms)\n",
+               ms["large_input"] - ms["large_frame"]
+        printf "    start-up, 100x - development: %+7.1f ms  (at most +50 ms)\n", ms["large_input"] - ms["dev_input"]
+        printf "    peak RSS, 100x catalogue / baseline: %.2f  (at most 1.25)\n", kb["large_frame"] / kb["baseline_frame"]
+      }
+    }' "$tmp/runs"
 }
 echo "Load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
-echo "Start-up (wall time to the first painted frame, median of 15; offscreen):"
-printf "  bare window + chart: "; measure "$build/bench/bare_window_probe"
-printf "  Corvana:             "; measure "$build/bench/startup_probe" "$build"
-if [ -f "$build/large/cvn.sdb" ]; then
-  echo "Start-up on both catalogues, alternating (median of 15 each):"
-  measure_catalogues
-fi
+echo "Start-up, alternating rounds (${CVN_BENCH_ROUNDS:-15}; offscreen):"
+startup_rounds "${CVN_BENCH_ROUNDS:-15}"
 
 # corvana-calc as a process: one DC-bias design, and a batch of 1000 designs (target: the batch under 1 s).
 if [ -x "$build/corvana-calc" ]; then

@@ -1,16 +1,17 @@
 // Start-up probe: runs Corvana's real start-up sequence against the catalogue in the given folder (default:
-// the build folder) and exits as soon as the main window has painted its first frame. It leaves with _Exit, as
-// the baseline does: the figure is the start-up, not the teardown or the work queued after the first frame.
-// With --loaded-libraries it prints, at the first frame, the file name of every shared library then loaded.
+// the build folder) and exits at the main window's first painted frame.
+//   --answers-input       exit instead once an event posted at the first frame is handled
+//   --loaded-libraries    print, at the first frame, the file name of every shared library then loaded
+//   --widget-tree FILE    write the first frame's widgets to FILE (the baseline window shows the same)
 #include "app/CvnApplication.h"
 #include "app/Startup.h"
 #include "app/fMain.h"
 #include "forms/MessageDialogs.h"
+#include "probes/ProbeExit.h"
+#include "probes/WidgetTree.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -35,23 +36,38 @@ void PrintLoadedLibraries()
 
 int main(int argc, char** argv)
 {
-    const bool listLibraries = argc > 1 && std::strcmp(argv[1], "--loaded-libraries") == 0;
-    if (listLibraries) {
-        --argc;
-        ++argv;
+    bool answersInput = false;
+    bool listLibraries = false;
+    QString treeFile;
+    QString folder = QString(CVN_BINARY_DIR);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--answers-input") == 0)
+            answersInput = true;
+        else if (std::strcmp(argv[i], "--loaded-libraries") == 0)
+            listLibraries = true;
+        else if (std::strcmp(argv[i], "--widget-tree") == 0 && i + 1 < argc)
+            treeFile = QString::fromLocal8Bit(argv[++i]);
+        else
+            folder = QString::fromLocal8Bit(argv[i]);
     }
-    TCvnApplication app(argc, argv);
+    int qtArgc = 1;
+    TCvnApplication app(qtArgc, argv);
     InstallPlatformServices();
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(CVN_BINARY_DIR);
     TCorvanaSession session = StartCorvana(folder);
     if (!session.mainWindow)
         return 1;
-    QObject::connect(session.mainWindow.get(), &TfrmMain::FirstFramePainted, &app, [listLibraries] {
+    TProbeExit exit(answersInput);
+    TfrmMain* window = session.mainWindow.get();
+    QObject::connect(window, &TfrmMain::FirstFramePainted, &app, [&] {
         if (listLibraries)
             PrintLoadedLibraries();
-        std::fflush(nullptr);
-        std::_Exit(0);
+        if (!treeFile.isEmpty()) {
+            QFile file(treeFile);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(DumpWidgetTree(window).toUtf8());
+        }
+        exit.FirstFrame();
     });
-    session.mainWindow->show();
+    window->show();
     return app.exec();
 }
