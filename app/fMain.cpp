@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -553,19 +554,29 @@ void TfrmMain::ShowInjectedForms()
     FFormsInjected = true;
     if (!FfrmCore)
         CreateCoreForm();
-    auto buildTheRest = [this] {
-        FfrmCore->BuildHiddenTabs();
-        MaterialForm();
-        ApplyFieldTips(FfrmCore);
-        // The work left at the last close: page, tab, core with its variant, materials, temperature, inputs.
-        RestoreSession();
-    };
     if (FFirstFramePainted)
-        buildTheRest();
+        BuildNextHiddenPart();
     else // in the next turn of the event loop, after whoever else waited for the frame
-        connect(this, &TfrmMain::FirstFramePainted, this, buildTheRest,
+        connect(this, &TfrmMain::FirstFramePainted, this, &TfrmMain::BuildNextHiddenPart,
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     FStatusDatabase->setText(QString("Database: %1").arg(Dm() ? Dm()->DbDestination() : QString()));
+}
+
+void TfrmMain::BuildNextHiddenPart()
+{
+    // One part per turn of the event loop, so that input reaching the window waits for one part at most: the
+    // core page's hidden tabs one by one, the material page, then the field tips and the work left at the last
+    // close (page, tab, core with its variant, materials, temperature, inputs).
+    if (!FfrmCore->AllTabsBuilt()) {
+        FfrmCore->BuildNextHiddenTab();
+    } else if (!FfrmMaterialProp) {
+        MaterialForm();
+    } else {
+        ApplyFieldTips(FfrmCore);
+        RestoreSession();
+        return;
+    }
+    QTimer::singleShot(0, this, &TfrmMain::BuildNextHiddenPart);
 }
 
 TfrmMaterialProp* TfrmMain::MaterialForm()

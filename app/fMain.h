@@ -80,6 +80,7 @@ protected:
 
 private:
     void FormCreate();
+    void BuildNextHiddenPart();
     void FormClose();
     void CreateActions();
     void ConnectCommands();

@@ -260,21 +260,24 @@ bool TfrmCore::AllTabsBuilt() const
 
 void TfrmCore::BuildHiddenTabs()
 {
-    if (AllTabsBuilt())
+    while (!AllTabsBuilt())
+        BuildNextHiddenTab();
+}
+
+void TfrmCore::BuildNextHiddenTab()
+{
+    const int tab = FTabBuilt.indexOf(false);
+    if (tab < 0)
         return;
-    QList<QWidget*> newPages;
-    for (int tab = 0; tab < pgMain->count(); ++tab) {
-        if (FTabBuilt[tab])
-            continue;
-        BuildTab(tab);
-        newPages << pgMain->widget(tab);
-    }
+    BuildTab(tab);
     if (!FListsOpen)
         return; // the form's start sets up every tab built by then
-    for (QWidget* page : newPages) {
-        PrepareCharts(page);
-        ApplyGroupBoxFonts(page);
-    }
+    QWidget* page = pgMain->widget(tab);
+    PrepareCharts(page);
+    ApplyGroupBoxFonts(page);
+    if (!AllTabsBuilt())
+        return;
+    // The last one: every tab's edits count as changes, and every tab shows the present choice.
     HookChangeEvents();
     emit fdqryCoreHeadList->DataChange();
     emit fdqryMaterialList->DataChange();

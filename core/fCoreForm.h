@@ -89,6 +89,9 @@ public:
     // Builds the controls of every tab not built yet (nothing when all are); runs by itself before another tab
     // is shown.
     void BuildHiddenTabs();
+    // Builds the first tab not built yet (nothing when all are): the main window builds them one per turn of
+    // the event loop after its first frame, so that input never waits for all of them.
+    void BuildNextHiddenTab();
     bool AllTabsBuilt() const;
     // Tab change: filters and visibility for the tab, then the help topic.
     void pgMainChange();

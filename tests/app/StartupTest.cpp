@@ -129,8 +129,8 @@ TEST_F(StartupTest, RefusesWithoutAnOpenCatalogue)
     }
 }
 
-// What is hidden at start (the material page, the core page's other tabs) is built right after the window's
-// first frame, or at once when it is asked for.
+// What is hidden at start (the material page, the core page's other tabs) is built after the window's first
+// frame, or at once when it is asked for.
 TEST_F(StartupTest, HiddenPartsFollowTheFirstFrame)
 {
     TFixtureFolder folder(DevelopmentCatalogueFolder());
@@ -142,7 +142,14 @@ TEST_F(StartupTest, HiddenPartsFollowTheFirstFrame)
     QSignalSpy painted(window, &TfrmMain::FirstFramePainted);
     window->show();
     ASSERT_TRUE(painted.wait(5000));
-    ASSERT_TRUE(QTest::qWaitFor([window] { return window->findChild<TfrmMaterialProp*>() != nullptr; }, 5000));
+    // Part by part, one per turn of the event loop (ten core tabs and the material page), so that input
+    // waits for one part at most.
+    int turns = 0;
+    while (!window->findChild<TfrmMaterialProp*>() && turns < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        ++turns;
+    }
+    EXPECT_GE(turns, 5) << "the hidden parts were built in one go";
     EXPECT_TRUE(window->CoreForm()->AllTabsBuilt());
     auto* form = window->findChild<TfrmMaterialProp*>();
     EXPECT_EQ(window->MaterialForm(), form);
