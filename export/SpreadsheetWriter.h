@@ -9,6 +9,8 @@
 // Each writer returns true when it wrote the file. A table without columns (a cleared chart) writes no file
 // and leaves an existing file of that name untouched: the writers return false. An existing file is replaced
 // without a question. Failures (folder not writable, table larger than the format allows) throw ECvnError.
+// The three formats are written by the module "cvn-spreadsheet" (export/spreadsheet), loaded on the first
+// export; a missing module throws ECvnError too.
 #include "export/DataTable.h"
 #include <QString>
 
