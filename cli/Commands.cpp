@@ -560,7 +560,7 @@ TCalcResult RunNonSin(TCalcSession& session, const TInputValues& in)
     static const char* const xNames[] = {"f", "B", "T"};
     static const char* const xUnits[] = {"kHz", "mT", "\xC2\xB0" "C"};
     TResultCurve c{Std(material.name), xNames[over], xUnits[over], "Pv", "kW/m\xC2\xB3", {}};
-    for (const TLossPoint& p : ConverterLossCurve(rShown, samples))
+    for (const TLossCurvePoint& p : ConverterLossCurve(rShown, samples))
         c.points.push_back({p.x, p.y});
     r.curves.push_back(std::move(c));
     return r;

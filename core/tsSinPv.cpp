@@ -385,14 +385,14 @@ void TSinPvTab::CalculateNonSinusoidalLoss()
     }
     QCPAbstractPlottable* lossSeries =
         AddLineSeries(SinPvChart, CSeriesKindLine, converterText + ", " + materialName + suffix, int(materialId));
-    for (const TLossPoint& p : ConverterLossCurve(r, samples))
+    for (const TLossCurvePoint& p : ConverterLossCurve(r, samples))
         SinPvChart->AddXY(lossSeries, p.x, p.y);
 
     // r^(x−1) over the duty cycle, for the converters that have one.
     if (converter > cnvSinusoidal) {
         QCPAbstractPlottable* dutySeries = AddLineSeries(SinDutyCycleChart, CSeriesKindLine,
                                                          converterText + ", " + materialName, int(materialId));
-        for (const TLossPoint& p : DutyCycleCurve(converter, neSinCicle->Value(), exponent))
+        for (const TLossCurvePoint& p : DutyCycleCurve(converter, neSinCicle->Value(), exponent))
             SinDutyCycleChart->AddXY(dutySeries, p.x, p.y);
     }
     FitAxesToPoints(SinPvChart);

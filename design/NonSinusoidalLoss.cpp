@@ -72,9 +72,9 @@ double ConverterLossRatio(double r, double exponent) { return std::pow(r, expone
 
 double ConverterLossDensity(double ratio, double pvSine) { return ratio * pvSine; }
 
-std::vector<TLossPoint> ConverterLossCurve(double r, const std::vector<TLossSample>& samples)
+std::vector<TLossCurvePoint> ConverterLossCurve(double r, const std::vector<TLossSample>& samples)
 {
-    std::vector<TLossPoint> points;
+    std::vector<TLossCurvePoint> points;
     points.reserve(samples.size());
     for (const TLossSample& s : samples) {
         const double y = ConverterLossDensity(ConverterLossRatio(r, s.exponent), s.pvSine);
@@ -109,9 +109,9 @@ std::vector<double> DutyCycleSteps(int converterId, double extinction)
     return steps;
 }
 
-std::vector<TLossPoint> DutyCycleCurve(int converterId, double extinction, double exponent)
+std::vector<TLossCurvePoint> DutyCycleCurve(int converterId, double extinction, double exponent)
 {
-    std::vector<TLossPoint> points;
+    std::vector<TLossCurvePoint> points;
     for (double delta : DutyCycleSteps(converterId, extinction)) {
         bool defined = false;
         const double r = EquivalentFrequencyRatio(converterId, delta, extinction, defined);

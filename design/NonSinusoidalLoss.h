@@ -39,7 +39,10 @@ TDutyCycleCheck CheckDutyCycle(int converterId, double delta, double extinction,
 // What the page and the calculator say for a refused duty or extinction cycle ("" for dccOk).
 QString DutyCycleCheckText(TDutyCycleCheck check);
 
-struct TLossPoint {
+// A point of the converter's loss curve or of its duty-cycle curve: x on the chart's axis, y the loss density or
+// the loss ratio. (Not TLossPoint: that is the measured loss row of design/CoreLossTable.h, and two classes of
+// one name break the program's one-definition rule.)
+struct TLossCurvePoint {
     double x = 0;
     double y = 0;
 };
@@ -60,11 +63,11 @@ struct TLossSample {
 };
 // (x, r^(exponent−1)·Pv_sine) for every sample with a non-zero result; samples without a measured loss are left
 // out, so the curve runs over the measured points only.
-std::vector<TLossPoint> ConverterLossCurve(double r, const std::vector<TLossSample>& samples);
+std::vector<TLossCurvePoint> ConverterLossCurve(double r, const std::vector<TLossSample>& samples);
 
 // The duty cycles drawn for a converter: push-pull 0.1 … 1.0; continuous flyback and both resonant switches
 // 0.1 … 0.9; discontinuous flyback from 0.1 in steps of 0.1 (by repeated addition) while δ ≤ xe − 0.1;
 // sinusoidal none.
 std::vector<double> DutyCycleSteps(int converterId, double extinction);
 // (δ, r(δ)^(x−1)) over DutyCycleSteps.
-std::vector<TLossPoint> DutyCycleCurve(int converterId, double extinction, double exponent);
+std::vector<TLossCurvePoint> DutyCycleCurve(int converterId, double extinction, double exponent);

@@ -129,14 +129,14 @@ TEST(DutyCycleSteps, CoverEachConvertersRange)
 TEST(DutyCycleCurve, IsTheLossRatioOverTheDutyCycle)
 {
     // Push-pull with x = 1.3: y = (8/(π²·δ))^0.3; at δ = 0.1: 8.105695^0.3 = 1.873428, at δ = 1: 0.938938.
-    const std::vector<TLossPoint> points = DutyCycleCurve(cnvPushPull, 0.897, 1.3);
+    const std::vector<TLossCurvePoint> points = DutyCycleCurve(cnvPushPull, 0.897, 1.3);
     ASSERT_EQ(points.size(), 10u);
     EXPECT_NEAR(points.front().y, 1.8734282831199451, 1e-12);
     EXPECT_NEAR(points.back().y, 0.9389383386159755, 1e-12);
-    for (const TLossPoint& p : points)
+    for (const TLossCurvePoint& p : points)
         EXPECT_NEAR(p.y, std::pow(8 / (PiSquared * p.x), 0.3), 1e-12);
     // Discontinuous flyback, x = 1.5: y = (2·x_e/(π²·δ·(x_e − δ)))^0.5.
-    for (const TLossPoint& p : DutyCycleCurve(cnvDiscontinuousFlyback, 0.897, 1.5))
+    for (const TLossCurvePoint& p : DutyCycleCurve(cnvDiscontinuousFlyback, 0.897, 1.5))
         EXPECT_NEAR(p.y, std::sqrt(2 * 0.897 / (PiSquared * p.x * (0.897 - p.x))), 1e-12);
     EXPECT_TRUE(DutyCycleCurve(cnvSinusoidal, 0.897, 1.3).empty());
 }
@@ -146,7 +146,7 @@ TEST(ConverterLossCurve, ScalesMeasuredLossesAndLeavesOutEmptyPoints)
     // r = 1.62: 1.62^0.3 = 1.155725, 1.62^0.4 = 1.212847, 1.62^0.5 = 1.272792
     const std::vector<TLossSample> samples = {
         {25, 1.3, 200}, {50, 1.4, 900}, {100, 1.5, 4000}, {141, 1.5, 0}, {200, 0, 0}};
-    const std::vector<TLossPoint> points = ConverterLossCurve(1.62, samples);
+    const std::vector<TLossCurvePoint> points = ConverterLossCurve(1.62, samples);
     ASSERT_EQ(points.size(), 3u);
     EXPECT_EQ(points[0].x, 25);
     EXPECT_NEAR(points[0].y, 231.14499817316863, 1e-9);
