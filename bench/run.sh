@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks and the start-up probe; prints the figures.
-# Usage: bench/run.sh [build folder]   (default: build-bench, Release)
+# Builds and runs the benchmarks and the start-up probes; prints the figures.
+# Usage: bench/run.sh [build folder] [start-up]   (default: build-bench, Release; an existing build folder keeps
+# its build type). With "start-up" only the start-up rounds run (CVN_BENCH_ROUNDS rounds, default 15).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build-bench}"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$here" -B "$build" >/dev/null
+else
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
 cmake --build "$build"
 if cmake --build "$build" --target large_catalogue large_program_folder >/dev/null 2>&1; then :; fi
 export QT_QPA_PLATFORM=offscreen
@@ -85,6 +90,7 @@ startup_rounds() {
 echo "Load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 echo "Start-up, alternating rounds (${CVN_BENCH_ROUNDS:-15}; offscreen):"
 startup_rounds "${CVN_BENCH_ROUNDS:-15}"
+[ "${2:-}" = start-up ] && exit 0
 
 # corvana-calc as a process: one DC-bias design, and a batch of 1000 designs (target: the batch under 1 s).
 if [ -x "$build/corvana-calc" ]; then

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of fuzz/ with clang (CMake option CVN_FUZZ), replays every input of
-# fuzz/regressions/<target>/ (each once failed, each must pass now), then runs every target for
-# CVN_FUZZ_SECONDS (default 60) on a copy of its seed corpus fuzz/corpus/<target>/. New crashing inputs are left
-# in build-fuzz/findings/<target>/. Usage: scripts/fuzz.sh [target ...]
+# Builds the libFuzzer targets of fuzz/ with clang (the sanitized build of sanitize.sh, in build-asan or
+# CVN_FUZZ_BUILD_DIR), replays every input of fuzz/regressions/<target>/ (each once failed, each must pass now),
+# then runs every target for CVN_FUZZ_SECONDS (default 60) on a copy of its seed corpus fuzz/corpus/<target>/.
+# New crashing inputs are left in <build>/findings/<target>/. Usage: scripts/fuzz.sh [target ...]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${CVN_FUZZ_BUILD_DIR:-$here/build-fuzz}"
+build="${CVN_FUZZ_BUILD_DIR:-$here/build-asan}"
 seconds="${CVN_FUZZ_SECONDS:-60}"
 jobs="${CVN_JOBS:-2}"
 targets=("$@")
@@ -13,7 +13,8 @@ if [ ${#targets[@]} -eq 0 ]; then
   targets=(number_text settings_ini num_edit catalogue_csv catalogue_open)
 fi
 "$here/scripts/install-deps.sh"
-CC=clang-14 CXX=clang++-14 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCVN_FUZZ=ON >/dev/null
+source "$here/scripts/sanitized-build.sh"
+configure_sanitized_build "$here" "$build"
 cmake --build "$build" -j "$jobs" --target $(printf 'fuzz_%s ' "${targets[@]}")
 export QT_QPA_PLATFORM=offscreen
 # Fontconfig and Qt keep caches for the life of the process; leaks are the sanitizer build's business.

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UBSan (-O1, CMake option CVN_SANITIZE) and runs the whole test
-# suite under CTest; any sanitizer finding fails the test that met it. Build folder: build-asan (or
-# CVN_ASAN_BUILD_DIR); parallel jobs: CVN_JOBS (default 2).
+# Builds everything with clang 14, AddressSanitizer and UBSan at -O1 (CMake options CVN_SANITIZE and CVN_FUZZ:
+# the libFuzzer targets of fuzz/ come from the same build) and runs the whole test suite under CTest; any
+# sanitizer finding fails the test that met it. Build folder: build-asan (or CVN_ASAN_BUILD_DIR); parallel
+# jobs: CVN_JOBS (default 2).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${CVN_ASAN_BUILD_DIR:-$here/build-asan}"
 jobs="${CVN_JOBS:-2}"
 "$here/scripts/install-deps.sh"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCVN_SANITIZE=ON >/dev/null
+source "$here/scripts/sanitized-build.sh"
+configure_sanitized_build "$here" "$build"
 cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
