@@ -1,5 +1,8 @@
 #include "forms/CvnLookStyle.h"
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyleOption>
 #include <algorithm>
@@ -21,7 +24,59 @@ const QStyleOptionGroupBox* PlainGroupBox(const QStyleOptionComplex* option)
     return box && !(box->subControls & QStyle::SC_GroupBoxCheckBox) ? box : nullptr;
 }
 
+// The tool bar's extension button: two chevrons, pointing right on a horizontal tool bar and down on a
+// vertical one, drawn at any size in the palette's button text colour. The base style's icon is read from
+// image files, and the image-format probing of that read loads every image plugin during the start-up.
+class TExtensionIconEngine : public QIconEngine
+{
+public:
+    explicit TExtensionIconEngine(bool vertical) : FVertical(vertical) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const QPalette::ColorGroup group = mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        QPen pen(QApplication::palette().color(group, QPalette::ButtonText));
+        pen.setWidthF(std::max(1.0, rect.width() / 10.0));
+        painter->setPen(pen);
+        const QRectF r = QRectF(rect).adjusted(rect.width() * 0.25, rect.height() * 0.3, -rect.width() * 0.25,
+                                               -rect.height() * 0.3);
+        for (double shift : {0.0, 0.45}) {
+            if (FVertical) {
+                const double y = r.top() + shift * r.height();
+                painter->drawPolyline(QPolygonF({QPointF(r.left(), y), QPointF(r.center().x(), y + r.height() * 0.5),
+                                                 QPointF(r.right(), y)}));
+            } else {
+                const double x = r.left() + shift * r.width();
+                painter->drawPolyline(QPolygonF({QPointF(x, r.top()), QPointF(x + r.width() * 0.5, r.center().y()),
+                                                 QPointF(x, r.bottom())}));
+            }
+        }
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return pixmap;
+    }
+    QIconEngine* clone() const override { return new TExtensionIconEngine(FVertical); }
+
+private:
+    bool FVertical;
+};
+
 } // namespace
+
+QIcon TCvnLookStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
+                                  const QWidget* widget) const
+{
+    if (standardIcon == SP_ToolBarHorizontalExtensionButton || standardIcon == SP_ToolBarVerticalExtensionButton)
+        return QIcon(new TExtensionIconEngine(standardIcon == SP_ToolBarVerticalExtensionButton));
+    return QProxyStyle::standardIcon(standardIcon, option, widget);
+}
 
 TCvnLookStyle::TCvnLookStyle(QStyle* base, const TLookRules& rules) : QProxyStyle(base), FRules(rules) {}
 

@@ -36,6 +36,9 @@ public:
                     const QWidget* widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget = nullptr) const override;
+    // The tool bars' extension-button icons are drawn, not read from image files.
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 
     // Push buttons: text plus this padding inside a 1-pixel frame (2 pixels for the default button).
     static constexpr int ButtonPaddingX = 14;

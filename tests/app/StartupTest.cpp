@@ -171,8 +171,10 @@ TEST_F(StartupTest, TheFirstFrameLoadsNoLibraryThatOnlySomeActionsNeed)
         QString::fromLocal8Bit(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(loaded.filter(QRegularExpression("^libQt6Widgets\\.so")).isEmpty())
         << "the probe lists the loaded libraries";
+    // The image-format plugins too: nothing on the first frame is read from an image file.
     for (const char* late : {"libQt6Help", "libQt6Sql", "libxlsxwriter", "libzip", "libgsf", "libgio",
-                             "libxml2", "libelf", "libcvn-spreadsheet", "libcvn-help"}) {
+                             "libxml2", "libelf", "libcvn-spreadsheet", "libcvn-help", "libqgif", "libqico",
+                             "libqjpeg", "libjpeg"}) {
         for (const QString& library : loaded)
             EXPECT_FALSE(library.startsWith(late)) << library.toStdString() << " is loaded before the first frame";
     }
