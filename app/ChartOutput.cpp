@@ -13,7 +13,6 @@
 #include "material/fMaterialProperties.h"
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QGroupBox>

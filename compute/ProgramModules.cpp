@@ -45,15 +45,13 @@ QFunctionPointer ProgramModuleEntry(const QString& name, const char* symbol)
 {
     const QString folder = ProgramModuleFolder();
     QMutexLocker locker(&ModulesLock());
-    QLibrary*& module = LoadedModules()[name];
+    QLibrary* module = LoadedModules().value(name);
     if (!module) {
         auto library = std::make_unique<QLibrary>(QDir(folder).filePath("lib" + name + ".so"));
-        if (!library->load()) {
-            const QString reason = library->errorString();
-            LoadedModules().remove(name);
-            throw ECvnError(QString("Cannot load the program module %1: %2").arg(name, reason));
-        }
+        if (!library->load())
+            throw ECvnError(QString("Cannot load the program module %1: %2").arg(name, library->errorString()));
         module = library.release();
+        LoadedModules().insert(name, module);
     }
     const QFunctionPointer entry = module->resolve(symbol);
     if (!entry)
