@@ -41,12 +41,16 @@ TCorvanaSession StartCorvana(const QString& programFolder)
     QApplication::setApplicationName("Corvana");
     QApplication::setApplicationDisplayName(QString());
 
+    // The window's frame reads nothing from the catalogue: it is built while the catalogue opens (when that
+    // open was started ahead), and dropped unseen when the catalogue is refused.
+    auto window = std::make_unique<TfrmMain>(programFolder);
     session.dm = std::make_unique<TDm>(programFolder);
     SetDm(session.dm.get());
     if (session.dm->Connected()) {
-        session.mainWindow = std::make_unique<TfrmMain>(programFolder);
+        session.mainWindow = std::move(window);
         session.mainWindow->ShowInjectedForms();
     } else {
+        window.reset();
         TDm* dm = session.dm.get();
         ShowLinkDialog(nullptr, RefusalText(), "Error",
                        [dm](const QString& link) { dm->TaskDialogHyperLinkClicked(link); });

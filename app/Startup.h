@@ -1,5 +1,5 @@
 #pragma once
-// The program's start-up sequence: the data module first, the main window only when the catalogue is open.
+// The program's start-up sequence: the main window is shown, with its forms, only when the catalogue is open.
 #include <QString>
 #include <memory>
 

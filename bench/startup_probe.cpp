@@ -6,6 +6,7 @@
 #include "app/CvnApplication.h"
 #include "app/Startup.h"
 #include "app/fMain.h"
+#include "data/uDataModule.h"
 #include "forms/MessageDialogs.h"
 #include "probes/ProbeExit.h"
 #include "probes/WidgetTree.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
         else
             folder = QString::fromLocal8Bit(argv[i]);
     }
+    TDm::OpenCatalogueAhead(folder); // as the program's main does
     int qtArgc = 1;
     TCvnApplication app(qtArgc, argv);
     InstallPlatformServices();

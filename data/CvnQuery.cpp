@@ -9,6 +9,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QCursor>
+#include <QFile>
+#include <future>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
 #include <sqlite3.h>
 
 namespace {
@@ -105,22 +110,140 @@ sqlite3* OpenHandle(const QString& path, const QString& passphrase, int flags, b
 }
 } // namespace
 
+namespace {
+int OpenFlags(bool readOnly)
+{
+    // A connection belongs to one thread (the program's user-interface thread, or a tool's only one): the engine
+    // need not lock it around every column read.
+    return (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+}
+
+// What tells one state of a file from another: the same file whose content changed, or another file put in
+// its place, differs in one of these.
+struct TFileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const TFileIdentity& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
+               && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+std::optional<TFileIdentity> IdentityOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return TFileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+// The open of a file started ahead by OpenAhead and not yet collected by Open: the file's check in its child
+// process, then the open itself on a thread of its own (the handle moves to the thread that collects it).
+struct TOpenAhead {
+    QString path;
+    QString key;
+    int flags = 0;
+    bool keyRequired = false;
+    TFileIdentity identity; // of the file when its check started
+    std::future<sqlite3*> opened; // null when the file changed before the open: it needs a check of its own
+
+    TOpenAhead() = default;
+    TOpenAhead(TOpenAhead&&) = default;
+    TOpenAhead& operator=(TOpenAhead&&) = default;
+    ~TOpenAhead() // an open nobody collects is closed
+    {
+        if (!opened.valid())
+            return;
+        try {
+            sqlite3_close(opened.get());
+        } catch (const ECvnError&) {
+        }
+    }
+};
+std::optional<TOpenAhead> GOpenAhead;
+
+// The handle opened ahead for exactly this open of this unchanged file; null when there is none. The verdict
+// of the ahead check on this file is thrown as Open's own. An ahead open of another file, or of this file before
+// it changed, is dropped.
+sqlite3* TakeOpenedAhead(const QString& path, const QString& key, int flags, bool keyRequired)
+{
+    if (!GOpenAhead)
+        return nullptr;
+    TOpenAhead ahead = std::move(*GOpenAhead);
+    GOpenAhead.reset();
+    if (ahead.path != path || ahead.key != key || ahead.flags != flags || ahead.keyRequired != keyRequired)
+        return nullptr;
+    sqlite3* db = nullptr;
+    std::optional<ECvnError> refused;
+    try {
+        db = ahead.opened.get();
+    } catch (const ECvnError& e) {
+        refused = e;
+    }
+    const std::optional<TFileIdentity> identity = IdentityOf(path);
+    if (!identity || !(*identity == ahead.identity)) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    if (refused)
+        throw *refused;
+    return db;
+}
+} // namespace
+
+void TCvnConnection::OpenAhead(const QString& path, const QString& key, bool readOnly, bool keyRequired)
+{
+    GOpenAhead.reset();
+    const std::optional<TFileIdentity> identity = IdentityOf(path);
+    if (!identity || identity->size == 0)
+        return; // Open reports a missing file; an empty one is not checked
+    const int flags = OpenFlags(readOnly);
+    std::shared_ptr<TIsolatedRun> check;
+    try {
+        // The child is forked before the opening thread starts: a process forked while another of its threads
+        // holds a lock (the allocator's, the cipher library's) could wait on that lock for ever.
+        check = std::make_shared<TIsolatedRun>([=] { sqlite3_close(OpenHandle(path, key, flags, keyRequired)); });
+    } catch (const ECvnError&) {
+        return; // no child now: Open starts its own and reports what stops it
+    }
+    TOpenAhead ahead;
+    ahead.path = path;
+    ahead.key = key;
+    ahead.flags = flags;
+    ahead.keyRequired = keyRequired;
+    ahead.identity = *identity;
+    ahead.opened = std::async(std::launch::async, [=]() -> sqlite3* {
+        check->Wait();
+        // Opened only as it was checked: a file changed since is left to Open's own check.
+        const std::optional<TFileIdentity> now = IdentityOf(path);
+        if (!now || !(*now == *identity))
+            return nullptr;
+        return OpenHandle(path, key, flags, keyRequired);
+    });
+    GOpenAhead = std::move(ahead);
+}
+
 void TCvnConnection::Open(const QString& path, const QString& key, bool readOnly, bool keyRequired)
 {
     Close();
     const QFileInfo info(path);
     if (!info.isFile())
         throw ECvnError(QStringLiteral("unable to open database file"));
-    // A file with content opens first in a child process, so that a schema that crashes the engine takes
-    // only the child down. The child opens as the program does: a write transaction a killed program left
-    // behind (a hot journal) is rolled back there, as the program's own open would. An empty file (a catalogue
-    // about to be built) has nothing to read.
-    // A connection belongs to one thread (the program's user-interface thread, or a tool's only one): the engine
-    // need not lock it around every column read.
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    if (info.size() > 0)
-        RunIsolated([&] { sqlite3_close(OpenHandle(path, key, flags, keyRequired)); });
-    FDb = OpenHandle(path, key, flags, keyRequired);
+    const int flags = OpenFlags(readOnly);
+    sqlite3* db = TakeOpenedAhead(path, key, flags, keyRequired);
+    if (!db) {
+        // A file with content opens first in a child process, so that a schema that crashes the engine takes
+        // only the child down. The child opens as the program does: a write transaction a killed program left
+        // behind (a hot journal) is rolled back there, as the program's own open would. An empty file (a
+        // catalogue about to be built) has nothing to read.
+        if (info.size() > 0)
+            RunIsolated([&] { sqlite3_close(OpenHandle(path, key, flags, keyRequired)); });
+        db = OpenHandle(path, key, flags, keyRequired);
+    }
+    FDb = db;
     FPath = path;
     // The cipher library's start-up leaves the wide vector registers of this thread in use, which slows all
     // later arithmetic on it.

@@ -27,6 +27,11 @@ public:
     // keyRequired. A wrong key or a file that is not a database throws ECvnError with the engine's message and
     // leaves the connection closed.
     void Open(const QString& path, const QString& key, bool readOnly = false, bool keyRequired = false);
+    // Starts an Open now, for a later Open with the same arguments that then only collects the handle (or the
+    // error): the file's check in its child process and the open itself run on another core meanwhile. Open
+    // checks and opens afresh when the file changed in between. Meant for the program's start, before the
+    // application object exists; the child is forked at once, while the process is small and has no threads.
+    static void OpenAhead(const QString& path, const QString& key, bool readOnly = false, bool keyRequired = false);
     void Close();
     bool Connected() const { return FDb != nullptr; }
     sqlite3* Handle() const { return FDb; }

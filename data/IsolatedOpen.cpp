@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,9 +50,8 @@ void WriteAll(int fd, const char* data, size_t size)
 }
 } // namespace
 
-void RunIsolated(const std::function<void()>& work)
+TIsolatedRun::TIsolatedRun(const std::function<void()>& work)
 {
-    const QString crashed = QStringLiteral("database disk image is malformed");
     int fds[2];
     if (::pipe(fds) != 0)
         throw ECvnError(QStringLiteral("cannot start the catalogue check: %1").arg(QString::fromLocal8Bit(strerror(errno))));
@@ -66,6 +66,27 @@ void RunIsolated(const std::function<void()>& work)
         ChildMain(fds[1], work);
     }
     ::close(fds[1]);
+    FPipe = fds[0];
+    FChild = child;
+}
+
+TIsolatedRun::~TIsolatedRun()
+{
+    if (FChild < 0)
+        return;
+    ::close(FPipe);
+    ::kill(FChild, SIGKILL);
+    while (::waitpid(FChild, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void TIsolatedRun::Wait()
+{
+    const QString crashed = QStringLiteral("database disk image is malformed");
+    if (FChild < 0)
+        throw ECvnError(crashed);
+    const pid_t child = std::exchange(FChild, -1);
+    const int pipe = std::exchange(FPipe, -1);
     // The child's verdict, read until it closes its end; a child that hangs (it should take well under a
     // second, plus the lock wait) is stopped and counts as one that died.
     QByteArray report;
@@ -74,7 +95,7 @@ void RunIsolated(const std::function<void()>& work)
     elapsed.start();
     for (;;) {
         const qint64 left = ChildTimeoutMs - elapsed.elapsed();
-        pollfd watch{fds[0], POLLIN, 0};
+        pollfd watch{pipe, POLLIN, 0};
         const int ready = left > 0 ? ::poll(&watch, 1, static_cast<int>(left)) : 0;
         if (ready < 0 && errno == EINTR)
             continue;
@@ -83,14 +104,14 @@ void RunIsolated(const std::function<void()>& work)
             report.clear();
             break;
         }
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        const ssize_t n = ::read(pipe, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         report.append(buffer, n);
     }
-    ::close(fds[0]);
+    ::close(pipe);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -99,4 +120,9 @@ void RunIsolated(const std::function<void()>& work)
     if (report.startsWith(Refused) && report.size() > 1)
         throw ECvnError(QString::fromUtf8(report.mid(1)));
     throw ECvnError(crashed);
+}
+
+void RunIsolated(const std::function<void()>& work)
+{
+    TIsolatedRun(work).Wait();
 }

@@ -6,7 +6,25 @@
 #include <QString>
 #include <functional>
 
-// Runs work in a forked child and waits for it. Returns normally when work returned; throws ECvnError with
-// the message of the ECvnError work threw, or with "database disk image is malformed" when the child died
-// (a signal, an abort, a sanitizer report) before it could give a verdict.
+// Work running in a forked child from construction on; Wait() gives its verdict. A run never waited for is
+// stopped when it goes.
+class TIsolatedRun
+{
+public:
+    explicit TIsolatedRun(const std::function<void()>& work); // throws ECvnError when no child can be started
+    ~TIsolatedRun();
+    TIsolatedRun(const TIsolatedRun&) = delete;
+    TIsolatedRun& operator=(const TIsolatedRun&) = delete;
+
+    // Waits for the child. Returns normally when work returned; throws ECvnError with the message of the
+    // ECvnError work threw, or with "database disk image is malformed" when the child died (a signal, an abort,
+    // a sanitizer report) or hung before it could give a verdict. Once only.
+    void Wait();
+
+private:
+    int FPipe = -1;
+    int FChild = -1;
+};
+
+// Runs work in a forked child and waits for it: TIsolatedRun(work).Wait().
 void RunIsolated(const std::function<void()>& work);

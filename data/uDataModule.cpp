@@ -9,6 +9,7 @@
 #include "data/SchemaObjects.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -144,14 +145,29 @@ TCvnQuery* TDm::MakeQuery(const QString& name, const QStringList& sql)
 
 QList<TCvnQuery*> TDm::NamedQueries() const { return findChildren<TCvnQuery*>(Qt::FindDirectChildrenOnly); }
 
-void TDm::DataModuleCreate(const QString& programFolder)
+QString TDm::CataloguePath(const QString& programFolder)
 {
-    conCvn.Close();
-    QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    QString folder = programFolder;
+    if (folder.isEmpty()) {
+        // Before the application object exists, the folder of the program file the process runs.
+        folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                              : QFileInfo(QFile::symLinkTarget("/proc/self/exe")).canonicalPath();
+    }
     folder = QDir::toNativeSeparators(QDir::cleanPath(folder));
     if (!folder.endsWith(QDir::separator()))
         folder += QDir::separator();
-    FDbDestination = folder + "cvn.sdb";
+    return folder + "cvn.sdb";
+}
+
+void TDm::OpenCatalogueAhead(const QString& programFolder)
+{
+    TCvnConnection::OpenAhead(CataloguePath(programFolder), QStringLiteral(CVN_CATALOGUE_PASSWORD));
+}
+
+void TDm::DataModuleCreate(const QString& programFolder)
+{
+    conCvn.Close();
+    FDbDestination = CataloguePath(programFolder);
     try {
         if (!QFileInfo(FDbDestination).isFile())
             throw ECvnError(QStringLiteral("I can not find source database file %1!").arg(QuotedStr(FDbDestination))
@@ -174,7 +190,7 @@ void TDm::DataModuleCreate(const QString& programFolder)
 void TDm::ConnectDatabase()
 {
     try {
-        conCvn.Open(FDbDestination, QStringLiteral(CVN_CATALOGUE_PASSWORD));
+        conCvn.Open(FDbDestination, QStringLiteral(CVN_CATALOGUE_PASSWORD)); // as OpenCatalogueAhead opens it
         CheckSchemaObjects(conCvn);
     } catch (const ECvnError& e) {
         throw ECvnError(e.Message() + "\r" + QStringLiteral("Problem with connection to %1 file!").arg("cvn.sdb"));

@@ -16,6 +16,9 @@ class TDm : public QObject
 public:
     // programFolder: folder of the running program (default: the application's folder).
     explicit TDm(const QString& programFolder = QString(), QObject* parent = nullptr);
+    // Starts the open of the program folder's catalogue that TDm(programFolder) makes, so that it runs while the
+    // program starts (TCvnConnection::OpenAhead); callable before the application object exists.
+    static void OpenCatalogueAhead(const QString& programFolder = QString());
     // A catalogue file opened read-only (keyed or plain) in place of the program folder's cvn.sdb, for the
     // programs that only read it; a file that cannot be opened throws ECvnError with the engine's message.
     struct TReadOnlyCatalogue {
@@ -102,6 +105,7 @@ public:
 
 private:
     void CreateQueries();
+    static QString CataloguePath(const QString& programFolder);
     void DataModuleCreate(const QString& programFolder);
     void ConnectDatabase();
     void OpenSharedQueries();

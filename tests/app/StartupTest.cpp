@@ -102,7 +102,7 @@ TEST_F(StartupTest, RefusesWithoutAnOpenCatalogue)
         c.prepare(folder);
 
         TCorvanaSession session = StartCorvana(folder);
-        EXPECT_FALSE(session.mainWindow) << "no main window is ever created";
+        EXPECT_FALSE(session.mainWindow) << "no main window is shown";
         ASSERT_EQ(Messages.size(), 2u);
         EXPECT_EQ(Messages[0].kind, TMessageKind::mkErrorBox);
         if (c.whole) {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -33,6 +34,7 @@ void Engine(const QString& path, bool keyed, const QString& sql)
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000); // the program's own open may be reading it
     const QString all = (keyed ? QStringLiteral("PRAGMA key = '%1';").arg(CVN_CATALOGUE_PASSWORD) : QString()) + sql;
     char* err = nullptr;
     const int rc = sqlite3_exec(db, all.toUtf8().constData(), nullptr, nullptr, &err);
@@ -183,6 +185,66 @@ TEST_P(LockedCatalogueTest, WaitsBrieflyThenSaysInUse)
 INSTANTIATE_TEST_SUITE_P(Holds, LockedCatalogueTest,
                          ::testing::Values(TLockCase{"ShortHoldWaitedOut", 300, true},
                                            TLockCase{"LongHoldInUse", 6000, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The catalogue's open started ahead (while the program starts) stands for the program's open only when that
+// is of the same file, unchanged since its check: a catalogue spoiled after its check, or another folder's
+// catalogue, is checked again and refused instead of being read in the program's own process (where the spoilt
+// schema would crash it); a verdict of the ahead check on the very file is the open's own.
+enum class TSpoil { Never, BeforeTheCheck, AfterTheOpen };
+
+struct TAheadCase {
+    const char* name;
+    TSpoil spoil; // when the opened catalogue gets a schema that crashes the engine
+    bool aheadOtherFolder; // the open ahead was of a good catalogue in another folder
+    bool connects;
+};
+
+class OpenAheadTest : public MessageFixture, public ::testing::WithParamInterface<TAheadCase>
+{
+};
+
+int ThreadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+TEST_P(OpenAheadTest, StandsOnlyForTheSameUnchangedFile)
+{
+    const TAheadCase& c = GetParam();
+    TFixtureFolder opened(OneMaterial, false);
+    TFixtureFolder other(OneMaterial, false);
+    if (c.spoil == TSpoil::BeforeTheCheck)
+        Engine(opened.CataloguePath(), false, QString::fromUtf8(AsSelectRow));
+    const int threads = ThreadCount();
+    TDm::OpenCatalogueAhead(c.aheadOtherFolder ? other.Path() : opened.Path());
+    // The ahead open has ended once its thread has.
+    for (int waited = 0; ThreadCount() > threads; waited += 10) {
+        ASSERT_LT(waited, 60000) << "the open ahead never ended";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (c.spoil == TSpoil::AfterTheOpen)
+        Engine(opened.CataloguePath(), false, QString::fromUtf8(AsSelectRow));
+
+    TDm dm(opened.Path());
+
+    EXPECT_EQ(dm.Connected(), c.connects);
+    if (c.connects) {
+        EXPECT_TRUE(Messages.empty());
+    } else {
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0].text, "database disk image is malformed\rProblem with connection to cvn.sdb file!");
+    }
+    // No checking child is left behind.
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+INSTANTIATE_TEST_SUITE_P(Opens, OpenAheadTest,
+                         ::testing::Values(TAheadCase{"SameFileUnchanged", TSpoil::Never, false, true},
+                                           TAheadCase{"SpoiledBeforeItsCheck", TSpoil::BeforeTheCheck, false, false},
+                                           TAheadCase{"SpoiledAfterItsOpen", TSpoil::AfterTheOpen, false, false},
+                                           TAheadCase{"OtherFolderOpened", TSpoil::BeforeTheCheck, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
