@@ -137,9 +137,9 @@ void DrawGlyph(QPainter& p, TAppIcon icon, const QColor& ink)
         for (const QPointF& dot : {QPointF(15, 13), QPointF(21, 16), QPointF(19, 11), QPointF(25, 19)})
             p.drawEllipse(dot, 1.8, 1.8);
         break;
-    case TAppIcon::aiImpedance:
-        p.setFont(QFont("DejaVu Sans", 17, QFont::Bold));
-        p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, "Z");
+    case TAppIcon::aiImpedance: // a bold Z, stroked: a letter from a font would load that font's face first
+        p.setPen(QPen(ink, 3.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawPolyline(QPolygonF({QPointF(9.5, 8), QPointF(22.5, 8), QPointF(9.5, 24), QPointF(22.5, 24)}));
         break;
     case TAppIcon::aiPrint:
         p.drawRect(6, 13, 20, 10);
@@ -184,8 +184,15 @@ void DrawGlyph(QPainter& p, TAppIcon icon, const QColor& ink)
         break;
     case TAppIcon::aiHelp:
         p.drawEllipse(4, 4, 24, 24);
-        p.setFont(QFont("DejaVu Sans", 14, QFont::Bold));
-        p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, "?");
+        // A stroked question mark: the hook over the top, the stem, the dot.
+        path.arcMoveTo(QRectF(12.2, 8.5, 7.6, 7.6), 160);
+        path.arcTo(QRectF(12.2, 8.5, 7.6, 7.6), 160, -230);
+        path.lineTo(16, 19);
+        p.setPen(QPen(ink, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(path);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawEllipse(QPointF(16, 23.2), 1.6, 1.6);
         break;
     case TAppIcon::aiBook:
         p.drawRect(7, 5, 18, 22);
@@ -199,8 +206,13 @@ void DrawGlyph(QPainter& p, TAppIcon icon, const QColor& ink)
         break;
     case TAppIcon::aiAbout:
         p.drawEllipse(4, 4, 24, 24);
-        p.setFont(QFont("DejaVu Serif", 15, QFont::Bold));
-        p.drawText(QRect(0, 1, 32, 32), Qt::AlignCenter, "i");
+        // A stroked serif i: the stem with its foot, the dot.
+        p.setPen(QPen(ink, 2.6, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawPolyline(QPolygonF({QPointF(13.2, 14), QPointF(16.3, 14), QPointF(16.3, 23)}));
+        p.drawLine(QPointF(12.8, 23), QPointF(19.6, 23));
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawEllipse(QPointF(16, 9.6), 1.8, 1.8);
         break;
     case TAppIcon::aiLogo:
         p.setBrush(Ink);

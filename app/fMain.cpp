@@ -445,6 +445,9 @@ void TfrmMain::CreateSideNavigation()
     auto* entries = new QWidget(scroller);
     entries->setObjectName("pnlNavEntries");
     entries->setAutoFillBackground(false);
+    // Placed in the scroller while still empty: placing it filled lays out every entry at once, and again
+    // when the window is shown at its real size.
+    scroller->setWidget(entries);
     auto* sideLayout = layout;
     layout = new QVBoxLayout(entries);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -473,7 +476,6 @@ void TfrmMain::CreateSideNavigation()
     addGroup("Material properties", "lblMaterialGroup", MaterialNav, int(std::size(MaterialNav)));
     addGroup("Core calculations", "lblCoreGroup", CoreNav, int(std::size(CoreNav)));
     layout->addStretch(1);
-    scroller->setWidget(entries);
     sideLayout->addWidget(scroller, 1);
 }
 

@@ -191,6 +191,10 @@ void TDm::ConnectDatabase()
 {
     try {
         conCvn.Open(FDbDestination, QStringLiteral(CVN_CATALOGUE_PASSWORD)); // as OpenCatalogueAhead opens it
+        // The engine keeps 256 KiB of decrypted pages instead of its default 2 MB: the lists are read once, in one
+        // pass each, and the lookups after them come back to a few index pages; a larger cache only holds the
+        // pages of those passes, in the program's memory, for good.
+        conCvn.ExecDirect(QStringLiteral("PRAGMA cache_size = -256"));
         CheckSchemaObjects(conCvn);
     } catch (const ECvnError& e) {
         throw ECvnError(e.Message() + "\r" + QStringLiteral("Problem with connection to %1 file!").arg("cvn.sdb"));
