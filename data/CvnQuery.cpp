@@ -113,8 +113,8 @@ sqlite3* OpenHandle(const QString& path, const QString& passphrase, int flags, b
 namespace {
 int OpenFlags(bool readOnly)
 {
-    // A connection belongs to one thread (the program's user-interface thread, or a tool's only one): the engine
-    // need not lock it around every column read.
+    // A connection is used by one thread at a time (the program's user-interface thread, or a tool's only one;
+    // a connection opened ahead is handed over to it once): the engine need not lock it around every column read.
     return (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
 }
 
@@ -148,7 +148,8 @@ struct TOpenAhead {
     int flags = 0;
     bool keyRequired = false;
     TFileIdentity identity; // of the file when its check started
-    std::future<sqlite3*> opened; // null when the file changed before the open: it needs a check of its own
+    // The handle; null when the file changed between its check and the open (it needs a check of its own).
+    std::future<sqlite3*> opened;
 
     TOpenAhead() = default;
     TOpenAhead(TOpenAhead&&) = default;
