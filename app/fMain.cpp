@@ -119,7 +119,11 @@ TfrmMain::TfrmMain(const QString& programFolder, QWidget* parent) : QMainWindow(
     setMinimumSize(1180, 816 - 31); // the system title bar is not part of our client area
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    if (FAwaitingSessionRestore)
+        qApp->removeEventFilter(this);
+}
 
 void TfrmMain::FormCreate()
 {
@@ -182,11 +186,17 @@ void TfrmMain::SaveSession()
 
 void TfrmMain::RestoreSession()
 {
+    if (FAwaitingSessionRestore) {
+        FAwaitingSessionRestore = false;
+        qApp->removeEventFilter(this);
+    }
     TfrmMaterialProp* materialForm = MaterialForm();
     if (!FfrmCore || !materialForm || FPathToIniFile.isEmpty())
         return;
     QSettings ini(FPathToIniFile, QSettings::IniFormat);
-    const bool kept = ini.childGroups().contains(SessionSection);
+    // The session comes back a moment after the first frame, once the hidden parts are built: a user who has
+    // already clicked or typed in the window keeps what that did, and the session kept is not brought back.
+    const bool kept = !FUserActedBeforeRestore && ini.childGroups().contains(SessionSection);
     ini.beginGroup(SessionSection);
     // A core or material that is gone leaves the first one listed, without a word.
     if (kept && FfrmCore->ChooseCore(ini.value("CORE").toLongLong())) {
@@ -554,6 +564,10 @@ bool TfrmMain::event(QEvent* event)
 void TfrmMain::ShowInjectedForms()
 {
     FFormsInjected = true;
+    if (!FAwaitingSessionRestore) {
+        FAwaitingSessionRestore = true;
+        qApp->installEventFilter(this); // notes input until RestoreSession
+    }
     if (!FfrmCore)
         CreateCoreForm();
     if (FFirstFramePainted)
@@ -773,6 +787,18 @@ void TfrmMain::imgCompanyLogoDblClick() { Action("acOnlineVersion")->trigger(); 
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (FAwaitingSessionRestore && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            FUserActedBeforeRestore = true;
+            break;
+        default:
+            break;
+        }
+    }
     if (watched == FimgCompanyLogo && event->type() == QEvent::MouseButtonDblClick) {
         imgCompanyLogoDblClick();
         return true;

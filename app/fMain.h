@@ -120,5 +120,9 @@ private:
     QLabel* FStatusDatabase = nullptr;
     bool FFirstFramePainted = false;
     bool FFormsInjected = false;
+    // From the forms' injection until the work left at the last close comes back: whether the user has already
+    // clicked or typed in the window (what the user did then is not overwritten by that work).
+    bool FAwaitingSessionRestore = false;
+    bool FUserActedBeforeRestore = false;
     QPointer<THelpViewer> FHelpViewer;
 };

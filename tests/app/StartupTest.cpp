@@ -254,6 +254,35 @@ TEST_F(StartupTest, TheWorkLeftAtCloseComesBackAtTheNextStart)
     }
 }
 
+// The work left at the last close comes back a moment after the first frame; a user who clicks in the window
+// before that keeps what the click did.
+TEST_F(StartupTest, ClickBeforeTheSessionComesBackStands)
+{
+    TFixtureFolder folder(DevelopmentCatalogueFolder());
+    {
+        TCorvanaSession first = StartCorvana(folder.Path());
+        ASSERT_TRUE(first.mainWindow);
+        first.mainWindow->show();
+        ASSERT_TRUE(QTest::qWaitFor([&first] { return first.mainWindow->findChild<TfrmMaterialProp*>() != nullptr; }, 5000));
+        QCoreApplication::processEvents();
+        first.mainWindow->findChild<QAction*>("acDCBias")->trigger();
+        first.mainWindow->close();
+    }
+    TCorvanaSession second = StartCorvana(folder.Path());
+    ASSERT_TRUE(second.mainWindow);
+    TfrmMain* w = second.mainWindow.get();
+    QSignalSpy painted(w, &TfrmMain::FirstFramePainted);
+    w->show();
+    ASSERT_TRUE(painted.wait(5000));
+    ASSERT_EQ(w->findChild<TfrmMaterialProp*>(), nullptr) << "the session has not come back yet";
+    auto* alValue = w->findChild<QToolButton*>("btnAlValue");
+    ASSERT_NE(alValue, nullptr);
+    QTest::mouseClick(alValue, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->findChild<TfrmMaterialProp*>() != nullptr; }, 5000));
+    QTest::qWait(50); // the session's turn, after the material page's
+    EXPECT_EQ(w->CoreForm()->pgMain->currentIndex(), TfrmCore::ctAlValue);
+}
+
 TEST_F(StartupTest, MaterialTabAskedForBeforeTheFirstFrameBuildsThePage)
 {
     TFixtureFolder folder(DevelopmentCatalogueFolder());
