@@ -106,6 +106,10 @@ double FromScale(double v, bool log) { return log ? std::pow(10.0, v) : v; }
 TCvnChart::TCvnChart(QWidget* parent) : QCustomPlot(parent)
 {
     setAntialiasedElements(QCP::aeAll);
+    // QCustomPlot keeps its "overlay" layer (the mouse's selection rectangle, which these charts do not use) in
+    // a paint buffer of its own, blended over the chart at every repaint. In the main buffer, a repaint (a tab
+    // switch, a window uncovered) blends one chart-sized buffer instead of two.
+    layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     xAxis2->setVisible(false);
     yAxis2->setVisible(false);
     yAxis2->setTickLabels(true);

@@ -5,9 +5,43 @@
 // volumes mm³, flux densities mT, field strengths A/m, temperatures °C, frequencies kHz, Pv kW/m³, density
 // kg/m³, thermal resistance K/W.
 #include <QString>
+#include <limits>
 #include <optional>
 
-using TCatalogueValue = std::optional<double>;
+// A catalogue value that may be missing, read like std::optional<double> but held in the eight bytes of a
+// double: a missing value is a quiet NaN. No catalogue value is NaN (SQLite stores a NaN as NULL), and a NaN
+// put in is no number, so it reads as missing too. Half the size of std::optional<double>, which matters in
+// the core list a large catalogue keeps in memory (twelve of these per core).
+class TCatalogueValue
+{
+public:
+    constexpr TCatalogueValue() noexcept = default;
+    constexpr TCatalogueValue(std::nullopt_t) noexcept {}
+    constexpr TCatalogueValue(double value) noexcept : FValue(value) {}
+    constexpr TCatalogueValue(const std::optional<double>& value) noexcept : FValue(value ? *value : Missing) {}
+
+    constexpr bool has_value() const noexcept { return FValue == FValue; } // false only for NaN
+    constexpr explicit operator bool() const noexcept { return has_value(); }
+    // The value; only meaningful when has_value().
+    constexpr double operator*() const noexcept { return FValue; }
+    double value() const { return has_value() ? FValue : throw std::bad_optional_access(); }
+    constexpr double value_or(double fallback) const noexcept { return has_value() ? FValue : fallback; }
+    constexpr void reset() noexcept { FValue = Missing; }
+    constexpr operator std::optional<double>() const noexcept
+    {
+        return has_value() ? std::optional<double>(FValue) : std::nullopt;
+    }
+
+    friend constexpr bool operator==(TCatalogueValue a, TCatalogueValue b) noexcept
+    {
+        return a.has_value() == b.has_value() && (!a.has_value() || a.FValue == b.FValue);
+    }
+    friend constexpr bool operator==(TCatalogueValue a, std::nullopt_t) noexcept { return !a.has_value(); }
+
+private:
+    static constexpr double Missing = std::numeric_limits<double>::quiet_NaN();
+    double FValue = Missing;
+};
 
 // A catalogue value as a number: 0 when it is missing.
 inline double Value(const TCatalogueValue& v) { return v.value_or(0.0); }
