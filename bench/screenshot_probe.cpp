@@ -63,9 +63,15 @@ int main(int argc, char** argv)
     TCorvanaSession session = StartCorvana(QString::fromLocal8Bit(argv[1]));
     if (!session.mainWindow)
         return 1;
-    if (argc > 3)
-        TCvnApplicationStyle::TrySetStyle(QString::fromLocal8Bit(argv[3]));
     TfrmMain* w = session.mainWindow.get();
+    const QString look = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    if (!look.isEmpty() && TCvnApplicationStyle::TrySetStyle(look)) {
+        // The theme list shows the look worn; set without its signal, so the build folder's settings keep theirs.
+        if (auto* themes = w->findChild<QComboBox*>(QStringLiteral("cbStyle"))) {
+            const QSignalBlocker quiet(themes);
+            themes->setCurrentText(TCvnApplicationStyle::StyleAlias(look));
+        }
+    }
     w->resize(1264, 808);
     w->show();
     QTest::qWait(300);
