@@ -1,7 +1,9 @@
 #include "app/NavButton.h"
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
+#include <QEvent>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 constexpr int TextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
@@ -34,9 +36,27 @@ int TNavButton::heightForWidth(int width) const
 {
     if (!hasHeightForWidth())
         return MinimumHeight;
-    const QRect room = TextRect(width);
-    const QRect needed = fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000), TextFlags, text());
-    return std::max(MinimumHeight, needed.height() + 2 * VerticalPadding);
+    const int textWidth = TextRect(width).width();
+    if (FFittedText != text()) {
+        FFittedText = text();
+        for (TFittedHeight& fitted : FFitted)
+            fitted.textWidth = -1;
+    }
+    for (const TFittedHeight& fitted : FFitted)
+        if (fitted.textWidth == textWidth)
+            return fitted.height;
+    const QRect needed = fontMetrics().boundingRect(QRect(0, 0, textWidth, 10000), TextFlags, text());
+    const int height = std::max(MinimumHeight, needed.height() + 2 * VerticalPadding);
+    FFitted[FNextFitted] = {textWidth, height};
+    FNextFitted = (FNextFitted + 1) % std::size(FFitted);
+    return height;
+}
+
+void TNavButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FFittedText.clear(); // the heights are of the old font: measure again
+    QToolButton::changeEvent(event);
 }
 
 QSize TNavButton::sizeHint() const

@@ -22,9 +22,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     static constexpr int Margin = 6; // left of the picture, and between picture and caption
     static constexpr int RightMargin = 4;
     static constexpr int VerticalPadding = 3;
+
+    // The side bar's layout asks every button for its height at several widths on each pass; wrapping the
+    // caption is text layout, so the last answers are kept until the caption or its font changes.
+    struct TFittedHeight {
+        int textWidth = -1;
+        int height = 0;
+    };
+    mutable TFittedHeight FFitted[4];
+    mutable int FNextFitted = 0;
+    mutable QString FFittedText;
 };

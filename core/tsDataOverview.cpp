@@ -3,6 +3,7 @@
 #include "compute/CvnError.h"
 #include "compute/NumberText.h"
 #include "compute/PlatformSeams.h"
+#include "controls/ScriptLabel.h"
 #include "forms/FieldRows.h"
 #include "core/UserCoreGrid.h"
 #include "core/UserCoreModel.h"
@@ -114,10 +115,9 @@ QLineEdit* NewDataField(QWidget* parent, const char* name)
     return edit;
 }
 
-QLabel* NewRichLabel(const QString& html, QWidget* parent, QWidget* buddy)
+QLabel* NewScriptLabel(const QString& markup, QWidget* parent, QWidget* buddy)
 {
-    auto* label = new QLabel(html, parent);
-    label->setTextFormat(Qt::RichText);
+    auto* label = new TScriptLabel(markup, parent);
     label->setBuddy(buddy);
     return label;
 }
@@ -152,7 +152,7 @@ void TDataOverviewTab::Build()
     for (int i = 0; i < 6; ++i) {
         const int row = i / 2;
         const int col = (i % 2) * 2;
-        coreGrid->addWidget(NewRichLabel(QString::fromUtf8(coreFields[i].label), gbCore, coreFields[i].field), row,
+        coreGrid->addWidget(NewScriptLabel(QString::fromUtf8(coreFields[i].label), gbCore, coreFields[i].field), row,
                             col, Qt::AlignRight | Qt::AlignVCenter);
         coreGrid->addWidget(coreFields[i].field, row, col + 1);
     }

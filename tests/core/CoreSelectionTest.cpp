@@ -1,5 +1,6 @@
 // The core page's selection strip: lists per tab, fallbacks, variants, the calculation row, enabling of the
 // "Calculate" actions, help topics, the active chart and the reactions to selection changes.
+#include "controls/ScriptLabel.h"
 #include "CoreFixture.h"
 #include "controls/CvnChart.h"
 #include "controls/QelCheckBox.h"
@@ -100,9 +101,8 @@ TEST_F(CoreFormCreation, OverviewShowsTheChosenCoresDefaultDataWithRichLabels)
     EXPECT_EQ(FForm->DataOverview()->dbedtCoreAe->text(), "32");
 
     QStringList labels;
-    for (const QLabel* l : FForm->tsDataOverview->findChildren<QLabel*>())
-        if (l->textFormat() == Qt::RichText)
-            labels << l->text();
+    for (const TScriptLabel* l : FForm->tsDataOverview->findChildren<TScriptLabel*>())
+        labels << l->text();
     for (const char* expected :
          {"A<sub>e</sub> [mm<sup>2</sup>]", "A<sub>n</sub> [mm<sup>2</sup>]", "l<sub>e</sub> [mm]",
           "l<sub>n</sub> [mm]", "V<sub>e</sub> [mm<sup>3</sup>]", "A<sub>min</sub> [mm<sup>2</sup>]"})
