@@ -46,6 +46,17 @@
 #include <QVBoxLayout>
 
 namespace {
+// The title strip's bar of small buttons draws no panel or frame of its own: the strip's colour shows through.
+// (A style sheet would do the same at the price of the style-sheet machinery, about 0.4 MB, for one rule.)
+class TBareToolBar : public QToolBar
+{
+public:
+    using QToolBar::QToolBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 struct TActionDef {
     const char* name;
     const char* caption;
@@ -344,10 +355,9 @@ void TfrmMain::CreateTitleStrip()
     layout->setContentsMargins(4, 0, 8, 0);
     layout->setSpacing(6);
 
-    auto* bar = new QToolBar(strip);
+    auto* bar = new TBareToolBar(strip);
     bar->setObjectName("tlbTitleBar");
     bar->setIconSize(QSize(20, 20));
-    bar->setStyleSheet("QToolBar { border: none; background: transparent; }");
     for (const char* name : {"acCheckForUpdates", "acOnlineVersion"})
         bar->addAction(Action(name));
     bar->addSeparator();
