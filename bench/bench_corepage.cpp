@@ -3,7 +3,10 @@
 //   - a tab switch along overview → Ptrans → DC-BIAS → impedance → overview, each switch timed on its own
 //     (pgMain->setCurrentIndex followed by pgMainChange, as the main window does);
 //   - a change of core and a change of material (ChooseCore / ChooseMaterial, as a choice in the drop-down list)
-//     on the DC-bias tab, which recalculates and draws a curve, and on the overview, which only shows data.
+//     on the DC-bias tab, which recalculates and draws a curve, and on the overview, which only shows data;
+//   - each calculating tab's Calculate (its action triggered, as its button does) with the tab's start-up inputs
+//     and the first core and material it lists, every run from empty result fields and charts without curves,
+//     so that each shows and draws the same.
 // The page lives in a top-level window of the main window's size (1264 × 808) shown on the offscreen platform,
 // in the program's start-up look. Each timed action includes the events it queues (list resets, queued chart
 // replots) and the repaint of what it changed, as the window's event loop would run them. Target: ≤ 8 ms per
@@ -13,12 +16,17 @@
 // ran through).
 #include "compute/PlatformSeams.h"
 #include "controls/CvnChart.h"
+#include "controls/QelNumEdit.h"
 #include "core/fCoreForm.h"
+#include "core/tsImpedance.h"
+#include "core/tsWireCalc.h"
 #include "data/uDataModule.h"
 #include "forms/uApplicationStyle.h"
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QWidget>
 #include <array>
@@ -49,6 +57,7 @@ std::array<std::unique_ptr<TPageWindow>, 2> Pages;
 
 int Paints = 0;
 int Warnings = 0;
+QString LastWarning;
 
 class TPaintCounter : public QObject
 {
@@ -289,6 +298,74 @@ void SelectionChange(benchmark::State& state, int catalogue, int tab, bool core)
     state.counters["list_rows"] = core ? f->dblkcbbCore->count() : f->dblkcbbMaterial->count();
 }
 
+// The calculating tabs and the action their Calculate button triggers.
+const std::array<std::pair<int, const char*>, 8> CalculateActions = {{{TfrmCore::ctAlValue, "acCalculateAl"},
+                                                                      {TfrmCore::ctUeT, "acUevsT"},
+                                                                      {TfrmCore::ctPtrans, "acPtrans"},
+                                                                      {TfrmCore::ctDCBias, "acDCBias"},
+                                                                      {TfrmCore::ctHarmDist, "acHarmDist"},
+                                                                      {TfrmCore::ctWireCalc, "acWireCalc"},
+                                                                      {TfrmCore::ctNonsinus, "acSinusoidal"},
+                                                                      {TfrmCore::ctImpedance, "acImpedance"}}};
+
+// One tab's Calculate with the repaint of its numbers and curves. The tab's result fields and charts are emptied
+// before each run (untimed): a field showing the same number again would not repaint, and the curves of earlier
+// runs would pile up so that each run drew more than the last.
+void Calculation(benchmark::State& state, int catalogue, int tab, const char* actionName)
+{
+    TPageWindow* page = PageOf(state, catalogue);
+    if (!page)
+        return;
+    TfrmCore* f = page->form;
+    SwitchTab(f, tab);
+    Settle(page->window.get());
+    // The inputs these two tabs start without: the wire's turns, layers and frequency, the frequency at which
+    // |Z| is read.
+    if (tab == TfrmCore::ctWireCalc) {
+        f->WireCalc()->neNTotal->SetValue(20);
+        f->WireCalc()->neLayer->SetValue(2);
+        f->WireCalc()->neWireFreq->SetValue(100);
+    } else if (tab == TfrmCore::ctImpedance) {
+        f->Impedance()->edtZFreq->SetValue(100);
+    }
+    QAction* action = f->findChild<QAction*>(QString::fromLatin1(actionName));
+    if (!action || !action->isEnabled()) {
+        state.SkipWithError("the tab's Calculate action is missing or disabled");
+        return;
+    }
+    const QList<TCvnChart*> charts = f->pgMain->widget(tab)->findChildren<TCvnChart*>();
+    QList<QLineEdit*> results;
+    for (QLineEdit* field : f->pgMain->widget(tab)->findChildren<QLineEdit*>())
+        if (field->isReadOnly())
+            results << field;
+    double handler = 0, total = 0, cpu = 0;
+    int paints = 0, warnings = 0, actions = 0, curves = 0;
+    for (auto _ : state) {
+        for (TCvnChart* chart : charts)
+            if (chart->SeriesCount() > 0)
+                chart->ClearSeries();
+        for (QLineEdit* field : results)
+            field->clear();
+        Settle(page->window.get());
+        const TActionTime t = TimeAction(*page, [&] { action->trigger(); });
+        state.SetIterationTime(t.total);
+        handler += t.handler;
+        cpu += t.cpu;
+        total += t.total;
+        paints += t.paints;
+        warnings += t.warnings;
+        ++actions;
+        curves = 0;
+        for (const TCvnChart* chart : charts)
+            curves += chart->SeriesCount();
+    }
+    SetCounters(state, handler, total, cpu, paints, warnings, actions);
+    state.counters["curves"] = curves; // drawn by the last run
+    if (warnings > 0) // the calculation stopped at a check: its time is not that of a calculation
+        std::fprintf(stderr, "Calculate on tab %d: the calculation warned: %s\n", tab,
+                     qPrintable(QString(LastWarning).replace('\r', ' ')));
+}
+
 std::unique_ptr<TPageWindow> OpenPage(const QString& folder)
 {
     if (!QFileInfo::exists(folder + "/cvn.sdb"))
@@ -340,6 +417,14 @@ void RegisterBenchmarks()
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond);
             }
+        for (const auto& [tab, action] : CalculateActions) {
+            const std::string name = "Calculate/" + cat + "/" + TabNames[tab];
+            benchmark::RegisterBenchmark(name.c_str(), [catalogue, tab = tab, action = action](benchmark::State& s) {
+                Calculation(s, catalogue, tab, action);
+            })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     }
 }
 } // namespace
@@ -351,8 +436,9 @@ int main(int argc, char** argv)
     // The look the program starts in.
     TCvnApplicationStyle::TrySetStyle(QStringLiteral("Windows10 Blue"));
     // Warnings of the calculations are counted, not shown.
-    SetMessagePresenter([](const TMessageRequest&) {
+    SetMessagePresenter([](const TMessageRequest& request) {
         ++Warnings;
+        LastWarning = request.text;
         return mrOk;
     });
     TPaintCounter paintCounter;
