@@ -45,6 +45,8 @@ public:
     // every tab is built).
     void SaveSession();
     void RestoreSession();
+    // Whether the session kept at the last close is still to come back (from the forms' injection until then).
+    bool SessionRestorePending() const { return FAwaitingSessionRestore; }
     // Focus to the first input of tab, or of form when the tab has none.
     void FocusPageInput(QWidget* form, QWidget* tab);
     // Marks the side bar's entry of the tab on view.

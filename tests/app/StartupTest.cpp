@@ -278,8 +278,8 @@ TEST_F(StartupTest, ClickBeforeTheSessionComesBackStands)
     auto* alValue = w->findChild<QToolButton*>("btnAlValue");
     ASSERT_NE(alValue, nullptr);
     QTest::mouseClick(alValue, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([w] { return w->findChild<TfrmMaterialProp*>() != nullptr; }, 5000));
-    QTest::qWait(50); // the session's turn, after the material page's
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->SessionRestorePending(); }, 5000));
+    EXPECT_NE(w->findChild<TfrmMaterialProp*>(), nullptr) << "the hidden parts were built first";
     EXPECT_EQ(w->CoreForm()->pgMain->currentIndex(), TfrmCore::ctAlValue);
 }
 
