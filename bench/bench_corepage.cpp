@@ -215,16 +215,31 @@ TPageWindow* PageOf(benchmark::State& state, int catalogue)
     return page;
 }
 
-void SetCounters(benchmark::State& state, double handler, double total, double cpu, int paints, int warnings,
-                 int actions)
-{
-    const double n = actions > 0 ? actions : 1;
-    state.counters["cpu_ms"] = 1e3 * cpu / n;
-    state.counters["handler_ms"] = 1e3 * handler / n;
-    state.counters["settle_ms"] = 1e3 * (total - handler) / n;
-    state.counters["paints"] = paints / n;
-    state.counters["warnings"] = warnings / n;
-}
+// The timed actions of one benchmark: each sets its iteration's time; the counters are their means.
+struct TActionTotals {
+    TActionTime sum;
+    int actions = 0;
+
+    void Add(benchmark::State& state, const TActionTime& t)
+    {
+        state.SetIterationTime(t.total);
+        sum.handler += t.handler;
+        sum.total += t.total;
+        sum.cpu += t.cpu;
+        sum.paints += t.paints;
+        sum.warnings += t.warnings;
+        ++actions;
+    }
+    void SetCounters(benchmark::State& state) const
+    {
+        const double n = actions > 0 ? actions : 1;
+        state.counters["cpu_ms"] = 1e3 * sum.cpu / n;
+        state.counters["handler_ms"] = 1e3 * sum.handler / n;
+        state.counters["settle_ms"] = 1e3 * (sum.total - sum.handler) / n;
+        state.counters["paints"] = sum.paints / n;
+        state.counters["warnings"] = sum.warnings / n;
+    }
+};
 
 // One switch of the cycle, timed while the whole cycle runs: every switch starts from what the previous one
 // left (after the first cycle the chosen core and material repeat from cycle to cycle).
@@ -236,24 +251,18 @@ void TabSwitch(benchmark::State& state, int catalogue, int step)
     TfrmCore* f = page->form;
     SwitchTab(f, TabCycle[0]);
     Settle(page->window.get());
-    double handler = 0, total = 0, cpu = 0;
-    int paints = 0, warnings = 0, actions = 0, rows = 0;
+    TActionTotals totals;
+    int rows = 0;
     for (auto _ : state) {
         for (int s = 0; s + 1 < int(TabCycle.size()); ++s) {
             const TActionTime t = TimeAction(*page, [&] { SwitchTab(f, TabCycle[size_t(s) + 1]); });
             if (s != step)
                 continue;
-            state.SetIterationTime(t.total);
-            handler += t.handler;
-            cpu += t.cpu;
-            total += t.total;
-            paints += t.paints;
-            warnings += t.warnings;
-            ++actions;
+            totals.Add(state, t);
             rows = f->dblkcbbCore->count();
         }
     }
-    SetCounters(state, handler, total, cpu, paints, warnings, actions);
+    totals.SetCounters(state);
     state.counters["core_rows"] = rows;
 }
 
@@ -278,23 +287,15 @@ void SelectionChange(benchmark::State& state, int catalogue, int tab, bool core)
         return;
     }
     Settle(page->window.get());
-    double handler = 0, total = 0, cpu = 0;
-    int paints = 0, warnings = 0, actions = 0;
+    TActionTotals totals;
     size_t next = 1;
     for (auto _ : state) {
         if (tab == TfrmCore::ctDCBias)
             ClearBiasChart(*page);
-        const TActionTime t = TimeAction(*page, [&] { choose(ids[next]); });
-        state.SetIterationTime(t.total);
-        handler += t.handler;
-        cpu += t.cpu;
-        total += t.total;
-        paints += t.paints;
-        warnings += t.warnings;
-        ++actions;
+        totals.Add(state, TimeAction(*page, [&] { choose(ids[next]); }));
         next = 1 - next;
     }
-    SetCounters(state, handler, total, cpu, paints, warnings, actions);
+    totals.SetCounters(state);
     state.counters["list_rows"] = core ? f->dblkcbbCore->count() : f->dblkcbbMaterial->count();
 }
 
@@ -338,8 +339,8 @@ void Calculation(benchmark::State& state, int catalogue, int tab, const char* ac
     for (QLineEdit* field : f->pgMain->widget(tab)->findChildren<QLineEdit*>())
         if (field->isReadOnly())
             results << field;
-    double handler = 0, total = 0, cpu = 0;
-    int paints = 0, warnings = 0, actions = 0, curves = 0;
+    TActionTotals totals;
+    int curves = 0;
     for (auto _ : state) {
         for (TCvnChart* chart : charts)
             if (chart->SeriesCount() > 0)
@@ -347,21 +348,14 @@ void Calculation(benchmark::State& state, int catalogue, int tab, const char* ac
         for (QLineEdit* field : results)
             field->clear();
         Settle(page->window.get());
-        const TActionTime t = TimeAction(*page, [&] { action->trigger(); });
-        state.SetIterationTime(t.total);
-        handler += t.handler;
-        cpu += t.cpu;
-        total += t.total;
-        paints += t.paints;
-        warnings += t.warnings;
-        ++actions;
+        totals.Add(state, TimeAction(*page, [&] { action->trigger(); }));
         curves = 0;
         for (const TCvnChart* chart : charts)
             curves += chart->SeriesCount();
     }
-    SetCounters(state, handler, total, cpu, paints, warnings, actions);
+    totals.SetCounters(state);
     state.counters["curves"] = curves; // drawn by the last run
-    if (warnings > 0) // the calculation stopped at a check: its time is not that of a calculation
+    if (totals.sum.warnings > 0) // the calculation stopped at a check: its time is not that of a calculation
         std::fprintf(stderr, "Calculate on tab %d: the calculation warned: %s\n", tab,
                      qPrintable(QString(LastWarning).replace('\r', ' ')));
 }
