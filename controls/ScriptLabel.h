@@ -1,8 +1,9 @@
 #pragma once
 // TScriptLabel: a caption with subscripts and superscripts, written as "A<sub>e</sub> [mm<sup>2</sup>]" and
 // drawn run by run, the scripts in a smaller font, lowered or raised. A rich-text label would build a text
-// document for each caption; a form shows a dozen of these at start. Only <sub> and <sup> are markup; every other
-// character is shown as written. text() keeps the markup; the accessible name is the caption without it.
+// document for each caption, and the core overview shows six of them at start. Only <sub> and <sup> are markup;
+// every other character is shown as written. text() keeps the markup; the accessible name, set from the caption
+// the label is made with, is that caption without it.
 #include <QLabel>
 #include <QVector>
 
