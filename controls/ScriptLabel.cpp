@@ -64,9 +64,12 @@ QString TScriptLabel::PlainText(const QString& markup)
 
 QFont TScriptLabel::ScriptFont() const
 {
-    // Two thirds of the caption's size, as rich text sets its scripts.
+    // Two thirds of the caption's size, as rich text sets its scripts; a font given in pixels stays in pixels.
     QFont script = font();
-    script.setPointSizeF(script.pointSizeF() > 0 ? script.pointSizeF() * 2 / 3 : 6);
+    if (script.pointSizeF() > 0)
+        script.setPointSizeF(script.pointSizeF() * 2 / 3);
+    else
+        script.setPixelSize(std::max(1, script.pixelSize() * 2 / 3));
     return script;
 }
 

@@ -78,35 +78,39 @@ QImage Drawn(TScriptLabel& label, const QSize& size)
 }
 } // namespace
 
-// A subscript sits below the baseline the caption's letters stand on, a superscript above it, both narrower
-// than the same text at full size, and the size the label asks for holds all of it.
+// A subscript sits below the baseline the caption's letters stand on, a superscript above it, both at about two
+// thirds of the caption's size (a font given in points or in pixels), and the size the label asks for holds all.
 TEST(ScriptLabel, ScriptsAreLoweredAndRaisedWithinTheSizeAsked)
 {
-    QFont font("DejaVu Sans");
-    font.setPointSize(12);
-    for (const auto& [markup, script, lowered] : {std::tuple{"A<sub>g</sub>", "g", true},
-                                                  std::tuple{"A<sup>2</sup>", "2", false}}) {
-        SCOPED_TRACE(markup);
-        TScriptLabel label(QString::fromLatin1(markup));
-        label.setFont(font);
-        const QSize asked = label.sizeHint();
-        const QImage image = Drawn(label, asked + QSize(40, 40));
-        const QFontMetrics metrics(font);
-        const int letterWidth = metrics.horizontalAdvance('A');
-        const TInk letter = InkIn(image, QRect(0, 0, letterWidth, image.height()));
-        const TInk scripted = InkIn(image, QRect(letterWidth, 0, image.width() - letterWidth, image.height()));
-        ASSERT_GE(letter.top, 0);
-        ASSERT_GE(scripted.top, 0);
-        if (lowered)
-            EXPECT_GT(scripted.bottom, letter.bottom + 1) << "the subscript reaches below the baseline";
-        else
-            EXPECT_LT(scripted.bottom, letter.bottom - 2) << "the superscript stands clear of the baseline";
-        EXPECT_LT(scripted.bottom - scripted.top, metrics.tightBoundingRect(script).height())
-            << "scripts are smaller than the caption";
-        EXPECT_LT(scripted.right, asked.width()) << "all ink within the width asked for";
-        EXPECT_LT(scripted.bottom, asked.height()) << "all ink within the height asked for";
-        EXPECT_GE(scripted.top, 0);
-    }
+    QFont points("DejaVu Sans");
+    points.setPointSize(12);
+    QFont pixels("DejaVu Sans");
+    pixels.setPixelSize(40);
+    for (const QFont& font : {points, pixels})
+        for (const auto& [markup, script, lowered] : {std::tuple{"A<sub>g</sub>", "g", true},
+                                                      std::tuple{"A<sup>2</sup>", "2", false}}) {
+            SCOPED_TRACE(std::string(markup) + (font.pixelSize() > 0 ? " in pixels" : " in points"));
+            TScriptLabel label(QString::fromLatin1(markup));
+            label.setFont(font);
+            const QSize asked = label.sizeHint();
+            const QImage image = Drawn(label, asked + QSize(40, 40));
+            const QFontMetrics metrics(font);
+            const int letterWidth = metrics.horizontalAdvance('A');
+            const TInk letter = InkIn(image, QRect(0, 0, letterWidth, image.height()));
+            const TInk scripted = InkIn(image, QRect(letterWidth, 0, image.width() - letterWidth, image.height()));
+            ASSERT_GE(letter.top, 0);
+            ASSERT_GE(scripted.top, 0);
+            if (lowered)
+                EXPECT_GT(scripted.bottom, letter.bottom + 1) << "the subscript reaches below the baseline";
+            else
+                EXPECT_LT(scripted.bottom, letter.bottom - 2) << "the superscript stands clear of the baseline";
+            const double fullHeight = metrics.tightBoundingRect(script).height();
+            const double scriptHeight = scripted.bottom - scripted.top + 1;
+            EXPECT_GT(scriptHeight, 0.5 * fullHeight) << "about two thirds of the caption's size";
+            EXPECT_LT(scriptHeight, 0.85 * fullHeight) << "about two thirds of the caption's size";
+            EXPECT_LT(scripted.right, asked.width()) << "all ink within the width asked for";
+            EXPECT_LT(scripted.bottom, asked.height()) << "all ink within the height asked for";
+        }
 }
 
 TEST(ScriptLabel, KeepsTheMarkupAsTextAndReadsWithout)
