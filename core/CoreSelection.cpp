@@ -5,7 +5,7 @@
 TCoreSelection::TCoreSelection(TDm& dm, QObject* parent) : QObject(parent), FDm(dm)
 {
     setObjectName(QStringLiteral("CoreSelection"));
-    FHeadList = new TCoreListModel(this);
+    FHeadList = new TCoreHeadListModel(this);
     FHeadList->setObjectName(QStringLiteral("fdqryCoreHeadList"));
     FCalcList = new TCoreListModel(this);
     FCalcList->setObjectName(QStringLiteral("fdqryCoreList"));
@@ -17,20 +17,20 @@ void TCoreSelection::FilterCores(TCoreListKind kind, bool thermalRows)
 {
     const qint64 before = FHeadList->CurrentId();
     FCoreKind = kind;
-    const TDm::TCoreRows cores = FDm.Cores();
+    const TDm::TCoreListRows cores = FDm.CoreList();
     FHeadList->SetRows(cores, FilterRows(*cores, kind, CoreAdmitted));
-    if (FChosenCore == 0 && HeadCore()) {
+    if (FChosenCore == 0 && FHeadList->Current()) {
         // The first list shown: its first core is the start-up choice with the catalogue's variant.
-        FChosenCore = HeadCore()->id;
+        FChosenCore = FHeadList->CurrentId();
         const TCoreVariantOptions options = VariantOptions();
         FChosenLowProfile = options.lowProfileChecked;
         FChosenWithHole = options.withHoleChecked;
     } else {
         FHeadList->Locate(FChosenCore);
     }
-    if (HeadCore() && HeadCore()->id != before)
+    if (FHeadList->Current() && FHeadList->CurrentId() != before)
         HeadMoved(thermalRows);
-    else if (!HeadCore())
+    else if (!FHeadList->Current())
         ApplyVariant(thermalRows); // nothing listed: nothing to compute with
 }
 
@@ -70,49 +70,76 @@ void TCoreSelection::ChooseVariant(bool lowProfile, bool withHole, bool thermalR
     FLowProfile = lowProfile;
     FWithHole = withHole;
     // A variant set on the core a narrowed list fell back to makes that core the user's choice.
-    if (HeadCore())
-        FChosenCore = HeadCore()->id;
+    if (FHeadList->Current())
+        FChosenCore = FHeadList->CurrentId();
     FChosenLowProfile = lowProfile;
     FChosenWithHole = withHole;
     ApplyVariant(thermalRows);
 }
 
+const TCoreData* TCoreSelection::HeadCore() const
+{
+    const TCoreListEntry* listed = FHeadList->Current();
+    if (!listed)
+        return nullptr;
+    for (const TCoreData& row : *HeadNameRows())
+        if (row.id == listed->id)
+            return &row;
+    return nullptr; // gone from the catalogue since the list was read
+}
+
+TDm::TCoreRows TCoreSelection::HeadNameRows() const
+{
+    const TCoreListEntry* listed = FHeadList->Current();
+    if (!listed) {
+        static const TDm::TCoreRows none = std::make_shared<const std::vector<TCoreData>>();
+        return none;
+    }
+    if (!FHeadNameRows || listed->name != FHeadName) {
+        FHeadNameRows = FDm.CoresNamed(listed->name);
+        FHeadName = listed->name;
+    }
+    return FHeadNameRows;
+}
+
 TCoreVariantOptions TCoreSelection::VariantOptions() const
 {
-    const TCoreData* head = HeadCore();
-    return head ? CoreVariantOptions(*FDm.Cores(), head->name) : TCoreVariantOptions{};
+    const TCoreListEntry* head = FHeadList->Current();
+    return head ? CoreVariantOptions(*HeadNameRows(), head->name) : TCoreVariantOptions{};
 }
 
 void TCoreSelection::ApplyVariant(bool thermalRows)
 {
-    const TCoreData* head = HeadCore();
-    const TDm::TCoreRows cores = FDm.Cores();
-    FCalcList->SetRows(cores, head ? CoreVariantRows(*cores, head->name, FLowProfile, FWithHole, thermalRows, head->id)
-                                   : std::vector<const TCoreData*>{});
+    const TCoreListEntry* head = FHeadList->Current();
+    const TDm::TCoreRows rows = HeadNameRows();
+    FCalcList->SetRows(rows, head ? CoreVariantRows(*rows, head->name, FLowProfile, FWithHole, thermalRows, head->id)
+                                  : std::vector<const TCoreData*>{});
 }
 
 void TCoreSelection::ReloadCores(bool thermalRows)
 {
     const qint64 shownId = FHeadList->CurrentId();
-    const QString shownName = HeadCore() ? HeadCore()->name : QString();
+    const QString shownName = FHeadList->Current() ? FHeadList->Current()->name : QString();
     FDm.ReloadCores();
+    FHeadNameRows.reset(); // a user core of the shown name may have changed
     // A chosen core that no longer exists gives way to what the list shows next.
-    const TDm::TCoreRows cores = FDm.Cores();
-    const bool chosenExists =
-        std::any_of(cores->begin(), cores->end(), [this](const TCoreData& core) { return core.id == FChosenCore; });
+    const TDm::TCoreListRows cores = FDm.CoreList();
+    const bool chosenExists = std::any_of(cores->begin(), cores->end(),
+                                          [this](const TCoreListEntry& core) { return core.id == FChosenCore; });
     if (!chosenExists)
         FChosenCore = 0;
     FilterCores(FCoreKind, thermalRows);
-    if (HeadCore() && HeadCore()->id == shownId && HeadCore()->name != shownName)
+    const TCoreListEntry* head = FHeadList->Current();
+    if (head && head->id == shownId && head->name != shownName)
         HeadMoved(thermalRows); // renamed: the rows of the new name
-    else if (HeadCore() && HeadCore()->id == shownId)
+    else if (head && head->id == shownId)
         ApplyVariant(thermalRows);
 }
 
 void TCoreSelection::HeadMoved(bool thermalRows)
 {
     const TCoreVariantOptions options = VariantOptions();
-    if (HeadCore()->id == FChosenCore) {
+    if (FHeadList->CurrentId() == FChosenCore) {
         FLowProfile = FChosenLowProfile && options.lowProfileOffered;
         FWithHole = FChosenWithHole && options.withHoleOffered;
     } else {

@@ -14,6 +14,7 @@
 #include "data/CatalogueLists.h"
 #include "forms/CatalogueListModel.h"
 #include <QObject>
+#include <memory>
 
 class TDm;
 
@@ -24,12 +25,13 @@ public:
     TCoreSelection(TDm& dm, QObject* parent);
 
     // fdqryCoreHeadList, fdqryCoreList and fdqryMaterialList, children of the selection.
-    TCoreListModel* HeadList() const { return FHeadList; }
+    TCoreHeadListModel* HeadList() const { return FHeadList; }
     TCoreListModel* CalcList() const { return FCalcList; }
     TMaterialListModel* MaterialList() const { return FMaterialList; }
 
-    // The head row (the core as listed), the calculation row and the material row; nullptr when none.
-    const TCoreData* HeadCore() const { return FHeadList->Current(); }
+    // The head row (the core as listed, with its numbers), the calculation row and the material row; nullptr
+    // when none.
+    const TCoreData* HeadCore() const;
     const TCoreData* CalcCore() const { return FCalcList->Current(); }
     const TMaterialData* Material() const { return FMaterialList->Current(); }
 
@@ -70,7 +72,12 @@ private:
     void HeadMoved(bool thermalRows);
 
     TDm& FDm;
-    TCoreListModel* FHeadList;
+    // The rows of the head row's name with their numbers (the head row, its variant rows, user cores of the
+    // same name): read when the head row takes another name, so the list itself holds no numbers. The
+    // calculation rows point into them.
+    std::shared_ptr<const std::vector<TCoreData>> HeadNameRows() const;
+
+    TCoreHeadListModel* FHeadList;
     TCoreListModel* FCalcList;
     TMaterialListModel* FMaterialList;
     TCoreListKind FCoreKind = TCoreListKind::clValid;
@@ -83,4 +90,6 @@ private:
     bool FChosenLowProfile = false;
     bool FChosenWithHole = false;
     int FTemperature = -1;
+    mutable std::shared_ptr<const std::vector<TCoreData>> FHeadNameRows;
+    mutable QString FHeadName; // the name FHeadNameRows were read for
 };

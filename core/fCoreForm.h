@@ -108,10 +108,11 @@ public:
     // The selection (core/CoreSelection.h) owns the lists and the user's choices; the strip shows them.
     // fdqryCoreHeadList: the cores offered (current row = the chosen core, "default data"); fdqryCoreList: the
     // calculation rows of the chosen name and variant (current row = the calculation row); fdqryMaterialList:
-    // the materials offered (current row = the chosen material). Lists over the catalogue's rows read once,
-    // filtered in memory for the active tab.
+    // the materials offered (current row = the chosen material). The cores offered and the materials are read
+    // once and filtered in memory for the active tab; the rows of the chosen core's name, with their numbers,
+    // are read when the chosen name changes.
     TCoreSelection* Selection() const { return FSelection; }
-    TCoreListModel* fdqryCoreHeadList = nullptr;
+    TCoreHeadListModel* fdqryCoreHeadList = nullptr;
     TCoreListModel* fdqryCoreList = nullptr;
     TMaterialListModel* fdqryMaterialList = nullptr;
     QLabel* lblCore = nullptr;
@@ -151,7 +152,7 @@ public:
 
     // The calculation row, the head row (the core as listed) and the material row; nullptr when none.
     const TCoreData* CalcCore() const { return fdqryCoreList->Current(); }
-    const TCoreData* HeadCore() const { return fdqryCoreHeadList->Current(); }
+    const TCoreData* HeadCore() const;
     const TMaterialData* Material() const { return fdqryMaterialList->Current(); }
     // The calculation row's core data.
     double CoreAe() const;         // Ae [mm²]

@@ -411,7 +411,7 @@ void TChokeAdvisorTab::OpenDesign(int row)
     form.pgMainChange();
     qint64 headId = core.id;
     if (core.valid != 1 && core.valid != 5)
-        for (const TCoreData& c : *Dm()->Cores())
+        for (const TCoreListEntry& c : *Dm()->CoreList())
             if (c.name == core.name && (c.valid == 1 || c.valid == 5)) {
                 headId = c.id;
                 break;

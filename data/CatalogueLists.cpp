@@ -35,8 +35,10 @@ private:
 };
 
 // ORDER BY name, id as the catalogue engine sorts: names by their UTF-8 bytes. Sorting the rows read in table
-// order is much cheaper than the engine's walk through the name index with a page read per row.
-template <typename TRow> void SortByNameAndId(std::vector<TRow>& rows, const TNameKeys& names)
+// order is much cheaper than the engine's walk through the name index with a page read per row. The rows come
+// without their names, which are set once sorted: rows of one name (a core and its variant rows) share one
+// text instead of a copy each.
+template <typename TRow> void SortAndName(std::vector<TRow>& rows, const TNameKeys& names)
 {
     std::vector<size_t> order(rows.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -61,41 +63,84 @@ template <typename TRow> void SortByNameAndId(std::vector<TRow>& rows, const TNa
         rows[to] = std::move(first);
         placed[to] = true;
     }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string_view name = names.Name(order[i]);
+        rows[i].name = i > 0 && name == names.Name(order[i - 1]) ? rows[i - 1].name
+                                                                : NameText(QByteArrayView(name.data(), name.size()));
+    }
+}
+
+// A core row's columns: the list entry's first, then the numbers.
+const QString CoreEntryColumns = QStringLiteral("COR_ID, COR_NAME, COR_RTHANZEIGE, COR_VALID");
+const QString CoreNumberColumns = QStringLiteral("COR_AE, COR_AMIN, COR_AN, COR_AR, COR_CDF, COR_HWICKEL, "
+                                                 "COR_K1, COR_K2, COR_LE, COR_LN, COR_RTH, COR_VE, COR_LOCH, COR_LP");
+
+// A core row's columns but the name.
+void ReadCoreEntry(const TCvnStatement& row, TCoreListEntry& c)
+{
+    c.id = row.Int64(0);
+    c.showsRth = row.Int64(2) == 1;
+    c.valid = int(row.Int64(3));
+}
+
+TCoreData ReadCoreRow(const TCvnStatement& row)
+{
+    TCoreData c;
+    ReadCoreEntry(row, c);
+    c.ae = OptionalNumber(row, 4);
+    c.amin = OptionalNumber(row, 5);
+    c.an = OptionalNumber(row, 6);
+    c.ar = OptionalNumber(row, 7);
+    c.cdf = OptionalNumber(row, 8);
+    c.coilHeight = OptionalNumber(row, 9);
+    c.k1 = OptionalNumber(row, 10);
+    c.k2 = OptionalNumber(row, 11);
+    c.le = OptionalNumber(row, 12);
+    c.ln = OptionalNumber(row, 13);
+    c.rth = OptionalNumber(row, 14);
+    c.ve = OptionalNumber(row, 15);
+    c.withHole = row.IsNull(16) ? -1 : int(row.Int64(16));
+    c.lowProfile = row.IsNull(17) ? -1 : int(row.Int64(17));
+    return c;
 }
 } // namespace
 
 std::vector<TCoreData> ReadCores(TCvnConnection& connection)
 {
-    TCvnStatement row(connection, QStringList{
-        "SELECT COR_ID, COR_NAME, COR_AE, COR_AMIN, COR_AN, COR_AR, COR_CDF, COR_HWICKEL, COR_K1, COR_K2,",
-        "COR_LE, COR_LN, COR_RTH, COR_VE, COR_LOCH, COR_LP, COR_RTHANZEIGE, COR_VALID", "FROM CORE"});
+    TCvnStatement row(connection, QStringList{"SELECT", CoreEntryColumns + ',', CoreNumberColumns, "FROM CORE"});
     std::vector<TCoreData> cores;
     TNameKeys names;
     while (row.Next()) {
-        TCoreData c;
-        c.id = row.Int64(0);
-        const QByteArrayView name = row.Utf8(1);
-        names.Add(name);
-        c.name = NameText(name);
-        c.ae = OptionalNumber(row, 2);
-        c.amin = OptionalNumber(row, 3);
-        c.an = OptionalNumber(row, 4);
-        c.ar = OptionalNumber(row, 5);
-        c.cdf = OptionalNumber(row, 6);
-        c.coilHeight = OptionalNumber(row, 7);
-        c.k1 = OptionalNumber(row, 8);
-        c.k2 = OptionalNumber(row, 9);
-        c.le = OptionalNumber(row, 10);
-        c.ln = OptionalNumber(row, 11);
-        c.rth = OptionalNumber(row, 12);
-        c.ve = OptionalNumber(row, 13);
-        c.withHole = row.IsNull(14) ? -1 : int(row.Int64(14));
-        c.lowProfile = row.IsNull(15) ? -1 : int(row.Int64(15));
-        c.showsRth = row.Int64(16) == 1;
-        c.valid = int(row.Int64(17));
-        cores.push_back(std::move(c));
+        names.Add(row.Utf8(1));
+        cores.push_back(ReadCoreRow(row));
     }
-    SortByNameAndId(cores, names);
+    SortAndName(cores, names);
+    return cores;
+}
+
+std::vector<TCoreListEntry> ReadCoreList(TCvnConnection& connection)
+{
+    TCvnStatement row(connection, QStringList{"SELECT", CoreEntryColumns, "FROM CORE"});
+    std::vector<TCoreListEntry> cores;
+    TNameKeys names;
+    while (row.Next()) {
+        names.Add(row.Utf8(1));
+        ReadCoreEntry(row, cores.emplace_back());
+    }
+    SortAndName(cores, names);
+    return cores;
+}
+
+std::vector<TCoreData> ReadCoresNamed(TCvnConnection& connection, const QString& name)
+{
+    TCvnStatement row(connection, QStringList{"SELECT", CoreEntryColumns + ',', CoreNumberColumns, "FROM CORE",
+                                              "WHERE COR_NAME = :Name", "ORDER BY COR_ID"});
+    row.Bind(QStringLiteral("Name"), name);
+    std::vector<TCoreData> cores;
+    while (row.Next()) {
+        cores.push_back(ReadCoreRow(row));
+        cores.back().name = name;
+    }
     return cores;
 }
 
@@ -109,9 +154,7 @@ std::vector<TMaterialData> ReadMaterials(TCvnConnection& connection)
     while (row.Next()) {
         TMaterialData m;
         m.id = row.Int64(0);
-        const QByteArrayView name = row.Utf8(1);
-        names.Add(name);
-        m.name = NameText(name);
+        names.Add(row.Utf8(1));
         m.mui = OptionalNumber(row, 2);
         m.density = OptionalNumber(row, 3);
         m.bs25 = OptionalNumber(row, 4);
@@ -125,11 +168,11 @@ std::vector<TMaterialData> ReadMaterials(TCvnConnection& connection)
         m.valid = int(row.Int64(12));
         materials.push_back(std::move(m));
     }
-    SortByNameAndId(materials, names);
+    SortAndName(materials, names);
     return materials;
 }
 
-bool CoreAdmitted(TCoreListKind kind, const TCoreData& core)
+bool CoreAdmitted(TCoreListKind kind, const TCoreListEntry& core)
 {
     const bool valid = core.valid == 1 || core.valid == 5;
     switch (kind) {

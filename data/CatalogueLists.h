@@ -4,12 +4,17 @@
 // name by key), so switching a page's list costs no database round trip.
 #include "design/CatalogueRecords.h"
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 class TCvnConnection;
 
 // Every row of CORE (catalogue cores, their variant rows and user cores), by COR_NAME and COR_ID.
 std::vector<TCoreData> ReadCores(TCvnConnection& connection);
+// The same rows as the selection lists need them: without the numbers.
+std::vector<TCoreListEntry> ReadCoreList(TCvnConnection& connection);
+// The rows of CORE of one name (a core and its variant rows; a user core may share the name), by COR_ID.
+std::vector<TCoreData> ReadCoresNamed(TCvnConnection& connection, const QString& name);
 // Every row of MATERIAL, by MAT_NAME and MAT_ID.
 std::vector<TMaterialData> ReadMaterials(TCvnConnection& connection);
 
@@ -30,7 +35,7 @@ enum class TMaterialListKind {
     mlWithLossData               // MAT_PV > 0 (the material page's power-loss tab)
 };
 
-bool CoreAdmitted(TCoreListKind kind, const TCoreData& core);
+bool CoreAdmitted(TCoreListKind kind, const TCoreListEntry& core);
 bool MaterialAdmitted(TMaterialListKind kind, const TMaterialData& material);
 
 // The grades of the non-sinusoidal core-loss calculation: QA3, QA2, QA4, QA5, QA6.
@@ -40,6 +45,9 @@ template <typename TRow, typename TKind, typename TAdmits>
 std::vector<const TRow*> FilterRows(const std::vector<TRow>& rows, TKind kind, TAdmits admits)
 {
     std::vector<const TRow*> admitted;
+    // Counted first: a list of thousands of rows grown step by step leaves its outgrown buffers behind.
+    admitted.reserve(
+        size_t(std::count_if(rows.begin(), rows.end(), [&](const TRow& row) { return admits(kind, row); })));
     for (const TRow& row : rows)
         if (admits(kind, row))
             admitted.push_back(&row);

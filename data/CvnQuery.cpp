@@ -271,6 +271,12 @@ void TCvnConnection::ExecDirect(const QString& sql)
     }
 }
 
+void TCvnConnection::ReleaseCache()
+{
+    if (FDb)
+        sqlite3_db_release_memory(FDb);
+}
+
 void TCvnConnection::StartTransaction() { ExecDirect(QStringLiteral("BEGIN IMMEDIATE")); }
 void TCvnConnection::Commit() { ExecDirect(QStringLiteral("COMMIT")); }
 void TCvnConnection::Rollback()

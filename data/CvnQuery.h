@@ -43,6 +43,9 @@ public:
     bool InTransaction() const;
     // Runs statements without result rows (no parameters).
     void ExecDirect(const QString& sql);
+    // Hands the decrypted pages the engine keeps and no statement uses back to the program's memory; later
+    // reads decrypt them again. For after a read in one pass, whose pages nothing reads soon.
+    void ReleaseCache();
 
 private:
     sqlite3* FDb = nullptr;

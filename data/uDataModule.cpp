@@ -236,17 +236,36 @@ TCurve TDm::MuaHCurve(qint64 AMatId, qint64 ATemperature)
     return ReadCurve(fdqryFastUaH, 0, 1, {{"MAT_ID", AMatId}, {"TEMP", ATemperature}});
 }
 
+TDm::TCoreListRows TDm::CoreList()
+{
+    if (!FCoreList) {
+        FCoreList = std::make_shared<const std::vector<TCoreListEntry>>(
+            Connected() ? ReadCoreList(conCvn) : std::vector<TCoreListEntry>{});
+        conCvn.ReleaseCache();
+    }
+    return FCoreList;
+}
+
 TDm::TCoreRows TDm::Cores()
 {
-    if (!FCores)
-        ReloadCores();
+    if (!FCores) {
+        FCores = std::make_shared<const std::vector<TCoreData>>(
+            Connected() ? ReadCores(conCvn) : std::vector<TCoreData>{});
+        conCvn.ReleaseCache();
+    }
     return FCores;
+}
+
+TDm::TCoreRows TDm::CoresNamed(const QString& name)
+{
+    return std::make_shared<const std::vector<TCoreData>>(
+        Connected() ? ReadCoresNamed(conCvn, name) : std::vector<TCoreData>{});
 }
 
 void TDm::ReloadCores()
 {
-    FCores = std::make_shared<const std::vector<TCoreData>>(
-        Connected() ? ReadCores(conCvn) : std::vector<TCoreData>{});
+    FCoreList.reset();
+    FCores.reset();
 }
 
 const std::vector<TWireData>& TDm::Wires()
@@ -271,9 +290,11 @@ const TMaterialData* TDm::ValidMaterial(qint64 id)
 
 TDm::TMaterialRows TDm::Materials()
 {
-    if (!FMaterials)
+    if (!FMaterials) {
         FMaterials = std::make_shared<const std::vector<TMaterialData>>(
             Connected() ? ReadMaterials(conCvn) : std::vector<TMaterialData>{});
+        conCvn.ReleaseCache();
+    }
     return FMaterials;
 }
 

@@ -78,11 +78,17 @@ public:
     double GetMuaH(qint64 AMatId, qint64 ATemperature, double AHValue);
 
     // The catalogue's cores and materials, read once with typed columns and shared by every page (empty
-    // without a connection). Holders of a list keep it alive; ReloadCores reads the cores again after the user
-    // cores changed, and the pages then take the new list.
+    // without a connection). Holders of a list keep it alive; ReloadCores drops the cores read so far after
+    // the user cores changed, and the next request reads them again.
+    //   CoreList: every core as the selection lists offer it, without its numbers; the core page holds this.
+    //   Cores: every core with its numbers, for whoever works through all of them (the command line).
+    //   CoresNamed: the rows of one name with their numbers, read anew on each call.
     using TCoreRows = std::shared_ptr<const std::vector<TCoreData>>;
+    using TCoreListRows = std::shared_ptr<const std::vector<TCoreListEntry>>;
     using TMaterialRows = std::shared_ptr<const std::vector<TMaterialData>>;
+    TCoreListRows CoreList();
     TCoreRows Cores();
+    TCoreRows CoresNamed(const QString& name);
     TMaterialRows Materials();
     void ReloadCores();
     // The material of key id among the valid ones; nullptr when there is none.
@@ -117,6 +123,7 @@ private:
                      std::initializer_list<std::pair<QString, QVariant>> params);
 
     QString FDbDestination;
+    TCoreListRows FCoreList;
     TCoreRows FCores;
     TMaterialRows FMaterials;
     std::optional<std::vector<TWireData>> FWires;

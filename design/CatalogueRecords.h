@@ -10,8 +10,9 @@
 
 // A catalogue value that may be missing, read like std::optional<double> but held in the eight bytes of a
 // double: a missing value is a quiet NaN. No catalogue value is NaN (SQLite stores a NaN as NULL), and a NaN
-// put in is no number, so it reads as missing too. Half the size of std::optional<double>, which matters in
-// the core list a large catalogue keeps in memory (twelve of these per core).
+// put in is no number, so it reads as missing too. Half the size of std::optional<double>, which matters
+// where all of a large catalogue's cores are held with their numbers (twelve of these per core): the design
+// advisor, the command line.
 class TCatalogueValue
 {
 public:
@@ -46,9 +47,17 @@ private:
 // A catalogue value as a number: 0 when it is missing.
 inline double Value(const TCatalogueValue& v) { return v.value_or(0.0); }
 
-struct TCoreData {
+// A core as the selection lists offer it: key, name and what the list filters test. The page's drop-down
+// list holds one of these per core; the numbers are read for the rows of the name the user chooses.
+struct TCoreListEntry {
     qint64 id = 0;
     QString name;
+    bool showsRth = false;     // COR_RTHANZEIGE = 1: Rth is usable
+    int valid = 0;             // COR_VALID: 1 catalogue core, 5 user core, 0 variant row only
+};
+
+// A core row with its numbers.
+struct TCoreData : TCoreListEntry {
     TCatalogueValue ae;        // effective cross-section Ae [mm²]
     TCatalogueValue amin;      // smallest cross-section Amin [mm²]
     TCatalogueValue an;        // winding cross-section An [mm²]
@@ -63,8 +72,6 @@ struct TCoreData {
     TCatalogueValue ve;        // effective volume Ve [mm³]
     int withHole = 0;          // COR_LOCH: 1 with a centre hole, 0 without, -1 not stated
     int lowProfile = 0;        // COR_LP: 1 low profile, 0 standard height, -1 not stated
-    bool showsRth = false;     // COR_RTHANZEIGE = 1: Rth is usable
-    int valid = 0;             // COR_VALID: 1 catalogue core, 5 user core, 0 variant row only
 };
 
 struct TMaterialData {

@@ -74,5 +74,6 @@ private:
     std::vector<const TRow*> FRows;
 };
 
-using TCoreListModel = TRowListModel<TCoreData>;
+using TCoreHeadListModel = TRowListModel<TCoreListEntry>; // the cores offered
+using TCoreListModel = TRowListModel<TCoreData>;          // the calculation rows of a core
 using TMaterialListModel = TRowListModel<TMaterialData>;

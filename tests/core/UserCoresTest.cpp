@@ -405,6 +405,23 @@ TEST_F(UserCorePage, RenamingTheChosenUserCoreKeepsItsCalculationRow)
     EXPECT_EQ(FForm->CoreAe(), 55.0);
 }
 
+TEST_F(UserCorePage, EditingTheChosenUserCoreComputesWithItsNewValues)
+{
+    ASSERT_TRUE(FForm->ChooseCore(FixtureUserCore));
+    ASSERT_EQ(FForm->CoreAe(), 55.0);
+    // First in the list, so that reading the list again does not pass through another core on its way back.
+    Type(0, 0, "A first");
+    FForm->DataOverview()->UserDataPost();
+    ASSERT_EQ(FForm->dblkcbbCore->currentIndex(), 0);
+    Type(0, 1, "66"); // Ae; the name stays
+    FForm->DataOverview()->UserDataPost();
+    EXPECT_EQ(HeadCoreId(), FixtureUserCore);
+    EXPECT_EQ(FForm->CoreAe(), 66.0);
+    ASSERT_NE(FForm->HeadCore(), nullptr);
+    EXPECT_EQ(*FForm->HeadCore()->ae, 66.0);
+    EXPECT_EQ(FForm->DataOverview()->dbedtCoreAe->text(), "66");
+}
+
 TEST_F(UserCorePage, DeletingTheChosenUserCoreMovesEverySelectionToTheCoreShown)
 {
     ASSERT_TRUE(FForm->ChooseCore(FixtureUserCore));

@@ -7,6 +7,8 @@
 #include "compute/PlatformSeams.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 const QStringList CoreSelect = {"SELECT COR_ID FROM CORE"};
@@ -96,9 +98,11 @@ TEST_P(CatalogueLists, CoreFiltersAdmitTheRowsOfTheirStatements)
         {TCoreListKind::clRing, "COR_VALID IN (1, 5) AND COR_NAME LIKE :R AND NOT COR_NAME LIKE :RM",
          {{"R", "R%"}, {"RM", "RM%"}}},
     };
+    const auto listed = FDm->CoreList();
     for (const auto& c : cases) {
         const QVector<qint64> expected = StatementIds(*FDm, CoreSelect, c.condition, "ORDER BY COR_NAME, COR_ID", c.params);
         EXPECT_EQ(Ids(FilterRows(*cores, c.kind, CoreAdmitted)), expected) << c.condition.toStdString();
+        EXPECT_EQ(Ids(FilterRows(*listed, c.kind, CoreAdmitted)), expected) << c.condition.toStdString();
         if (!GetParam())
             EXPECT_FALSE(expected.isEmpty()) << "the fixture exercises " << c.condition.toStdString();
     }
@@ -143,6 +147,55 @@ TEST_P(CatalogueLists, VariantRowsFollowTheBoxesWithTheHeadRowFirst)
         }
         if (GetParam() && head->id > 200)
             break; // the development catalogue's first cores cover every kind of variant
+    }
+}
+
+TEST_P(CatalogueLists, TheListAndTheRowsOfANameAgreeWithTheFullRows)
+{
+    const auto cores = FDm->Cores();
+    const auto listed = FDm->CoreList();
+    ASSERT_EQ(listed->size(), cores->size());
+    for (size_t i = 0; i < cores->size(); ++i) {
+        const TCoreData& full = (*cores)[i];
+        const TCoreListEntry& entry = (*listed)[i];
+        ASSERT_EQ(entry.id, full.id);
+        EXPECT_EQ(entry.name, full.name);
+        EXPECT_EQ(entry.showsRth, full.showsRth);
+        EXPECT_EQ(entry.valid, full.valid);
+        // Rows of one name (a core and its variant rows) share one text.
+        if (i > 0 && full.name == (*cores)[i - 1].name) {
+            EXPECT_TRUE(full.name.isSharedWith((*cores)[i - 1].name)) << full.name.toStdString();
+            EXPECT_TRUE(entry.name.isSharedWith((*listed)[i - 1].name)) << entry.name.toStdString();
+        }
+    }
+    // The rows of a name: those of the full list with that name, by key, with all their values.
+    QStringList names;
+    for (const TCoreData& c : *cores)
+        if (!names.contains(c.name) && names.size() < 30) // the development catalogue's first names cover variants
+            names << c.name;
+    names << "no such core" << "e 20/10/6"; // names compare exactly
+    for (const QString& name : names) {
+        std::vector<const TCoreData*> expected;
+        for (const TCoreData& c : *cores)
+            if (c.name == name)
+                expected.push_back(&c);
+        std::sort(expected.begin(), expected.end(), [](auto a, auto b) { return a->id < b->id; });
+        const auto named = FDm->CoresNamed(name);
+        ASSERT_EQ(named->size(), expected.size()) << name.toStdString();
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const TCoreData& a = (*named)[i];
+            const TCoreData& b = *expected[i];
+            EXPECT_EQ(a.id, b.id);
+            EXPECT_EQ(a.name, b.name);
+            for (TCatalogueValue TCoreData::*value : {&TCoreData::ae, &TCoreData::amin, &TCoreData::an, &TCoreData::ar,
+                                                      &TCoreData::cdf, &TCoreData::coilHeight, &TCoreData::k1,
+                                                      &TCoreData::k2, &TCoreData::le, &TCoreData::ln, &TCoreData::rth,
+                                                      &TCoreData::ve})
+                EXPECT_EQ(a.*value, b.*value) << a.id;
+            EXPECT_EQ(std::tie(a.withHole, a.lowProfile, a.showsRth, a.valid),
+                      std::tie(b.withHole, b.lowProfile, b.showsRth, b.valid))
+                << a.id;
+        }
     }
 }
 
