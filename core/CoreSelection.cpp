@@ -96,8 +96,8 @@ TDm::TCoreRows TCoreSelection::HeadNameRows() const
         return none;
     }
     if (!FHeadNameRows || listed->name != FHeadName) {
-        FHeadNameRows = FDm.CoresNamed(listed->name);
-        FHeadName = listed->name;
+        FHeadName = listed->name.toString();
+        FHeadNameRows = FDm.CoresNamed(FHeadName);
     }
     return FHeadNameRows;
 }
@@ -119,7 +119,7 @@ void TCoreSelection::ApplyVariant(bool thermalRows)
 void TCoreSelection::ReloadCores(bool thermalRows)
 {
     const qint64 shownId = FHeadList->CurrentId();
-    const QString shownName = FHeadList->Current() ? FHeadList->Current()->name : QString();
+    const QString shownName = FHeadList->Current() ? FHeadList->Current()->name.toString() : QString();
     FDm.ReloadCores();
     FHeadNameRows.reset(); // a user core of the shown name may have changed
     // A chosen core that no longer exists gives way to what the list shows next.

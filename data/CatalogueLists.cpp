@@ -1,6 +1,7 @@
 #include "data/CatalogueLists.h"
 #include "data/CvnStatement.h"
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,9 +37,8 @@ private:
 
 // ORDER BY name, id as the catalogue engine sorts: names by their UTF-8 bytes. Sorting the rows read in table
 // order is much cheaper than the engine's walk through the name index with a page read per row. The rows come
-// without their names, which are set once sorted: rows of one name (a core and its variant rows) share one
-// text instead of a copy each.
-template <typename TRow> void SortAndName(std::vector<TRow>& rows, const TNameKeys& names)
+// without their names, which are given once the rows are sorted; returns where each sorted row was read.
+template <typename TRow> std::vector<size_t> SortByNameAndId(std::vector<TRow>& rows, const TNameKeys& names)
 {
     std::vector<size_t> order(rows.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -63,10 +63,23 @@ template <typename TRow> void SortAndName(std::vector<TRow>& rows, const TNameKe
         rows[to] = std::move(first);
         placed[to] = true;
     }
+    return order;
+}
+
+// True when sorted row i has the name of the row before it (a core's variant rows follow it).
+bool SameNameAsBefore(const TNameKeys& names, const std::vector<size_t>& order, size_t i)
+{
+    return i > 0 && names.Name(order[i]) == names.Name(order[i - 1]);
+}
+
+// The sorted rows' names; rows of one name (a core and its variant rows) share one text.
+template <typename TRow>
+void GiveNames(std::vector<TRow>& rows, const TNameKeys& names, const std::vector<size_t>& order)
+{
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::string_view name = names.Name(order[i]);
-        rows[i].name = i > 0 && name == names.Name(order[i - 1]) ? rows[i - 1].name
-                                                                : NameText(QByteArrayView(name.data(), name.size()));
+        rows[i].name = SameNameAsBefore(names, order, i) ? rows[i - 1].name
+                                                         : NameText(QByteArrayView(name.data(), name.size()));
     }
 }
 
@@ -76,7 +89,7 @@ const QString CoreNumberColumns = QStringLiteral("COR_AE, COR_AMIN, COR_AN, COR_
                                                  "COR_K1, COR_K2, COR_LE, COR_LN, COR_RTH, COR_VE, COR_LOCH, COR_LP");
 
 // A core row's columns but the name.
-void ReadCoreEntry(const TCvnStatement& row, TCoreListEntry& c)
+template <typename TCore> void ReadCoreEntry(const TCvnStatement& row, TCore& c)
 {
     c.id = row.Int64(0);
     c.showsRth = row.Int64(2) == 1;
@@ -114,21 +127,49 @@ std::vector<TCoreData> ReadCores(TCvnConnection& connection)
         names.Add(row.Utf8(1));
         cores.push_back(ReadCoreRow(row));
     }
-    SortAndName(cores, names);
+    GiveNames(cores, names, SortByNameAndId(cores, names));
     return cores;
 }
 
-std::vector<TCoreListEntry> ReadCoreList(TCvnConnection& connection)
+std::shared_ptr<const std::vector<TCoreListEntry>> ReadCoreList(TCvnConnection& connection)
 {
-    TCvnStatement row(connection, QStringList{"SELECT", CoreEntryColumns, "FROM CORE"});
-    std::vector<TCoreListEntry> cores;
-    TNameKeys names;
-    while (row.Next()) {
-        names.Add(row.Utf8(1));
-        ReadCoreEntry(row, cores.emplace_back());
+    // The entries and the one text their names view, kept and released together.
+    struct TList {
+        QString names;
+        std::vector<TCoreListEntry> rows;
+    };
+    auto list = std::make_shared<TList>();
+    TNameKeys keys;
+    {
+        TCvnStatement row(connection, QStringList{"SELECT", CoreEntryColumns, "FROM CORE"});
+        while (row.Next()) {
+            keys.Add(row.Utf8(1));
+            ReadCoreEntry(row, list->rows.emplace_back());
+        }
     }
-    SortAndName(cores, names);
-    return cores;
+    std::vector<TCoreListEntry>& rows = list->rows;
+    const std::vector<size_t> order = SortByNameAndId(rows, keys);
+    // Each name once, in list order. A name's UTF-16 text has at most as many units as its UTF-8 bytes, so the
+    // text is allocated once; the views are taken when it is complete all the same.
+    size_t bytes = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        bytes += SameNameAsBefore(keys, order, i) ? 0 : keys.Name(order[i]).size();
+    list->names.reserve(qsizetype(bytes));
+    std::vector<std::pair<qsizetype, qsizetype>> spans(rows.size()); // start and length in the text
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (SameNameAsBefore(keys, order, i)) {
+            spans[i] = spans[i - 1];
+            continue;
+        }
+        const std::string_view name = keys.Name(order[i]);
+        const qsizetype start = list->names.size();
+        list->names += QString::fromUtf8(name.data(), qsizetype(name.size()));
+        spans[i] = {start, list->names.size() - start};
+    }
+    const QStringView text(list->names);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].name = text.mid(spans[i].first, spans[i].second);
+    return std::shared_ptr<const std::vector<TCoreListEntry>>(list, &list->rows);
 }
 
 std::vector<TCoreData> ReadCoresNamed(TCvnConnection& connection, const QString& name)
@@ -168,25 +209,37 @@ std::vector<TMaterialData> ReadMaterials(TCvnConnection& connection)
         m.valid = int(row.Int64(12));
         materials.push_back(std::move(m));
     }
-    SortAndName(materials, names);
+    GiveNames(materials, names, SortByNameAndId(materials, names));
     return materials;
 }
 
-bool CoreAdmitted(TCoreListKind kind, const TCoreListEntry& core)
+namespace {
+bool CoreAdmittedAs(TCoreListKind kind, int validity, bool showsRth, QStringView name)
 {
-    const bool valid = core.valid == 1 || core.valid == 5;
+    const bool valid = validity == 1 || validity == 5;
     switch (kind) {
     case TCoreListKind::clValid:
         return valid;
     case TCoreListKind::clWithThermalResistance:
         // A hidden row stays hidden, also when it carries a thermal resistance.
-        return valid && core.showsRth;
+        return valid && showsRth;
     case TCoreListKind::clRing:
         // LIKE 'R%' as the catalogue engine reads it: case-insensitive for ASCII letters.
-        return valid && core.name.startsWith(QLatin1String("R"), Qt::CaseInsensitive) &&
-               !core.name.startsWith(QLatin1String("RM"), Qt::CaseInsensitive);
+        return valid && name.startsWith(QLatin1String("R"), Qt::CaseInsensitive) &&
+               !name.startsWith(QLatin1String("RM"), Qt::CaseInsensitive);
     }
     return false;
+}
+} // namespace
+
+bool CoreAdmitted(TCoreListKind kind, const TCoreListEntry& core)
+{
+    return CoreAdmittedAs(kind, core.valid, core.showsRth, core.name);
+}
+
+bool CoreAdmitted(TCoreListKind kind, const TCoreData& core)
+{
+    return CoreAdmittedAs(kind, core.valid, core.showsRth, core.name);
 }
 
 QStringList NonSinusoidalMaterialNames()
@@ -218,7 +271,7 @@ bool MaterialAdmitted(TMaterialListKind kind, const TMaterialData& material)
     return false;
 }
 
-TCoreVariantOptions CoreVariantOptions(const std::vector<TCoreData>& cores, const QString& coreName)
+TCoreVariantOptions CoreVariantOptions(const std::vector<TCoreData>& cores, QStringView coreName)
 {
     TCoreVariantOptions options;
     for (const TCoreData& row : cores) {
@@ -237,7 +290,7 @@ TCoreVariantOptions CoreVariantOptions(const std::vector<TCoreData>& cores, cons
     return options;
 }
 
-std::vector<const TCoreData*> CoreVariantRows(const std::vector<TCoreData>& cores, const QString& coreName,
+std::vector<const TCoreData*> CoreVariantRows(const std::vector<TCoreData>& cores, QStringView coreName,
                                               bool lowProfile, bool withHole, bool thermalTab, qint64 headCoreId)
 {
     std::vector<const TCoreData*> rows;

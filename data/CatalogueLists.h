@@ -5,14 +5,15 @@
 #include "design/CatalogueRecords.h"
 #include <QStringList>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 class TCvnConnection;
 
 // Every row of CORE (catalogue cores, their variant rows and user cores), by COR_NAME and COR_ID.
 std::vector<TCoreData> ReadCores(TCvnConnection& connection);
-// The same rows as the selection lists need them: without the numbers.
-std::vector<TCoreListEntry> ReadCoreList(TCvnConnection& connection);
+// The same rows as the selection lists need them: without the numbers, the names in one text kept with them.
+std::shared_ptr<const std::vector<TCoreListEntry>> ReadCoreList(TCvnConnection& connection);
 // The rows of CORE of one name (a core and its variant rows; a user core may share the name), by COR_ID.
 std::vector<TCoreData> ReadCoresNamed(TCvnConnection& connection, const QString& name);
 // Every row of MATERIAL, by MAT_NAME and MAT_ID.
@@ -36,13 +37,15 @@ enum class TMaterialListKind {
 };
 
 bool CoreAdmitted(TCoreListKind kind, const TCoreListEntry& core);
+bool CoreAdmitted(TCoreListKind kind, const TCoreData& core);
 bool MaterialAdmitted(TMaterialListKind kind, const TMaterialData& material);
 
 // The grades of the non-sinusoidal core-loss calculation: QA3, QA2, QA4, QA5, QA6.
 QStringList NonSinusoidalMaterialNames();
 
-template <typename TRow, typename TKind, typename TAdmits>
-std::vector<const TRow*> FilterRows(const std::vector<TRow>& rows, TKind kind, TAdmits admits)
+// The rows admits lets through for kind, in their order (admits: CoreAdmitted or MaterialAdmitted).
+template <typename TRow, typename TKind>
+std::vector<const TRow*> FilterRows(const std::vector<TRow>& rows, TKind kind, bool (*admits)(TKind, const TRow&))
 {
     std::vector<const TRow*> admitted;
     // Counted first: a list of thousands of rows grown step by step leaves its outgrown buffers behind.
@@ -62,11 +65,11 @@ struct TCoreVariantOptions {
     bool withHoleOffered = false;
     bool withHoleChecked = false;
 };
-TCoreVariantOptions CoreVariantOptions(const std::vector<TCoreData>& cores, const QString& coreName);
+TCoreVariantOptions CoreVariantOptions(const std::vector<TCoreData>& cores, QStringView coreName);
 
 // The calculation rows of a chosen core: the rows of its name, narrowed by the variant check boxes. As soon
 // as one box is checked both features are fixed (low profile and hole as the boxes say); with neither box
 // checked a row must be listed (a usable Rth on the transmissible-power tab, otherwise a valid core). The
 // chosen head row comes first, so a user core that shares a catalogue core's name computes with its own data.
-std::vector<const TCoreData*> CoreVariantRows(const std::vector<TCoreData>& cores, const QString& coreName,
+std::vector<const TCoreData*> CoreVariantRows(const std::vector<TCoreData>& cores, QStringView coreName,
                                               bool lowProfile, bool withHole, bool thermalTab, qint64 headCoreId);

@@ -239,8 +239,7 @@ TCurve TDm::MuaHCurve(qint64 AMatId, qint64 ATemperature)
 TDm::TCoreListRows TDm::CoreList()
 {
     if (!FCoreList) {
-        FCoreList = std::make_shared<const std::vector<TCoreListEntry>>(
-            Connected() ? ReadCoreList(conCvn) : std::vector<TCoreListEntry>{});
+        FCoreList = Connected() ? ReadCoreList(conCvn) : std::make_shared<const std::vector<TCoreListEntry>>();
         conCvn.ReleaseCache();
     }
     return FCoreList;

@@ -5,6 +5,7 @@
 // volumes mm³, flux densities mT, field strengths A/m, temperatures °C, frequencies kHz, Pv kW/m³, density
 // kg/m³, thermal resistance K/W.
 #include <QString>
+#include <QStringView>
 #include <limits>
 #include <optional>
 
@@ -48,16 +49,19 @@ private:
 inline double Value(const TCatalogueValue& v) { return v.value_or(0.0); }
 
 // A core as the selection lists offer it: key, name and what the list filters test. The page's drop-down
-// list holds one of these per core; the numbers are read for the rows of the name the user chooses.
+// list holds one of these per core; the numbers are read for the rows of the name the user chooses. The name
+// is a view into one text the list keeps for all its names, valid as long as the list.
 struct TCoreListEntry {
     qint64 id = 0;
-    QString name;
+    QStringView name;
     bool showsRth = false;     // COR_RTHANZEIGE = 1: Rth is usable
     int valid = 0;             // COR_VALID: 1 catalogue core, 5 user core, 0 variant row only
 };
 
 // A core row with its numbers.
-struct TCoreData : TCoreListEntry {
+struct TCoreData {
+    qint64 id = 0;
+    QString name;
     TCatalogueValue ae;        // effective cross-section Ae [mm²]
     TCatalogueValue amin;      // smallest cross-section Amin [mm²]
     TCatalogueValue an;        // winding cross-section An [mm²]
@@ -72,6 +76,8 @@ struct TCoreData : TCoreListEntry {
     TCatalogueValue ve;        // effective volume Ve [mm³]
     int withHole = 0;          // COR_LOCH: 1 with a centre hole, 0 without, -1 not stated
     int lowProfile = 0;        // COR_LP: 1 low profile, 0 standard height, -1 not stated
+    bool showsRth = false;     // COR_RTHANZEIGE = 1: Rth is usable
+    int valid = 0;             // COR_VALID: 1 catalogue core, 5 user core, 0 variant row only
 };
 
 struct TMaterialData {

@@ -64,7 +64,7 @@ public:
     const std::vector<const TRow*>& Rows() const { return FRows; }
     const TRow* Current() const { return CurrentRow() >= 0 ? FRows[size_t(CurrentRow())] : nullptr; }
     qint64 RowId(int row) const override { return FRows[size_t(row)]->id; }
-    QString RowName(int row) const override { return FRows[size_t(row)]->name; }
+    QString RowName(int row) const override { return QStringView(FRows[size_t(row)]->name).toString(); }
 
 protected:
     int Count() const override { return int(FRows.size()); }

@@ -14,7 +14,8 @@ namespace {
 const QStringList CoreSelect = {"SELECT COR_ID FROM CORE"};
 const QStringList MaterialSelect = {"SELECT MAT_ID FROM MATERIAL WHERE MAT_VALID = 1"};
 
-// Cores: a name with variant rows, ring names in several cases, missing flags and validities.
+// Cores: a name with variant rows, ring names in several cases, missing flags and validities, names beyond
+// ASCII.
 QMap<QString, QString> AwkwardTables()
 {
     return {
@@ -30,7 +31,10 @@ QMap<QString, QString> AwkwardTables()
                  "9,ASM 100,100,50,,,,,0\n"
                  "10,X invalid,1,1,,1,0,0,0\n"
                  "11,E 14/3.5/5,14,20,,0,1,0,1\n"
-                 "12,E 14/3.5/5,15,21,,0,,1,0\n"},
+                 "12,E 14/3.5/5,15,21,,0,,1,0\n"
+                 "13,Ø 10 µ-core,5,10,,0,0,0,1\n"
+                 "14,Ø 10 µ-core,5,11,,0,1,0,0\n"
+                 "15,Ø 12,6,12,,0,0,0,1\n"},
         {"MATERIAL", "MAT_ID,MAT_NAME,MAT_UI_VALUE,MAT_DT,MAT_UA,MAT_VALID\n"
                      "1,QA2,2500,30,1,1\n"
                      "2,qa2,2400,0,1,1\n"
@@ -159,13 +163,13 @@ TEST_P(CatalogueLists, TheListAndTheRowsOfANameAgreeWithTheFullRows)
         const TCoreData& full = (*cores)[i];
         const TCoreListEntry& entry = (*listed)[i];
         ASSERT_EQ(entry.id, full.id);
-        EXPECT_EQ(entry.name, full.name);
+        EXPECT_EQ(entry.name.toString(), full.name);
         EXPECT_EQ(entry.showsRth, full.showsRth);
         EXPECT_EQ(entry.valid, full.valid);
         // Rows of one name (a core and its variant rows) share one text.
         if (i > 0 && full.name == (*cores)[i - 1].name) {
             EXPECT_TRUE(full.name.isSharedWith((*cores)[i - 1].name)) << full.name.toStdString();
-            EXPECT_TRUE(entry.name.isSharedWith((*listed)[i - 1].name)) << entry.name.toStdString();
+            EXPECT_EQ(entry.name.data(), (*listed)[i - 1].name.data()) << full.name.toStdString();
         }
     }
     // The rows of a name: those of the full list with that name, by key, with all their values.
@@ -207,7 +211,7 @@ TEST(CatalogueRows, TypedValuesKeepMissingApartFromZero)
     SetMessagePresenter(nullptr);
     ASSERT_TRUE(dm.Connected());
     const auto cores = dm.Cores();
-    ASSERT_EQ(cores->size(), 12u);
+    ASSERT_EQ(cores->size(), 15u);
     const TCoreData& asm100 = cores->front(); // "ASM 100" sorts first
     EXPECT_EQ(asm100.name, "ASM 100");
     EXPECT_EQ(asm100.ae, 100.0);
