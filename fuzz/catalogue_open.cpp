@@ -35,8 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TDm dm(folder);
         if (dm.Connected()) {
             FuzzCheck(messages.empty(), "a catalogue that opens shows no message");
-            // The lists the program reads first.
+            // The lists the program reads first, and the rows of the first core's name.
             try {
+                const auto listed = dm.CoreList();
+                if (!listed->empty())
+                    dm.CoresNamed(listed->front().name.toString());
                 dm.Cores();
                 dm.Materials();
             } catch (const ECvnError&) {
