@@ -565,7 +565,6 @@ double TfrmCore::CoreK2() const { return RowValue(CalcCore(), &TCoreData::k2); }
 double TfrmCore::CoreCdf() const { return RowValue(CalcCore(), &TCoreData::cdf); }
 QString TfrmCore::CoreName() const { return CalcCore() ? CalcCore()->name : QString(); }
 const TCoreData* TfrmCore::HeadCore() const { return FSelection->HeadCore(); }
-
 double TfrmCore::CoreRth() const { return RowValue(HeadCore(), &TCoreData::rth); }
 qint64 TfrmCore::MaterialId() const { return Material() ? Material()->id : 0; }
 QString TfrmCore::MaterialName() const { return Material() ? Material()->name : QString(); }

@@ -5,6 +5,7 @@
 #include "design/CatalogueRecords.h"
 #include <QAbstractListModel>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class TCatalogueListModel : public QAbstractListModel
@@ -64,7 +65,13 @@ public:
     const std::vector<const TRow*>& Rows() const { return FRows; }
     const TRow* Current() const { return CurrentRow() >= 0 ? FRows[size_t(CurrentRow())] : nullptr; }
     qint64 RowId(int row) const override { return FRows[size_t(row)]->id; }
-    QString RowName(int row) const override { return QStringView(FRows[size_t(row)]->name).toString(); }
+    QString RowName(int row) const override
+    {
+        if constexpr (std::is_same_v<decltype(TRow::name), QString>)
+            return FRows[size_t(row)]->name;
+        else
+            return FRows[size_t(row)]->name.toString(); // a view into the list's text
+    }
 
 protected:
     int Count() const override { return int(FRows.size()); }
