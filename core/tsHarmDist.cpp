@@ -410,5 +410,15 @@ void THarmDistTab::CalculateThirdHarmonic()
     if (result.valid) {
         neccK3C->SetValue(RoundHalfEven(result.k3c, 0));
         run.Done();
+        return;
     }
+    // No level and no message box (the design step may just have warned): the field, shown out of date, says
+    // in its tool tip why there is no k3c.
+    if (in.etaB == 0)
+        run.Refused(QStringLiteral("No hysteresis material constant ηB is measured for this material at %1 °C.")
+                        .arg(cbccTemp->currentText().trimmed()));
+    else if (in.f == 0)
+        run.Refused(QStringLiteral("A frequency of 0 has no third harmonic."));
+    else
+        run.Refused(QStringLiteral("The circuit's resistances and filling factor give no third-harmonic level."));
 }

@@ -493,11 +493,12 @@ TEST_F(HarmDistTab, NoLevelWithoutHysteresisDataOrFrequency)
         qint64 material;
         const char* temperature;
         double f;
+        const char* reason;
     } cases[] = {
-        {"above the stored ηB temperatures", MatQA2, "150", 1},
-        {"below them", MatQA2, "10", 1},
-        {"f = 0", MatQA2, "25", 0},
-        {"a material without ηB", MatQA1, "25", 1},
+        {"above the stored ηB temperatures", MatQA2, "150", 1, "ηB is measured for this material at 150 °C"},
+        {"below them", MatQA2, "10", 1, "ηB is measured for this material at 10 °C"},
+        {"f = 0", MatQA2, "25", 0, "frequency of 0"},
+        {"a material without ηB", MatQA1, "25", 1, "ηB is measured"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(FForm->ChooseMaterial(c.material));
@@ -508,6 +509,9 @@ TEST_F(HarmDistTab, NoLevelWithoutHysteresisDataOrFrequency)
         Calculate();
         EXPECT_EQ(FForm->HarmDist()->neccK3C->Value(), 999) << c.what;
         EXPECT_TRUE(FMessages.requests.isEmpty()) << c.what;
+        // The kept value is not passed off as this calculation's: it is shown out of date, with the reason.
+        EXPECT_TRUE(TResultFreshness::IsFieldOutOfDate(FForm->HarmDist()->neccK3C)) << c.what;
+        EXPECT_TRUE(TResultFreshness::FieldReason(FForm->HarmDist()->neccK3C).contains(c.reason)) << c.what;
     }
 }
 
