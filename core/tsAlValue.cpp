@@ -203,6 +203,12 @@ void TAlValueTab::Build()
     FAirGapResults = NewResultGroup({nesAl1, nemueAl}, {neAl1, rgAlInput1});
     FInductanceResults = NewResultGroup({neLL, nemueL}, {neAlL, neLN, rgAlInput3});
     FFringeFluxResults = NewResultGroup({nesFringeFlux, neMueFringeFlux}, {neAlFringeFlux, rgAlInput2});
+    // Nothing is calculated yet: the result fields are empty, not zeros that a refused first calculation would
+    // show as results out of date.
+    for (TQelNumEdit* field : {nesAl1, nemueAl, neLL, nemueL, nesFringeFlux, neMueFringeFlux})
+        field->clear();
+    for (TResultFreshness* group : {FAirGapResults, FInductanceResults, FFringeFluxResults})
+        group->MarkOutOfDate(TResultFreshness::NotCalculatedReason());
     connect(rgAlInput1, &TRadioGroup::ItemChosen, this, &TAlValueTab::rgAlInput1Click);
     connect(rgAlInput2, &TRadioGroup::ItemChosen, this, &TAlValueTab::rgAlInput2Click);
     connect(rgAlInput3, &TRadioGroup::ItemChosen, this, &TAlValueTab::rgAlInput3Click);

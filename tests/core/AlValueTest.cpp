@@ -5,6 +5,7 @@
 //   AL from s:   µe = 1/((s/le)(1 − 1/µi) + 1/µi), AL = µ0·µe·Ae/le
 //   µe from s:   µe = 1/((1 − s/le)/µi + s/le)
 // Core "E 20/10/6": Ae = 32 mm², le = 46 mm, K1 = 120, K2 = −0.75: AL = K1·s^K2, s = (AL/K1)^(1/K2).
+#include "forms/ResultFreshness.h"
 #include "CoreFixture.h"
 #include "controls/QelNumEdit.h"
 #include "core/fCoreForm.h"
@@ -191,6 +192,24 @@ TEST_F(AlValueTab, StartValuesAndCaptions)
     EXPECT_EQ(FForm->AlValue()->rgAlInput3->Items(), QStringList({"Al, N", "L, N"}));
     EXPECT_EQ(FForm->AlValue()->mmoNote->toPlainText(),
               "Note: \nAssociated K-factors for \nE-cores in QA1, QA2 only.\nValid air gaps:\n0.1 mm < s < 3.5 mm");
+}
+
+// Never-calculated results are empty fields, also after a refused first calculation: a struck-through 0
+// would read as a result that was once computed.
+TEST_F(AlValueTab, RefusedFirstCalculationLeavesNeverCalculatedResultsEmpty)
+{
+    TAlValueTab& tab = *FForm->AlValue();
+    const QList<TQelNumEdit*> results = {tab.nesAl1, tab.nemueAl, tab.neLL, tab.nemueL, tab.nesFringeFlux,
+                                         tab.neMueFringeFlux};
+    for (TQelNumEdit* e : results)
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    tab.neAl1->SetValue(-5);
+    Calculate();
+    ASSERT_EQ(FMessages.requests.size(), 1);
+    for (TQelNumEdit* e : results) {
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+        EXPECT_TRUE(TResultFreshness::IsFieldOutOfDate(e)) << e->objectName().toStdString();
+    }
 }
 
 TEST_F(AlValueTab, EnterInAFieldRunsTheTabsCalculation)
