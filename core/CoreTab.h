@@ -82,6 +82,7 @@ protected:
     double CoreCoilHeight() const { return FForm.CoreCoilHeight(); }
     double CoreK1() const { return FForm.CoreK1(); }
     double CoreK2() const { return FForm.CoreK2(); }
+    TKFactorGapRange CoreKFactorGaps() const { return FForm.CoreKFactorGaps(); }
     double CoreCdf() const { return FForm.CoreCdf(); }
     QString CoreName() const { return FForm.CoreName(); }
     double CoreRth() const { return FForm.CoreRth(); }
