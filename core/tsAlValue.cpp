@@ -327,7 +327,8 @@ void TAlValueTab::CalculateFringeFluxAirGap()
     run.Done();
 }
 
-void TAlValueTab::CoreHeadChanged() { ShowKFactorGaps(CoreKFactorGaps()); }
+// The note names the fitted gaps of the core now chosen.
+void TAlValueTab::SelectionMoved() { ShowKFactorGaps(CoreKFactorGaps()); }
 
 void TAlValueTab::ShowKFactorGaps(const TKFactorGapRange& gaps)
 {

@@ -17,7 +17,7 @@ public:
     TAlValueTab(TfrmCore& form, QWidget* page) : TCoreTab(form, page) {}
     void Build() override;
     int HelpTopic() const override { return 11; }
-    void CoreHeadChanged() override;
+    void SelectionMoved() override;
 
     TRadioGroup* rgAlInput1 = nullptr;
     QLabel* lblAlInput1 = nullptr;

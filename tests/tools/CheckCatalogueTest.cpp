@@ -225,6 +225,16 @@ const TBrokenCase BrokenCases[] = {
     {"KnownShapeAe", "CORE", 1, "COR_NAME", "E 42/21/20",
      {"column COR_AE: Ae = 178 mm² differs by -23.8 % from 233 mm² computed (IEC 60205) from the dimensions of E 42/21/20"}},
     {"KnownShapeVolume", "CORE", 1, "COR_NAME", "E 42/21/20", {"column COR_VE: Ve = 17300 mm³ differs by", "E 42/21/20"}},
+    // The K-factors' fitted gaps (row 1: 0.1 to 3.5 mm): both or neither, a range, only beside K-factors, and for a
+    // core of known dimensions within the gaps over which the fit follows its fringing model (E 20/10/6: to 1.55 mm).
+    {"FittedGapsHalfGiven", "CORE", 1, "COR_SMAX", nullptr,
+     {"column COR_SMAX: the K-factors' fitted gaps need both COR_SMIN and COR_SMAX"}},
+    {"FittedGapsNoRange", "CORE", 1, "COR_SMAX", "0.05", {"column COR_SMAX: 0.05 mm is not above COR_SMIN = 0.1 mm"}},
+    {"FittedGapsWithoutKFactors", "CORE", 1, "COR_K1", nullptr, {"column COR_SMIN: fitted gaps without K-factors"}},
+    {"FittedGapsNegative", "CORE", 1, "COR_SMIN", "-0.1", {"column COR_SMIN:"}},
+    {"FittedGapsBeyondTheFit", "CORE", 1, "COR_NAME", "E 20/10/6",
+     {"column COR_SMAX: the fitted gaps 0.1 to 3.5 mm reach beyond those over which K1·s^K2 follows the fringing "
+      "model of E 20/10/6 within 2 % (0.1 to 1.55 mm)"}},
     // K-factors fitted elsewhere (the published RM 8/I fit 108, -0.817) against the fringing model of RM 8.
     {"KFactorsOffTheFringingModel", "CORE", 5, "COR_NAME", "RM 8",
      {"column COR_K1: AL = K1·s^K2 differs by", "from the fringing model of RM 8 (McLyman's fringing factor), more than 2 %"}},
