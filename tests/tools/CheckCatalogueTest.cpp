@@ -4,6 +4,8 @@
 #include "support/TestSupport.h"
 #include "tools/CatalogueBuilder.h"
 #include "tools/CatalogueCheck.h"
+#include "tools/CatalogueData.h"
+#include "data/CatalogueSchema.h"
 #include "tools/CsvDocument.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,6 +29,51 @@ TEST(CheckCatalogue, SoundFixturePassesAsFolderAndAsFile)
     ASSERT_TRUE(BuildCatalogue(GoodFixtureFolder(), dir.filePath("c.sdb"), Key, &error)) << error.toStdString();
     EXPECT_EQ(CheckCatalogue(dir.filePath("c.sdb"), Key, &summary), QStringList());
     EXPECT_TRUE(summary.contains("catalogue OK (15 tables, 81 rows checked)")) << summary.toStdString();
+}
+
+// A catalogue written before the K-factors' fitted gaps were stored: the CORE table without COR_SMIN, COR_SMAX
+// (its older CREATE text, rows and indexes kept) is sound and reads its own columns.
+TEST(CheckCatalogue, CatalogueWithoutTheFittedGapsIsSound)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("c.sdb");
+    QString error;
+    ASSERT_TRUE(BuildCatalogue(GoodFixtureFolder(), path, QString(), &error)) << error.toStdString();
+    const TCatalogueTable* core = TCatalogueSchema::Table("CORE");
+    QStringList columns;
+    for (const TCatalogueColumn& c : core->Columns)
+        if (!c.Later)
+            columns << c.Name;
+    QString sql = QStringLiteral("CREATE TEMP TABLE OLD_CORE AS SELECT %1 FROM CORE;").arg(columns.join(", "));
+    for (const TCatalogueIndex& i : TCatalogueSchema::Indexes())
+        if (i.Table == QLatin1String("CORE"))
+            sql += QStringLiteral("DROP INDEX %1;").arg(i.Name);
+    sql += "DROP TABLE CORE;" + core->LegacyCreateStatement() + ";INSERT INTO CORE SELECT * FROM OLD_CORE;";
+    for (const TCatalogueIndex& i : TCatalogueSchema::Indexes())
+        if (i.Table == QLatin1String("CORE"))
+            sql += i.CreateStatement() + ';';
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    const std::string sqlError = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << sqlError;
+
+    QString summary;
+    EXPECT_EQ(CheckCatalogue(path, QString(), &summary), QStringList());
+    EXPECT_TRUE(summary.contains("catalogue OK (15 tables, 81 rows checked)")) << summary.toStdString();
+    TCatalogueData data;
+    QStringList problems;
+    ASSERT_TRUE(data.LoadDatabase(path, QString(), &problems, &error)) << error.toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    for (const TCatalogueTableData& t : data.Tables)
+        if (t.Name() == QLatin1String("CORE")) {
+            EXPECT_FALSE(t.Columns.contains("COR_SMIN"));
+            EXPECT_TRUE(t.Columns.contains("COR_K1"));
+            EXPECT_EQ(t.Rows.size(), 6);
+        }
 }
 
 TEST(CheckCatalogue, UnreadableSourcesGiveOneFinding)

@@ -4,6 +4,7 @@
 #include "tools/generator/CoreCalculator.h"
 #include "tools/generator/CoreCatalogue.h"
 #include "tools/generator/StandardShapes.h"
+#include "design/MasDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,32 @@ TEST(StandardShapes, CataloguedShapesCarryTheirDrawingsDimensions)
     const TCoreShape& rm8lp = Shape("RM 8", true);
     EXPECT_NEAR(rm8lp.WindowHeight, 6.1, 1e-9);
     EXPECT_NEAR(rm8lp.Height, 11.5, 1e-9);
+}
+
+// One IEC 60205 computation (design/CoreGeometry): the MAS import of a shape's dimensions gives the catalogue's
+// parameters of the same shape, for every E pair and ring core of the development catalogue.
+TEST(Iec60205, MasImportComputesAsTheCatalogue)
+{
+    int compared = 0;
+    for (const TCoreShape& s : TCoreCatalogue::DevelopmentCores()) {
+        std::optional<TIecEffective> imported;
+        if (s.Family == TCoreFamily::cfE && s.Radius == 0)
+            imported = IecEffectiveECore(s.A, s.B, s.C, s.D, s.E, s.F);
+        else if (s.Family == TCoreFamily::cfRing)
+            imported = IecEffectiveRing(s.OuterDiameter, s.InnerDiameter, s.RingHeight);
+        else
+            continue;
+        SCOPED_TRACE(s.Name);
+        ASSERT_TRUE(imported);
+        const TEffectiveParameters p = TCoreCalculator::Effective(s);
+        EXPECT_DOUBLE_EQ(imported->le, p.Le);
+        EXPECT_DOUBLE_EQ(imported->ae, p.Ae);
+        EXPECT_DOUBLE_EQ(imported->ve, p.Ve);
+        EXPECT_DOUBLE_EQ(imported->amin, p.Amin);
+        EXPECT_DOUBLE_EQ(imported->c1, p.C1);
+        ++compared;
+    }
+    EXPECT_GE(compared, 15);
 }
 
 TEST(RingCore, ClosedFormByHand)
