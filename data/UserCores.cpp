@@ -172,8 +172,15 @@ void UpdateUserCoreRow(TDm& dm, qint64 id, const TCoreFieldValues& values)
     if (values.isEmpty())
         return;
     QStringList assignments;
-    for (const auto& [field, value] : values)
+    bool kFactors = false;
+    for (const auto& [field, value] : values) {
         assignments << field + " = :" + ParamName(field);
+        kFactors = kFactors || field.compare(QLatin1String("COR_K1"), Qt::CaseInsensitive) == 0 ||
+                   field.compare(QLatin1String("COR_K2"), Qt::CaseInsensitive) == 0;
+    }
+    // Typed K-factors were fitted over gaps nobody knows: the copied range goes, the general one applies.
+    if (kFactors && CatalogueHasColumn(dm.conCvn, QStringLiteral("CORE"), QStringLiteral("COR_SMIN")))
+        assignments << QStringLiteral("COR_SMIN = NULL") << QStringLiteral("COR_SMAX = NULL");
     TCvnStatement update(dm.conCvn, QStringList{"UPDATE CORE SET " + assignments.join(QStringLiteral(", ")),
                                                 QStringLiteral("WHERE COR_ID = :KeyId AND COR_VALID = 5")});
     for (const auto& [field, value] : values)

@@ -117,6 +117,17 @@ TEST_F(KFactorGapColumns, ReadWithTheCoreAndCopiedIntoAUserCoreOfOneCore)
     EXPECT_FALSE(stack->k1.has_value());
     EXPECT_FALSE(stack->kGapMin.has_value());
     EXPECT_FALSE(stack->kGapMax.has_value());
+
+    // K-factors typed over the copied ones were fitted over gaps nobody knows: the copied range goes; other edits
+    // keep it.
+    UpdateUserCoreRow(dm, one.id, {{QStringLiteral("COR_AE"), 33.0}});
+    EXPECT_DOUBLE_EQ(Value(Named(ReadCores(dm.conCvn), one.name)->kGapMax), 1.55);
+    UpdateUserCoreRow(dm, one.id, {{QStringLiteral("COR_K1"), 150.0}});
+    const TCoreData* typed = Named(ReadCores(dm.conCvn), one.name);
+    ASSERT_NE(typed, nullptr);
+    EXPECT_DOUBLE_EQ(Value(typed->k1), 150.0);
+    EXPECT_FALSE(typed->kGapMin.has_value());
+    EXPECT_FALSE(typed->kGapMax.has_value());
 }
 
 TEST_F(KFactorGapColumns, ACatalogueWithoutTheColumnsOpensAndTakesTheGeneralRange)

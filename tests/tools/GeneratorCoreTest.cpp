@@ -38,14 +38,24 @@ double Deviation(double value, double reference)
 //   notes: the check table of the development catalogue's notes (from the same makers' published pages).
 // The computation takes the mean dimensions of the IEC 62317 drawings.
 // Not in the table, as the decomposition from these dimensions lies outside 3 % of the published figures:
-//   PQ (E-type zones of IEC 60205, round post, legs hollowed by the window and cut at G): the published
-//     figures of the sizes disagree among themselves. PQ 20/16 and PQ 32/20 have the same back-plate and
-//     corner proportions (E, F, G, C, B − D over A within 2.5 %), yet the zones that remain of TDK's le and Ae
-//     after the post and the legs (2D each) are 0.82·A long with 0.15·A² section on PQ 20/16 (le 37.4 mm,
-//     Ae 62.0 mm²) and 1.04·A with 0.18·A² on PQ 32/20 (le 55.5 mm, Ae 170 mm²): zones 27 % longer for the same
-//     shape, which no model of the plates brings within 3 % on both (this one: le +6.4 % and -5.1 %);
-//   RM 8 (FXC RM8/I Ae 63.0 mm²: +4.2 %) and RM 14 (FXC RM14/I le 70.0 mm: -4.9 %), where RM 10 and
-//     RM 12 of like proportions agree within 3 %; P 18/11 (TDK Ae 43.3 mm²: +3.4 %).
+//   PQ (E-type zones of IEC 60205, round post, legs hollowed by the window and cut at G): le −6 to +6 % against
+//     FXC (PQ 20/16 le 37.4 Ae 62.0, 20/20 45.7/62.6, 26/20 45.0/121, 26/25 54.3/120, 32/20 55.5/170,
+//     32/30 74.7/161, 35/35 87.9/190, 40/40 102/201, 50/50 113/328; TDK gives the same le and Ae for PQ 20/16
+//     and 32/20). What bounds it, from the published figures alone: (1) two sets of one size differ only by the
+//     longer post and legs (2·ΔD each), so their difference in C1 = le/Ae and C2 = le/Ae² gives the areas of the
+//     post and of the legs without any model of the plates: PQ 20/16–20/20 63 mm² each, 26/20–26/25 114 mm²,
+//     32/20–32/30 142.5 mm², i.e. legs as large as the post (πF²/4 = 60.8, 113.1, 142.1 mm²), where the
+//     IEC 62317 dimensions (A, C, E, G) give legs of 62.8, 128.7 and 168.1 mm² (+0, +13, +18 %); the legs' area
+//     moves 7 to 11 % per 0.5 mm of E, so the makers' drawings differ from these means in E (or the legs' outline).
+//     (2) PQ 20/16 and PQ 32/20 have the same proportions but the window height (E, F, G, C, B − D over A within
+//     2.5 %); with post and legs from these dimensions, any model of the plates that scales with the shape leaves
+//     at least 5.6 % on one of the two (the plates' A·C1 agree within 2.5 %, their A³·C2 differ by 19 %). (3) With
+//     legs as large as the post, the plates' equivalent lengths the figures leave are 2.2 to 2.3 times
+//     (E − F)/2 + (B − D) for PQ 20, 26 and 50 but 3.0 to 3.3 times for PQ 32, 35 and 40: no single geometry gives
+//     both groups within 3 %;
+//   EQ 30/8/20 (FXC le 46.0 mm: +3.3 %), RM 6 (FXC RM6S/I le 29.2 mm: −5.8 %), RM 8 (FXC RM8/I Ae 63.0 mm²:
+//     +4.2 %) and RM 14 (FXC RM14/I le 70.0 mm: −4.9 %), where RM 10 and RM 12 of like proportions agree within
+//     3 %; P 18/11 (TDK and FXC Ae 43.3 mm²: +3.4 %, its Amin 36.1 mm² of the post within 0.2 %).
 struct TPublishedCore {
     const char* Name;
     bool Plate;
