@@ -112,7 +112,8 @@ TKFactorGapRange KFactorGapRangeOf(const TCoreData* core)
     if (!core || !core->kGapMin || !core->kGapMax)
         return {};
     const double lo = *core->kGapMin, hi = *core->kGapMax;
-    if (!(lo > 0 && hi > lo && std::isfinite(hi)))
+    // No ferrite core has a centre-leg gap of 100 mm: a larger end is no fitted range but a damaged row.
+    if (!(lo > 0 && hi > lo && hi <= 100))
         return {};
     return {lo, hi};
 }

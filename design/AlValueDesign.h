@@ -32,7 +32,7 @@ struct TKFactorGapRange {
     bool Contains(double s) const { return s >= lo && s <= hi; }
 };
 // The core's fitted range; the general 0.1 to 3.5 mm where the row has none (older catalogues, user cores with
-// typed K-factors) or a pair that is no range (missing half, not 0 < lo < hi, not finite).
+// typed K-factors) or a pair that is no range (missing half, not 0 < lo < hi ≤ 100 mm, not finite).
 TKFactorGapRange KFactorGapRangeOf(const TCoreData* core);
 
 // Why a group gives no result or only part of it; the tab decides what to show.

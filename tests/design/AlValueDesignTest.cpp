@@ -266,6 +266,7 @@ TEST(KFactorGapRange, TheCoresFittedRangeBoundsTheTypedGap)
         {"zero start", 0.0, 2.0, 0.1, 3.5},
         {"negative", -1.0, 2.0, 0.1, 3.5},
         {"infinite end", 0.1, inf, 0.1, 3.5},
+        {"beyond any core (damaged row)", 0.1, 1e300, 0.1, 3.5},
         {"not a number", nan, 2.0, 0.1, 3.5},
     };
     for (const auto& c : cases) {
