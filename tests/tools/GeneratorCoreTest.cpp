@@ -141,6 +141,61 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The shapes outside the 3 % table (see above), against the same makers' figures: each stays within the bound
+// its analysis gives, so that a fault in their model (an EQ built with half its height gave le −32 %) still shows;
+// one that comes within 3 % belongs in the table above. le mm, Ae mm²; 0: not checked.
+struct TBoundedCore {
+    const char* Name;
+    double Le, Ae;
+    double Bound; // the largest deviation the analysis above allows
+};
+
+class OutsideThreePercent : public ::testing::TestWithParam<TBoundedCore>
+{
+};
+
+TEST_P(OutsideThreePercent, WithinTheirBound)
+{
+    const TBoundedCore& c = GetParam();
+    const TEffectiveParameters p = TCoreCalculator::Effective(Shape(c.Name));
+    double worst = 0;
+    if (c.Le > 0) {
+        EXPECT_NEAR(Deviation(p.Le, c.Le), 0, c.Bound) << "le " << p.Le << " mm, published " << c.Le;
+        worst = std::max(worst, std::fabs(Deviation(p.Le, c.Le)));
+    }
+    if (c.Ae > 0) {
+        EXPECT_NEAR(Deviation(p.Ae, c.Ae), 0, c.Bound) << "Ae " << p.Ae << " mm², published " << c.Ae;
+        worst = std::max(worst, std::fabs(Deviation(p.Ae, c.Ae)));
+    }
+    EXPECT_GT(worst, 0.03) << c.Name << " now agrees within 3 %: move it into the CheckTable";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounded, OutsideThreePercent,
+    ::testing::Values(
+        // PQ (IEC 62317-13 means): up to 9.2 % (Ae of PQ 26/20), bounded by the figures themselves (see above)
+        TBoundedCore{"PQ 20/16", 37.4, 62.0, 0.10},  // FXC PQ20/16; TDK PQ 20/16 the same
+        TBoundedCore{"PQ 20/20", 45.7, 62.6, 0.10},  // FXC PQ20/20
+        TBoundedCore{"PQ 26/20", 45.0, 121, 0.10},   // FXC PQ26/20
+        TBoundedCore{"PQ 26/25", 54.3, 120, 0.10},   // FXC PQ26/25
+        TBoundedCore{"PQ 32/20", 55.5, 170, 0.10},   // FXC PQ32/20; TDK PQ 32/20 the same
+        TBoundedCore{"PQ 32/30", 74.7, 161, 0.10},   // FXC PQ32/30
+        TBoundedCore{"PQ 35/35", 87.9, 190, 0.10},   // FXC PQ35/35
+        TBoundedCore{"PQ 40/40", 102, 201, 0.10},    // FXC PQ40/40
+        TBoundedCore{"PQ 50/50", 113, 328, 0.10},    // FXC PQ50/50
+        TBoundedCore{"EQ 30/8/20", 46.0, 108, 0.04}, // FXC EQ30/8/20: le +3.3 %
+        TBoundedCore{"RM 6", 29.2, 0, 0.065},        // FXC RM6S/I: le −5.8 %
+        TBoundedCore{"RM 8", 38.4, 63.0, 0.05},      // FXC RM8/I: Ae +4.2 %
+        TBoundedCore{"RM 14", 70.0, 0, 0.055},       // FXC RM14/I: le −4.9 %
+        TBoundedCore{"P 18/11", 25.8, 43.3, 0.04}),  // TDK P 18 x 11, FXC P18/11: Ae +3.4 %
+    [](const ::testing::TestParamInfo<TBoundedCore>& info) {
+        std::string name = info.param.Name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
 TEST(StandardShapes, MeansOfTheDrawingsLimits)
 {
     // E 20/10/6 (IEC 62317-8): D 7.0 to 7.4 mm, B 9.8 to 10.2 mm; the table holds metres, the means come in mm.
