@@ -220,11 +220,12 @@ const std::map<std::string, TMaterialListKind> MaterialKinds = {
 std::vector<std::string> CoreCells(const TCoreData& c)
 {
     return {c.name.toStdString(), Cell(c.ae), Cell(c.le), Cell(c.ve), Cell(c.amin), Cell(c.an), Cell(c.ln),
-            Cell(c.ar), Cell(c.k1), Cell(c.k2), Cell(c.cdf), Cell(c.coilHeight), Cell(c.rth),
+            Cell(c.ar), Cell(c.k1), Cell(c.k2), Cell(c.kGapMin), Cell(c.kGapMax), Cell(c.cdf), Cell(c.coilHeight), Cell(c.rth),
             std::to_string(c.lowProfile), std::to_string(c.withHole), std::to_string(c.valid)};
 }
 const std::vector<std::string> CoreColumns = {"name", "Ae [mm2]", "le [mm]", "Ve [mm3]", "Amin [mm2]", "An [mm2]",
-                                              "lN [mm]", "AL [nH]", "K1", "K2", "CDF", "hw [mm]", "Rth [K/W]",
+                                              "lN [mm]", "AL [nH]", "K1", "K2", "s min [mm]", "s max [mm]", "CDF",
+                                              "hw [mm]", "Rth [K/W]",
                                               "low-profile", "with-hole", "valid"};
 std::vector<std::string> MaterialCells(const TMaterialData& m)
 {

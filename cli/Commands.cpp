@@ -217,6 +217,7 @@ TCalcResult RunAl(TCalcSession& session, const TInputValues& in)
         fringe.materialName = material.name;
         fringe.ae = ae;
         fringe.le = le;
+        fringe.gaps = KFactorGapRangeOf(core.calc);
         const TAlValueResult result = AlFringeFluxDesign(fringe);
         switch (result.status) {
         case TAlValueStatus::NoKFactors:
@@ -224,7 +225,8 @@ TCalcResult RunAl(TCalcSession& session, const TInputValues& in)
         case TAlValueStatus::NotKFactorMaterial:
             throw ECalcRefusal("K-factor calculation is only valid for materials QA1 and QA2!");
         case TAlValueStatus::GapOutOfRange:
-            throw ECalcRefusal(Std(KFactorGapRefusal(core.calc ? core.calc->name : QString(), material.name)));
+            throw ECalcRefusal(Std(KFactorGapRefusal(core.calc ? core.calc->name : QString(), material.name,
+                                                     fringe.gaps.lo, fringe.gaps.hi)));
         case TAlValueStatus::NoInput:
             break;
         default:
@@ -389,6 +391,8 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
     check.k1 = RowValue(core.calc, &TCoreData::k1);
     check.k2 = RowValue(core.calc, &TCoreData::k2);
     check.kFactorsApply = KFactorMaterials.contains(material.name, Qt::CaseSensitive);
+    const TKFactorGapRange kGaps = KFactorGapRangeOf(core.calc);
+    check.kGapMin = kGaps.lo, check.kGapMax = kGaps.hi;
     const TDCBiasChecks checks = CheckDCBiasDesign(design, check);
     const auto shown = [&r](const char* name, const char* unit, double value) {
         r.values.push_back({name, unit, value, DCBiasShownValue(value), {}});

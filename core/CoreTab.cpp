@@ -28,4 +28,5 @@ void TCoreTab::SelectionChanged()
 {
     for (TResultFreshness* group : FResultGroups)
         group->SelectionMoved();
+    SelectionMoved();
 }

@@ -58,6 +58,8 @@ public:
     // of the selection the tab reads, Strip) are out of date until the tab calculates again, and current again
     // when the selection they were computed with comes back.
     void SelectionChanged();
+    // The calculation row or the material moved, whichever tab is active (after SelectionChanged's marking).
+    virtual void SelectionMoved() {}
     // The tab's groups of results, in the order they were made.
     const QList<TResultFreshness*>& ResultGroups() const { return FResultGroups; }
 
@@ -82,6 +84,7 @@ protected:
     double CoreCoilHeight() const { return FForm.CoreCoilHeight(); }
     double CoreK1() const { return FForm.CoreK1(); }
     double CoreK2() const { return FForm.CoreK2(); }
+    TKFactorGapRange CoreKFactorGaps() const { return FForm.CoreKFactorGaps(); }
     double CoreCdf() const { return FForm.CoreCdf(); }
     QString CoreName() const { return FForm.CoreName(); }
     double CoreRth() const { return FForm.CoreRth(); }

@@ -644,6 +644,7 @@ double TfrmCore::CoreLn() const { return RowValue(CalcCore(), &TCoreData::ln); }
 double TfrmCore::CoreCoilHeight() const { return RowValue(CalcCore(), &TCoreData::coilHeight); }
 double TfrmCore::CoreK1() const { return RowValue(CalcCore(), &TCoreData::k1); }
 double TfrmCore::CoreK2() const { return RowValue(CalcCore(), &TCoreData::k2); }
+TKFactorGapRange TfrmCore::CoreKFactorGaps() const { return KFactorGapRangeOf(CalcCore()); }
 double TfrmCore::CoreCdf() const { return RowValue(CalcCore(), &TCoreData::cdf); }
 QString TfrmCore::CoreName() const { return CalcCore() ? CalcCore()->name : QString(); }
 const TCoreData* TfrmCore::HeadCore() const { return FSelection->HeadCore(); }

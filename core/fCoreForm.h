@@ -16,6 +16,7 @@
 // CoreLe(), ... . A missing value reads as 0; a calculation that finds a core value it needs at 0 calls
 // ShowInvalidCoreDataWarning() and stops.
 #include "data/CatalogueLists.h"
+#include "design/AlValueDesign.h"
 #include "design/CatalogueRecords.h"
 #include "forms/CatalogueListModel.h"
 #include "forms/uInjectedCvnForm.h"
@@ -167,6 +168,7 @@ public:
     double CoreCoilHeight() const; // coil height [mm]
     double CoreK1() const;
     double CoreK2() const;
+    TKFactorGapRange CoreKFactorGaps() const; // the gaps the calculation row's K-factors are fitted over
     double CoreCdf() const;        // core distortion factor
     QString CoreName() const;
     // Thermal resistance Rth [K/W] of the chosen core (head row).

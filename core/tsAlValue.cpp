@@ -10,6 +10,8 @@
 #include "data/CvnQuery.h"
 #include "design/InputRange.h"
 #include "design/AlValueDesign.h"
+#include "design/ReadoutDesign.h"
+#include <QLocale>
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"
 #include "forms/RadioGroup.h"
@@ -171,8 +173,7 @@ void TAlValueTab::Build()
     mmoNote->setObjectName(QStringLiteral("mmoNote"));
     mmoNote->setReadOnly(true);
     mmoNote->setFocusPolicy(Qt::NoFocus);
-    mmoNote->setPlainText(QStringLiteral("Note: \nAssociated K-factors for \nE-cores in QA1, QA2 only.\n"
-                                         "Valid air gaps:\n0.1 mm < s < 3.5 mm"));
+    ShowKFactorGaps(TKFactorGapRange{});
     mmoNote->setFixedHeight(mmoNote->fontMetrics().lineSpacing() * 6 + 12);
     SetNoteColor(mmoNote, mmoNote->palette().color(QPalette::Window));
     g2->addWidget(rgAlInput2, 0, 0, 1, 2);
@@ -298,6 +299,8 @@ void TAlValueTab::CalculateFringeFluxAirGap()
     in.materialName = MaterialName();
     in.ae = CoreAe();
     in.le = CoreLe();
+    in.gaps = CoreKFactorGaps();
+    ShowKFactorGaps(in.gaps);
     const TAlValueResult result = AlFringeFluxDesign(in);
     if (result.status == TAlValueStatus::NoInput)
         return;
@@ -314,7 +317,8 @@ void TAlValueTab::CalculateFringeFluxAirGap()
                           WarningCaption, WarningFlags);
         return;
     case TAlValueStatus::GapOutOfRange:
-        ShowMessageDialog(Owner(), KFactorGapRefusal(CoreName(), MaterialName()), WarningCaption, WarningFlags);
+        ShowMessageDialog(Owner(), KFactorGapRefusal(CoreName(), MaterialName(), in.gaps.lo, in.gaps.hi),
+                          WarningCaption, WarningFlags);
         neAlFringeFlux->setFocus();
         return;
     default:
@@ -327,6 +331,16 @@ void TAlValueTab::CalculateFringeFluxAirGap()
         return;
     neMueFringeFlux->SetValue(RoundHalfEven(result.mue, MueShownDecimals));
     run.Done();
+}
+
+// The note names the fitted gaps of the core now chosen.
+void TAlValueTab::SelectionMoved() { ShowKFactorGaps(CoreKFactorGaps()); }
+
+void TAlValueTab::ShowKFactorGaps(const TKFactorGapRange& gaps)
+{
+    mmoNote->setPlainText(QStringLiteral("Note: \nAssociated K-factors for \nE-cores in QA1, QA2 only.\n"
+                                         "Valid air gaps:\n%1 mm < s < %2 mm")
+                              .arg(ShortestDecimalText(gaps.lo, QLocale::c()), ShortestDecimalText(gaps.hi, QLocale::c())));
 }
 
 bool TAlValueTab::FringeFluxNoteWarning() const { return FFringeFluxNoteWarning; }

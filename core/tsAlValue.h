@@ -17,6 +17,7 @@ public:
     TAlValueTab(TfrmCore& form, QWidget* page) : TCoreTab(form, page) {}
     void Build() override;
     int HelpTopic() const override { return 11; }
+    void SelectionMoved() override;
 
     TRadioGroup* rgAlInput1 = nullptr;
     QLabel* lblAlInput1 = nullptr;
@@ -55,5 +56,7 @@ public:
     bool FringeFluxNoteWarning() const;
 
 private:
+    // The note's last line: the gaps the chosen core's K-factors are fitted over.
+    void ShowKFactorGaps(const TKFactorGapRange& gaps);
     bool FFringeFluxNoteWarning = false;
 };

@@ -346,6 +346,7 @@ void TDCBiasTab::ShowDCBiasChecks(const TDCBiasDesign& design, const TDCBiasInpu
     in.k1 = CoreK1();
     in.k2 = CoreK2();
     in.kFactorsApply = KFactorMaterials.contains(MaterialName(), Qt::CaseSensitive);
+    in.kGapMin = CoreKFactorGaps().lo, in.kGapMax = CoreKFactorGaps().hi;
     const TDCBiasChecks checks = CheckDCBiasDesign(design, in);
     neBiasLIdc->SetValue(DCBiasShownValue(checks.lAtIdc));
     neBiasBIdc->SetValue(DCBiasShownValue(checks.bAtIdc));

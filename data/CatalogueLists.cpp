@@ -1,6 +1,7 @@
 #include "data/CatalogueLists.h"
 #include "compute/CvnError.h"
 #include "data/CvnStatement.h"
+#include "data/SchemaObjects.h"
 #include "compute/CoreNameOrder.h"
 #include <algorithm>
 #include <cmath>
@@ -106,6 +107,15 @@ const QString CoreEntryColumns = QStringLiteral("COR_ID, COR_NAME, COR_RTHANZEIG
 const QString CoreNumberColumns = QStringLiteral("COR_AE, COR_AMIN, COR_AN, COR_AR, COR_CDF, COR_HWICKEL, "
                                                  "COR_K1, COR_K2, COR_LE, COR_LN, COR_RTH, COR_VE, COR_LOCH, COR_LP");
 
+// The numbers and the K-factors' fitted gaps; catalogues written before the gaps were stored have no such
+// columns, NULL stands in.
+QString CoreNumberColumnsOf(TCvnConnection& connection)
+{
+    return CoreNumberColumns + (CatalogueHasColumn(connection, QStringLiteral("CORE"), QStringLiteral("COR_SMIN"))
+                                    ? QStringLiteral(", COR_SMIN, COR_SMAX")
+                                    : QStringLiteral(", NULL, NULL"));
+}
+
 // A core row's columns but the name.
 template <typename TCore> void ReadCoreEntry(const TCvnStatement& row, TCore& c)
 {
@@ -170,13 +180,21 @@ TCoreData ReadCoreRow(const TCvnStatement& row)
     c.lowProfile = row.IsNull(17) ? -1 : row.Int32(17);
     if (!finite || !UsableGeometry(c))
         DropGeometry(c);
+    // The K-factors' fitted gaps: an unreadable pair reads as missing (KFactorGapRange then takes the general
+    // range), as the pair of an older catalogue without the columns does.
+    finite = true;
+    c.kGapMin = geometry(18);
+    c.kGapMax = geometry(19);
+    if (!finite)
+        c.kGapMin.reset(), c.kGapMax.reset();
     return c;
 }
 } // namespace
 
 std::vector<TCoreData> ReadCores(TCvnConnection& connection)
 {
-    TCvnStatement row(connection, QStringList{"SELECT", CoreEntryColumns + ',', CoreNumberColumns, "FROM CORE"});
+    TCvnStatement row(connection,
+                      QStringList{"SELECT", CoreEntryColumns + ',', CoreNumberColumnsOf(connection), "FROM CORE"});
     std::vector<TCoreData> cores;
     TNameKeys names;
     TNameKeys sortKeys;
@@ -234,7 +252,7 @@ std::shared_ptr<const std::vector<TCoreListEntry>> ReadCoreList(TCvnConnection& 
 
 std::vector<TCoreData> ReadCoresNamed(TCvnConnection& connection, const QString& name)
 {
-    TCvnStatement row(connection, QStringList{"SELECT", CoreEntryColumns + ',', CoreNumberColumns, "FROM CORE",
+    TCvnStatement row(connection, QStringList{"SELECT", CoreEntryColumns + ',', CoreNumberColumnsOf(connection), "FROM CORE",
                                               "WHERE COR_NAME = :Name", "ORDER BY COR_ID"});
     row.Bind(QStringLiteral("Name"), name);
     std::vector<TCoreData> cores;

@@ -13,6 +13,14 @@ TCatalogueColumn Col(const char* name, TColumnKind kind, bool required = false, 
     return c;
 }
 
+// A column added after the first catalogues were shipped (read as missing from older catalogues).
+TCatalogueColumn LaterCol(const char* name, TColumnKind kind)
+{
+    TCatalogueColumn c = Col(name, kind);
+    c.Later = true;
+    return c;
+}
+
 TCatalogueColumn KeyCol(const char* name)
 {
     TCatalogueColumn c = Col(name, K::ckInteger, true);
@@ -92,6 +100,8 @@ QVector<TCatalogueTable> MakeTables()
     t.push_back({"FOIL", {Col("FOI_THICKNESS", K::ckFloat, true), Col("FOI_VALID", K::ckNumber)}});
 
     // Core shapes: lengths mm, areas mm², volumes mm³. COR_A*, COR_L* and COR_BNR are carried, not used.
+    // COR_SMIN, COR_SMAX: the air gaps [mm] the K-factors COR_K1, COR_K2 are fitted over (older catalogues lack
+    // them; their K-factors then hold for 0.1 to 3.5 mm).
     t.push_back({"CORE",
                  {KeyCol("COR_ID"), Col("COR_NAME", K::ckString, true, 20), Col("COR_AE", K::ckFloat),
                   Col("COR_LE", K::ckFloat), Col("COR_VE", K::ckFloat), Col("COR_AMIN", K::ckFloat),
@@ -103,7 +113,8 @@ QVector<TCatalogueTable> MakeTables()
                   Col("COR_AR", K::ckFloat), Col("COR_L1", K::ckFloat), Col("COR_L2", K::ckFloat),
                   Col("COR_L3", K::ckFloat), Col("COR_L4", K::ckFloat), Col("COR_L5", K::ckFloat),
                   Col("COR_BNR", K::ckFloat), Col("COR_VALID", K::ckInteger, true),
-                  Col("COR_LUP", K::ckDateTime), Col("COR_LUS", K::ckString, false, 20)}});
+                  Col("COR_LUP", K::ckDateTime), Col("COR_LUS", K::ckString, false, 20),
+                  LaterCol("COR_SMIN", K::ckFloat), LaterCol("COR_SMAX", K::ckFloat)}});
     return t;
 }
 
@@ -187,10 +198,13 @@ const TCatalogueColumn* TCatalogueTable::KeyColumn() const
     return nullptr;
 }
 
-QString TCatalogueTable::CreateStatement() const
+namespace {
+QString CreateText(const TCatalogueTable& table, bool withLater)
 {
     QStringList defs;
-    for (const auto& c : Columns) {
+    for (const auto& c : table.Columns) {
+        if (c.Later && !withLater)
+            continue;
         QString def = c.Name + ' ' + c.DeclaredType();
         if (c.Required)
             def += QStringLiteral(" NOT NULL");
@@ -199,7 +213,18 @@ QString TCatalogueTable::CreateStatement() const
         defs << def;
     }
     // A plain rowid table: SQLCipher 3.4 reads neither STRICT nor WITHOUT ROWID tables of newer engines.
-    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(Name, defs.join(QStringLiteral(",\n  ")));
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table.Name, defs.join(QStringLiteral(",\n  ")));
+}
+} // namespace
+
+QString TCatalogueTable::CreateStatement() const { return CreateText(*this, true); }
+
+QString TCatalogueTable::LegacyCreateStatement() const
+{
+    for (const auto& c : Columns)
+        if (c.Later)
+            return CreateText(*this, false);
+    return QString();
 }
 
 QString TCatalogueIndex::CreateStatement() const

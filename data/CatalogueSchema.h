@@ -22,6 +22,8 @@ struct TCatalogueColumn {
     bool Required = false; // declared NOT NULL
     bool Key = false;      // primary key of its table
     int Length = 0;        // ckString only: the most characters the program keeps
+    bool Later = false;    // added after the first catalogues were shipped: a catalogue written before may lack
+                           // it (it then holds the table without every such column, see LegacyCreateStatement)
 
     // The SQL type written into CREATE TABLE: INTEGER, BIGINT, FLOAT, VARCHAR(n), NUMERIC, DATETIME.
     QString DeclaredType() const;
@@ -38,6 +40,9 @@ struct TCatalogueTable {
     QStringList ColumnNames() const;
     const TCatalogueColumn* KeyColumn() const; // nullptr for tables without a key
     QString CreateStatement() const;
+    // The CREATE text of the table as catalogues written before its Later columns were added hold it, or an
+    // empty text when the table has no such column.
+    QString LegacyCreateStatement() const;
 };
 
 struct TCatalogueIndex {

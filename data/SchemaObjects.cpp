@@ -108,7 +108,7 @@ QStringList SchemaDifferences(TCvnConnection& connection)
                 continue;
             }
             seen.insert(key);
-            if (sql == it->sql && name == it->name)
+            if (name == it->name && (sql == it->sql || (it->table && sql == it->table->LegacyCreateStatement())))
                 continue;
             if (it->table)
                 differingTables.push_back({it->table, sql});
@@ -128,6 +128,19 @@ QStringList SchemaDifferences(TCvnConnection& connection)
             found << QStringLiteral("%1: index %2 on (%3) missing")
                          .arg(index.Table, index.Name, index.Columns.join(QStringLiteral(", ")));
     return found;
+}
+
+bool CatalogueHasColumn(TCvnConnection& connection, const QString& table, const QString& column)
+{
+    const TCatalogueTable* schema = TCatalogueSchema::Table(table);
+    if (!schema || !schema->Column(column))
+        return false;
+    // PRAGMA table_info: cid, name, …; the name is one of our own table names.
+    TCvnStatement info(connection, QStringLiteral("PRAGMA table_info(%1)").arg(schema->Name));
+    while (info.Next())
+        if (info.Text(1).compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 void CheckSchemaObjects(TCvnConnection& connection)

@@ -16,6 +16,12 @@ class TCvnConnection;
 // is planned, so no statistics table is consulted.
 QStringList SchemaDifferences(TCvnConnection& connection);
 
+// Whether the catalogue's table (one of the schema's) holds the column: a column added later (TCatalogueColumn::
+// Later) is missing from catalogues written before it.
+bool CatalogueHasColumn(TCvnConnection& connection, const QString& table, const QString& column);
+
+// A catalogue's schema is the builder's, or for a table with Later columns the one written before they were
+// added (LegacyCreateStatement).
 // Throws ECvnError whose message starts with SchemaRefusal and lists every difference, one per line.
 void CheckSchemaObjects(TCvnConnection& connection);
 inline const QString SchemaRefusal = QStringLiteral("the catalogue's schema is not the one this program writes:");

@@ -1,4 +1,5 @@
 #include "data/UserCores.h"
+#include "data/SchemaObjects.h"
 #include "compute/CvnError.h"
 #include "compute/PlatformSeams.h"
 #include "data/CvnStatement.h"
@@ -36,12 +37,15 @@ TAssembledCore InsertAssembledCore(TDm& dm, const TCoreAssemblySource& source, i
     try {
         result.id = NewUserCoreId(dm);
         result.name = NewUserCoreName(dm);
+        // The K-factors' fitted gaps go with the K-factors, where the catalogue stores them.
+        const bool gaps = CatalogueHasColumn(connection, QStringLiteral("CORE"), QStringLiteral("COR_SMIN"));
         q->SetSQL({QStringLiteral("INSERT INTO CORE (COR_ID, COR_LP, COR_LOCH,"),
                    QStringLiteral("COR_NAME, COR_VALID, COR_AE, COR_LE, COR_VE,"),
                    QStringLiteral("COR_AMIN, COR_AN, COR_LN, COR_AR, COR_HWICKEL,"),
                    QStringLiteral("COR_RTHANZEIGE, COR_RTH, COR_CDF, COR_A1,"),
                    QStringLiteral("COR_A2, COR_A3, COR_A4,"),
-                   QStringLiteral("COR_A5, COR_K1, COR_K2, COR_LUP, COR_LUS)"),
+                   QStringLiteral("COR_A5, COR_K1, COR_K2, COR_LUP, COR_LUS"),
+                   gaps ? QStringLiteral(", COR_SMIN, COR_SMAX)") : QStringLiteral(")"),
                    QStringLiteral("SELECT :NewId,"),
                    QStringLiteral("COR_LP, COR_LOCH,"),
                    QStringLiteral(":NewName,"),
@@ -56,6 +60,9 @@ TAssembledCore InsertAssembledCore(TDm& dm, const TCoreAssemblySource& source, i
                    QStringLiteral("CASE WHEN :SingleCore = 1 THEN COR_K2 END,"),
                    QStringLiteral(":Stamp,"),
                    QStringLiteral(":Origin"),
+                   gaps ? QStringLiteral(", CASE WHEN :SingleCore = 1 THEN COR_SMIN END,"
+                                         " CASE WHEN :SingleCore = 1 THEN COR_SMAX END")
+                        : QString(),
                    QStringLiteral("FROM CORE"),
                    QStringLiteral("WHERE COR_ID = :SourceId")});
         q->ClearParams();
@@ -165,8 +172,15 @@ void UpdateUserCoreRow(TDm& dm, qint64 id, const TCoreFieldValues& values)
     if (values.isEmpty())
         return;
     QStringList assignments;
-    for (const auto& [field, value] : values)
+    bool kFactors = false;
+    for (const auto& [field, value] : values) {
         assignments << field + " = :" + ParamName(field);
+        kFactors = kFactors || field.compare(QLatin1String("COR_K1"), Qt::CaseInsensitive) == 0 ||
+                   field.compare(QLatin1String("COR_K2"), Qt::CaseInsensitive) == 0;
+    }
+    // Typed K-factors were fitted over gaps nobody knows: the copied range goes, the general one applies.
+    if (kFactors && CatalogueHasColumn(dm.conCvn, QStringLiteral("CORE"), QStringLiteral("COR_SMIN")))
+        assignments << QStringLiteral("COR_SMIN = NULL") << QStringLiteral("COR_SMAX = NULL");
     TCvnStatement update(dm.conCvn, QStringList{"UPDATE CORE SET " + assignments.join(QStringLiteral(", ")),
                                                 QStringLiteral("WHERE COR_ID = :KeyId AND COR_VALID = 5")});
     for (const auto& [field, value] : values)

@@ -69,6 +69,7 @@ qint64 InsertUserCoreRow(TDm& dm, const TCoreFieldValues& values);
 
 // Writes changed columns of the user core `id`; nothing to write is no error. A row that is no longer there
 // (or no user core) raises "No data for this selection!".
+// A changed K1 or K2 drops the K-factors' fitted gaps (COR_SMIN, COR_SMAX) copied with the source's K-factors.
 void UpdateUserCoreRow(TDm& dm, qint64 id, const TCoreFieldValues& values);
 
 // Deletes the user core `id`; catalogue rows are never touched.

@@ -2,6 +2,7 @@
 #include "compute/CvnConstants.h"
 #include "compute/MagneticFormulas.h"
 #include "compute/NumberText.h"
+#include <cmath>
 
 const QStringList KFactorMaterials = {QStringLiteral("QA1"), QStringLiteral("QA2")};
 
@@ -84,7 +85,7 @@ TAlValueResult AlFringeFluxDesign(const TAlFringeFluxInput& in)
         result = WithOutput(AirGapFromKFactors(in.value, in.k1, in.k2), AirGapShownDecimals);
         alNanoHenry = in.value;
     } else {
-        if (in.value < KFactorMinGap || in.value > KFactorMaxGap)
+        if (!in.gaps.Contains(in.value))
             return WithStatus(TAlValueStatus::GapOutOfRange);
         result = WithOutput(AlFromKFactors(in.value, in.k1, in.k2), AlShownDecimals);
         alNanoHenry = result.output;
@@ -104,6 +105,17 @@ TAlValueResult AlFringeFluxDesign(const TAlFringeFluxInput& in)
     const double mue = SafeDivide(alNanoHenry / 1e9 * leMetre, aeSquareMetre * CvnConstants.Mu0, ok);
     result.mue = ok ? mue : 0.0;
     return result;
+}
+
+TKFactorGapRange KFactorGapRangeOf(const TCoreData* core)
+{
+    if (!core || !core->kGapMin || !core->kGapMax)
+        return {};
+    const double lo = *core->kGapMin, hi = *core->kGapMax;
+    // No ferrite core has a centre-leg gap of 100 mm: a larger end is no fitted range but a damaged row.
+    if (!(lo > 0 && hi > lo && hi <= 100))
+        return {};
+    return {lo, hi};
 }
 
 bool KFactorsApply(TAlValueStatus status)

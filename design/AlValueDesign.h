@@ -5,6 +5,7 @@
 //
 // A quantity worked out from another output uses that output as the tab shows it (rounded to its decimals), so
 // the shown numbers agree with each other; each result says how many decimals its output is shown with.
+#include "design/CatalogueRecords.h"
 #include <QString>
 #include <QStringList>
 
@@ -20,9 +21,19 @@ enum TAlInductanceItem { aiAl = 0, aiInductance = 1 }; // AL and N typed → L, 
 
 // Fringe-flux K-factors apply to E cores in these materials only (exact, case-sensitive names) …
 extern const QStringList KFactorMaterials;
-// … and for air gaps from 0.1 mm to 3.5 mm (bounds included).
+// … and for the air gaps they are fitted over: the core's own range where the catalogue stores it (COR_SMIN,
+// COR_SMAX: the generator fits the power law over the widest range within 0.1 mm to 3.5 mm, or to the window
+// height, that follows the fringing model within 1.8 %), else 0.1 mm to 3.5 mm (bounds included).
 constexpr double KFactorMinGap = 0.1;
 constexpr double KFactorMaxGap = 3.5;
+struct TKFactorGapRange {
+    double lo = KFactorMinGap; // [mm]
+    double hi = KFactorMaxGap; // [mm]
+    bool Contains(double s) const { return s >= lo && s <= hi; }
+};
+// The core's fitted range; the general 0.1 to 3.5 mm where the row has none (older catalogues, user cores with
+// typed K-factors) or a pair that is no range (missing half, not 0 < lo < hi ≤ 100 mm, not finite).
+TKFactorGapRange KFactorGapRangeOf(const TCoreData* core);
 
 // Why a group gives no result or only part of it; the tab decides what to show.
 enum class TAlValueStatus {
@@ -77,9 +88,10 @@ struct TAlFringeFluxInput {
     QString materialName; // compared with KFactorMaterials
     double ae = 0;        // [mm²]
     double le = 0;        // [mm]
+    TKFactorGapRange gaps; // the gaps the K-factors hold for
 };
 // In this order: NoInput unless the value is positive; NoKFactors; NotKFactorMaterial; for a typed gap
-// GapOutOfRange outside [KFactorMinGap, KFactorMaxGap] (a gap worked out from AL is not checked); the output;
+// GapOutOfRange outside gaps (a gap worked out from AL is not checked); the output;
 // ZeroOutput when it is 0 as shown; InvalidCore for Ae or le of 0; µe = AL·le/(µ0·Ae) from the typed AL or the
 // AL as shown (0 if µ0·Ae underflows to 0).
 TAlValueResult AlFringeFluxDesign(const TAlFringeFluxInput& in);

@@ -70,6 +70,8 @@ struct TCoreData {
     TCatalogueValue coilHeight;// COR_HWICKEL: winding width of the coil former [mm]
     TCatalogueValue k1;        // fringe-flux factors K1, K2 of the air gap
     TCatalogueValue k2;
+    TCatalogueValue kGapMin;   // COR_SMIN, COR_SMAX: the air gaps the K-factors are fitted over [mm]; missing in
+    TCatalogueValue kGapMax;   // older catalogues (KFactorGapRange then takes 0.1 to 3.5 mm)
     TCatalogueValue le;        // effective magnetic path length le [mm]
     TCatalogueValue ln;        // mean length of a turn lN [mm]
     TCatalogueValue rth;       // thermal resistance Rth [K/W]

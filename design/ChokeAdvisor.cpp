@@ -494,7 +494,7 @@ TChokeDesign DesignWith(const TAdviceContext& context, int coreIndex, int materi
         (context.kFactorMaterial.empty() ? KFactorMaterials.contains(material.data.name, Qt::CaseSensitive)
                                          : context.kFactorMaterial[size_t(materialIndex)] != 0)) {
         const double s = AirGapFromKFactors(d.al, Value(core.k1), Value(core.k2));
-        if (s >= KFactorMinGap && s <= KFactorMaxGap)
+        if (KFactorGapRangeOf(&core).Contains(s))
             d.sFringe = s;
     }
 

@@ -102,6 +102,7 @@ TDCBiasChecks CheckDCBiasDesign(const TDCBiasDesign& design, const TDCBiasCheckI
     if (in.kFactorsApply && in.k1 != 0 && in.k2 != 0 && design.al > 0 && design.s > 0) {
         // AL = K1·s^K2 is monotonic in s (K2 < 0): its inverse is the gap, no search needed.
         checks.sFringe = AirGapFromKFactors(design.al, in.k1, in.k2);
+        checks.kGapMin = in.kGapMin, checks.kGapMax = in.kGapMax;
         checks.alAtIdealGap = AlFromKFactors(design.s, in.k1, in.k2);
         // nH·A/mm² = 10⁻⁹ V·s/10⁻⁶ m² = mT
         checks.bAtIdealGap = *checks.alAtIdealGap * in.turns * in.idc / in.ae;
@@ -131,10 +132,11 @@ QStringList DCBiasCheckWarnings(const TDCBiasChecks& checks)
                                    "flux, %4 mm.")
                         .arg(Figures(*checks.alAtIdealGap), Figures(*checks.bAtIdealGap), Figures(checks.bs),
                              Figures(*checks.sFringe));
-    if (checks.sFringe && (*checks.sFringe < KFactorMinGap || *checks.sFringe > KFactorMaxGap))
+    if (checks.sFringe && (*checks.sFringe < checks.kGapMin || *checks.sFringe > checks.kGapMax))
         warnings << QStringLiteral("The gap with fringe flux, %1 mm, lies outside the K-factors' fitted range "
-                                   "0.1 to 3.5 mm: the power law is fitted to the shape's fringing model only within it.")
-                        .arg(Figures(*checks.sFringe));
+                                   "%2 to %3 mm: the power law is fitted to the shape's fringing model only within it.")
+                        .arg(Figures(*checks.sFringe), ShortestDecimalText(checks.kGapMin, QLocale::c()),
+                             ShortestDecimalText(checks.kGapMax, QLocale::c()));
     return warnings;
 }
 

@@ -86,6 +86,7 @@ struct TDCBiasCheckInputs {
     double wireDiameter = 0;            // copper diameter of the chosen wire [mm]; 0: no wire chosen
     double k1 = 0, k2 = 0;              // the core's K-factors (AL = K1·s^K2, nH for s in mm)
     bool kFactorsApply = false;         // the K-factors hold for this core and material (KFactorMaterials)
+    double kGapMin = 0.1, kGapMax = 3.5; // the gaps the K-factors are fitted over [mm] (KFactorGapRangeOf)
 };
 
 struct TDCBiasChecks {
@@ -98,6 +99,7 @@ struct TDCBiasChecks {
     std::optional<double> sFringe;     // [mm]
     std::optional<double> alAtIdealGap; // [nH]
     std::optional<double> bAtIdealGap;  // [mT]
+    double kGapMin = 0.1, kGapMax = 3.5; // the K-factors' fitted gaps [mm], for the warning
 };
 
 // The checks of a valid design (design.valid). The flux density of a core gapped to the ideal gap follows
@@ -105,7 +107,7 @@ struct TDCBiasChecks {
 TDCBiasChecks CheckDCBiasDesign(const TDCBiasDesign& design, const TDCBiasCheckInputs& in);
 
 // The warnings of the checks, in the order: current density above DCBiasCurrentDensityLimit, a core gapped to
-// the ideal gap saturating, a gap with fringe flux outside the K-factors' fitted range [0.1, 3.5] mm. Numbers
+// the ideal gap saturating, a gap with fringe flux outside the K-factors' fitted range [kGapMin, kGapMax]. Numbers
 // with three significant digits.
 QStringList DCBiasCheckWarnings(const TDCBiasChecks& checks);
 // The note beside the gap: which gap the design's s is, and whether a gap with fringe flux is given.

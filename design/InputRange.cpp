@@ -55,9 +55,9 @@ QString RangeOfModelRefusal(const QString& quantity, double lowest, double highe
         .arg(quantity, RefusalNumber(lowest), RefusalNumber(highest), unit, validFor);
 }
 
-QString KFactorGapRefusal(const QString& coreName, const QString& materialName)
+QString KFactorGapRefusal(const QString& coreName, const QString& materialName, double lo, double hi)
 {
-    return RangeOfModelRefusal(QStringLiteral("The air gap s"), 0.1, 3.5, QStringLiteral("mm"),
+    return RangeOfModelRefusal(QStringLiteral("The air gap s"), lo, hi, QStringLiteral("mm"),
                                QStringLiteral("the K-factors of %1 in %2").arg(coreName, materialName));
 }
 

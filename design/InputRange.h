@@ -32,9 +32,9 @@ QString RangeOfModelRefusal(const QString& quantity, double lowest, double highe
                             const QString& validFor);
 
 // The refusals the pages and corvana-calc share, each naming the value and what bounds it.
-// The K-factor fit of the fringe-flux AL: "The air gap s must lie between 0.1 and 3.5 mm for the K-factors of
-// E 42/21/15 in QA2."
-QString KFactorGapRefusal(const QString& coreName, const QString& materialName);
+// The K-factor fit of the fringe-flux AL over the gaps lo to hi [mm]: "The air gap s must lie between 0.1 and
+// 2.13 mm for the K-factors of E 42/21/15 in QA2."
+QString KFactorGapRefusal(const QString& coreName, const QString& materialName, double lo = 0.1, double hi = 3.5);
 // No µa, or no B or H from it, at x on the µa curve over H (overH) or over B (x in A/m or mT).
 QString AmplitudePointRefusal(bool overH, double x, const TCurve& curve, const QString& materialName,
                               int temperature);

@@ -1,7 +1,9 @@
 #include "design/MasDocument.h"
+#include "design/CoreGeometry.h"
 #include "compute/CvnConstants.h"
 #include "compute/MagneticFormulas.h"
 #include <algorithm>
+#include <stdexcept>
 #include <cmath>
 #include <numbers>
 
@@ -240,25 +242,17 @@ std::optional<TIecEffective> Physical(const TIecEffective& e)
     return e;
 }
 
-struct TSegment {
-    double l = 0;
-    double a = 0;
-};
-
-std::optional<TIecEffective> FromSegments(const std::vector<TSegment>& segments, double factor)
+// The engine's IEC 60205 parameters in the import's form.
+std::optional<TIecEffective> FromShape(const TCoreShape& shape)
 {
-    TIecEffective e;
-    e.amin = segments.empty() ? 0 : segments.front().a;
-    for (const TSegment& s : segments) {
-        if (!(s.l > 0) || !(s.a > 0))
-            return std::nullopt;
-        e.c1 += factor * s.l / s.a;
-        e.c2 += factor * s.l / (s.a * s.a);
-        e.amin = std::min(e.amin, s.a);
+    TEffectiveParameters p;
+    try {
+        p = IecEffectiveParameters(shape);
+    } catch (const std::invalid_argument&) {
+        return std::nullopt; // a section without material
     }
-    e.le = e.c1 * e.c1 / e.c2;
-    e.ae = e.c1 / e.c2;
-    e.ve = e.le * e.ae;
+    TIecEffective e;
+    e.c1 = p.C1, e.c2 = p.C2, e.le = p.Le, e.ae = p.Ae, e.ve = p.Ve, e.amin = p.Amin;
     return Physical(e);
 }
 
@@ -266,35 +260,22 @@ std::optional<TIecEffective> FromSegments(const std::vector<TSegment>& segments,
 
 std::optional<TIecEffective> IecEffectiveECore(double a, double b, double c, double d, double e, double f)
 {
-    const double h = b - d, p = (a - e) / 2, s = f / 2;
-    if (!(h > 0) || !(p > 0) || !(s > 0) || !(c > 0) || !(e > f) || !(d > 0))
+    if (!(b > d) || !(a > e) || !(f > 0) || !(c > 0) || !(e > f) || !(d > 0))
         return std::nullopt;
-    const double a1 = 2 * p * c, a2 = 2 * h * c, a3 = 2 * s * c;
-    // Per half: outer legs, yoke, centre leg, and the two corners; both halves (factor 2).
-    std::optional<TIecEffective> r = FromSegments({{d, a1},
-                                                   {(e - f) / 2, a2},
-                                                   {d, a3},
-                                                   {Pi / 8 * (p + h), (a1 + a2) / 2},
-                                                   {Pi / 8 * (s + h), (a2 + a3) / 2}},
-                                                  2.0);
-    if (r)
-        r->amin = std::min({a1, a2, a3});
-    return r;
+    TCoreShape shape;
+    shape.Family = TCoreFamily::cfE;
+    shape.A = a, shape.B = b, shape.C = c, shape.D = d, shape.E = e, shape.F = f;
+    return FromShape(shape);
 }
 
 std::optional<TIecEffective> IecEffectiveRing(double outer, double inner, double height)
 {
     if (!(inner > 0) || !(outer > inner) || !(height > 0))
         return std::nullopt;
-    const double ln = std::log(outer / inner);
-    TIecEffective e;
-    e.c1 = 2 * Pi / (height * ln);
-    e.c2 = 4 * Pi * (1 / inner - 1 / outer) / (height * height * ln * ln * ln);
-    e.le = e.c1 * e.c1 / e.c2;
-    e.ae = e.c1 / e.c2;
-    e.ve = e.le * e.ae;
-    e.amin = (outer - inner) / 2 * height;
-    return Physical(e);
+    TCoreShape shape;
+    shape.Family = TCoreFamily::cfRing;
+    shape.OuterDiameter = outer, shape.InnerDiameter = inner, shape.RingHeight = height;
+    return FromShape(shape);
 }
 
 // ---- Import ------------------------------------------------------------------------------------------------

@@ -48,10 +48,13 @@ struct TIecEffective {
 // height of a half, E window width, F centre-leg width. Per half, with h = B − D (yoke), p = (A − E)/2 (outer
 // leg), s = F/2: the legs D with the areas 2pC (both outer legs) and FC (centre leg), the yoke (E − F)/2 with 2hC,
 // the corners π/8·(p + h) and π/8·(s + h) with the mean of their neighbours' areas; both halves counted.
-// None when a dimension is missing or the shape is not physical.
+// None when a dimension is missing or the shape is not physical. Both compute with IecEffectiveParameters
+// (design/CoreGeometry.h), as the catalogue generator does.
 std::optional<TIecEffective> IecEffectiveECore(double a, double b, double c, double d, double e, double f);
 // Ring core of outer diameter D, inner diameter d and height h [mm]: C1 = 2π/(h·ln(D/d)),
-// C2 = 4π·(1/d − 1/D)/(h²·ln³(D/d)) (the rectangular section integrated over the radius).
+// C2 = 4π·(1/d − 1/D)/(h²·ln³(D/d)) (the rectangular section integrated over the radius); Amin = Ae, as the
+// catalogue takes it: the flux crowds towards the inner edge, and the section that carries it evenly is Ae,
+// smaller than the geometric h·(D − d)/2.
 std::optional<TIecEffective> IecEffectiveRing(double outer, double inner, double height);
 
 // A core shape read from MAS as Corvana's user-core data.

@@ -37,8 +37,8 @@ const TFieldTip FieldTipTable[] = {
     {"nemueL", "Effective permeability µe [-] = AL·le/(µ0·Ae)"},
     {"rgAlInput2", "What you type: the AL value (gives the air gap) or the air gap s (gives AL), by the core's K-factors"},
     {"rgAlInput2/0", "Type AL [nH]; the tab gives the air gap s [mm] = (AL/K1)^(1/K2)"},
-    {"rgAlInput2/1", "Type the air gap s [mm] (0.1 to 3.5 mm); the tab gives AL [nH] = K1·s^K2"},
-    {"neAlFringeFlux", "Input of the fringe-flux group: AL [nH] or air gap s [mm] (0.1 to 3.5 mm), E cores in QA1 and QA2"},
+    {"rgAlInput2/1", "Type the air gap s [mm] (within the core's fitted range, at most 0.1 to 3.5 mm); the tab gives AL [nH] = K1·s^K2"},
+    {"neAlFringeFlux", "Input of the fringe-flux group: AL [nH] or air gap s [mm] (the core's fitted range), E cores in QA1 and QA2"},
     {"nesFringeFlux", "Result with fringe flux: air gap s [mm] or AL [nH] from AL = K1·s^K2"},
     {"neMueFringeFlux", "Effective permeability µe [-] = AL·le/(µ0·Ae) of the gapped core with fringe flux"},
 

@@ -132,6 +132,8 @@ const std::vector<TRangeRule>& RangeRules()
         {"CORE", "COR_RTHANZEIGE", 0, false, 1, false, "", "thermal-resistance flag (0 or 1)", false},
         {"CORE", "COR_LP", 0, false, 1, false, "", "low-profile flag (0 or 1)", false},
         {"CORE", "COR_LOCH", 0, false, 1, false, "", "centre-hole flag (0 or 1)", false},
+        {"CORE", "COR_SMIN", 0, true, 100, false, "mm", "smallest air gap of the K-factors' fit", false},
+        {"CORE", "COR_SMAX", 0, true, 100, false, "mm", "largest air gap of the K-factors' fit", false},
     };
     return rules;
 }
@@ -753,6 +755,15 @@ private:
             if (k1 > 0 && Present(k2) && !(k2 >= -1.5 && k2 <= -0.3))
                 Add(t, r, "COR_K2", QStringLiteral("%1 is out of range: expected >= -1.5 and <= -0.3 with K1 > 0 (AL falls with the gap)")
                                         .arg(Num(k2)));
+            // The K-factors' fitted gaps: both or neither, a range, and only beside K-factors.
+            const double sMin = t.At(r, "COR_SMIN"), sMax = t.At(r, "COR_SMAX");
+            if (Present(sMin) != Present(sMax))
+                Add(t, r, Present(sMin) ? "COR_SMAX" : "COR_SMIN",
+                    QStringLiteral("the K-factors' fitted gaps need both COR_SMIN and COR_SMAX"));
+            else if (Present(sMin) && !(sMin < sMax))
+                Add(t, r, "COR_SMAX", QStringLiteral("%1 mm is not above COR_SMIN = %2 mm").arg(Num(sMax), Num(sMin)));
+            else if (Present(sMin) && !(k1 > 0))
+                Add(t, r, "COR_SMIN", QStringLiteral("fitted gaps without K-factors (COR_K1)"));
             if (valid != UserCoreValid && !name.isNull())
                 CheckKnownShape(t, r, name, lp == 1, loch == 1);
             if (k1 > 0 && Present(k2) && ae > 0 && le > 0)
@@ -797,6 +808,13 @@ private:
             if (std::fabs(d) > std::fabs(worst))
                 worst = d, at = gap;
         }
+        // The stated fitted gaps lie within those of the fit (the generator rounds them inwards to 0.01 mm).
+        const double sMin = t.At(r, "COR_SMIN"), sMax = t.At(r, "COR_SMAX");
+        if (Present(sMin) && Present(sMax) && (sMin < fit.FittedFrom - 0.005 || sMax > fit.FittedTo + 0.005))
+            Add(t, r, QStringLiteral("COR_SMAX"),
+                QStringLiteral("the fitted gaps %1 to %2 mm reach beyond those over which K1·s^K2 follows the fringing model of %3 within %4 % (%5 to %6 mm)")
+                    .arg(Num(sMin), Num(sMax), name, Num(100 * FringeFitTolerance), QString::number(fit.FittedFrom, 'g', 3),
+                         QString::number(fit.FittedTo, 'g', 3)));
         if (std::fabs(worst) > FringeFitTolerance)
             Add(t, r, QStringLiteral("COR_K1"),
                 QStringLiteral("AL = K1·s^K2 differs by %1 % at s = %2 mm from the fringing model of %3 (McLyman's fringing factor), more than %4 % (fitted gaps %5 to %6 mm)")

@@ -391,7 +391,13 @@ QVector<TCatalogueTableData> ReadTables(sqlite3* db)
     for (const TCatalogueTable& schema : TCatalogueSchema::Tables()) {
         TCatalogueTableData table;
         table.Schema = &schema;
-        table.Columns = schema.ColumnNames();
+        // A catalogue written before a table's Later columns were added lacks them: its own columns are read.
+        QSet<QString> present;
+        for (const QStringList& info : Rows(db, QStringLiteral("PRAGMA table_info(%1)").arg(schema.Name)))
+            present.insert(info.value(1).toUpper());
+        for (const TCatalogueColumn& column : schema.Columns)
+            if (!column.Later || present.contains(column.Name.toUpper()))
+                table.Columns << column.Name;
         const TCatalogueColumn* keyColumn = schema.KeyColumn();
         const QString order = keyColumn ? keyColumn->Name : table.Columns.join(", ");
         table.Rows = Rows(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")

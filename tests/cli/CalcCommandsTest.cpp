@@ -501,3 +501,27 @@ TEST(CalcHelp, PerformanceFactorAndHysteresisInHelpAndManPage)
     EXPECT_TRUE(man.out.contains("\\-\\-Pv"));
 }
 } // namespace
+
+// The K-factors' own fitted range of the development catalogue's E 20/10/6 (0.1 to 1.55 mm, COR_SMIN/COR_SMAX)
+// bounds the typed gap of `al --fringe`, as on the page; within it AL = 62.48·1.55^−0.755 = 44.88 nH, shown 44.9.
+TEST(CalcAl, FringeFluxGapWithinTheCoresFittedRange)
+{
+    const TFixtureFolder development(DevelopmentCatalogueFolder());
+    const auto run = [&](const char* gap) {
+        return RunCalc({"al", "--core", "E 20/10/6", "--material", "QA2", "--s", gap, "--fringe", "--json", "--catalogue",
+                        development.CataloguePath()});
+    };
+    const TCalcRun inside = run("1.55mm");
+    ASSERT_EQ(inside.exitCode, 0) << inside.err.toStdString();
+    EXPECT_NEAR(ShownOf(nlohmann::json::parse(inside.out.toStdString()), "fringe.AL"), 44.9, 1e-12);
+    // `show core` gives the stored range beside the K-factors.
+    const TCalcRun shown = RunCalc({"show", "core", "E 20/10/6", "--json", "--catalogue", development.CataloguePath()});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    const nlohmann::json row = nlohmann::json::parse(shown.out.toStdString())["table"][0];
+    EXPECT_EQ(row["s min [mm]"], "0.1");
+    EXPECT_EQ(row["s max [mm]"], "1.55");
+    const TCalcRun beyond = run("2mm");
+    EXPECT_EQ(beyond.exitCode, 1);
+    EXPECT_TRUE(beyond.err.contains("The air gap s must lie between 0.1 and 1.55 mm for the K-factors of E 20/10/6 in QA2."))
+        << beyond.err.toStdString();
+}

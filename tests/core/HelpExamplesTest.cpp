@@ -19,12 +19,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 namespace {
 // Catalogue rows of the examples.
+constexpr qint64 E20 = 30;   // "E 20/10/6"
 constexpr qint64 E25 = 40;   // "E 25/13/7"
 constexpr qint64 E42 = 70;   // "E 42/21/15"
 constexpr qint64 Etd34 = 240; // "ETD 34"
@@ -228,4 +230,21 @@ TEST_F(HelpExamples, AlValue)
                       "= 0.851 mm, shown 0.85 mm", "= 109.0, shown 109", "= 93.3 (shown 93)",
                       "214.3 nH", "0.400 mH", "480.4 nH", "= 209.", "= 1.17 mm", "is refused",
                       "McLyman"});
+
+    // Each core's own fitted range: the catalogue's E 20/10/6 holds its K-factors to 1.55 mm only, as the page says;
+    // 1.55 mm is accepted (AL = 62.48·1.55^−0.755 = 44.88 nH, shown 44.9), 2 mm is refused with that range, and the note shows it.
+    ASSERT_TRUE(FForm->ChooseCore(E20));
+    EXPECT_TRUE(tab->mmoNote->toPlainText().endsWith("0.1 mm < s < 1.55 mm")) << tab->mmoNote->toPlainText().toStdString();
+    tab->neAl1->SetValue(250);
+    FMessages.Clear();
+    tab->rgAlInput2->Button(1)->click();
+    tab->neAlFringeFlux->SetValue(1.55);
+    tab->acCalculateAl->trigger();
+    EXPECT_TRUE(FMessages.requests.isEmpty()) << FMessages.Texts().join("; ").toStdString();
+    EXPECT_EQ(tab->nesFringeFlux->Value(), 44.9);
+    tab->neAlFringeFlux->SetValue(2);
+    tab->acCalculateAl->trigger();
+    const QString refusal = "The air gap s must lie between 0.1 and 1.55 mm for the K-factors of E 20/10/6 in QA2.";
+    EXPECT_EQ(FMessages.Count(refusal), 1) << FMessages.Texts().join("; ").toStdString();
+    ExpectPageQuotes(HelpPage("al.html"), {"E 20/10/6 at 1.55 mm", "between 0.1 and 1.55 mm for the K-factors of E 20/10/6"});
 }

@@ -7,6 +7,7 @@
 // Fringe flux, core Ae = 52 mm², le = 57 mm, K1 = 150, K2 = −0.8: AL = K1·s^K2, s = (AL/K1)^(1/K2),
 //   µe(AL) = AL·le/(µ0·Ae) = 0.872292·AL[nH].
 #include "design/AlValueDesign.h"
+#include "design/InputRange.h"
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -226,6 +227,58 @@ TEST_P(TAlFringeFluxTest, MatchesHandCalculation)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TAlFringeFluxTest, ::testing::ValuesIn(FringeCases),
                          [](const ::testing::TestParamInfo<TFringeCase>& info) { return std::string(info.param.name); });
+
+// A core's own fitted range bounds the typed gap (E 20/10/6's K-factors hold to 1.55 mm only); the range is the
+// catalogue's pair where it is one, the general 0.1 to 3.5 mm otherwise.
+TEST(KFactorGapRange, TheCoresFittedRangeBoundsTheTypedGap)
+{
+    TAlFringeFluxInput in;
+    in.item = agAirGap;
+    in.k1 = 150;
+    in.k2 = -0.8;
+    in.materialName = QStringLiteral("QA1");
+    in.ae = 52;
+    in.le = 57;
+    in.gaps = {0.1, 1.55};
+    in.value = 1.55; // AL = 150·1.55^−0.8 = 150·0.704260 = 105.639 → 105.6
+    TAlValueResult r = AlFringeFluxDesign(in);
+    EXPECT_EQ(r.status, TAlValueStatus::Done);
+    EXPECT_DOUBLE_EQ(r.output, 105.6);
+    in.value = 1.56; // within the general 3.5 mm, beyond this core's fit
+    EXPECT_EQ(AlFringeFluxDesign(in).status, TAlValueStatus::GapOutOfRange);
+    in.gaps = {};
+    EXPECT_EQ(AlFringeFluxDesign(in).status, TAlValueStatus::Done);
+    EXPECT_EQ(KFactorGapRefusal(QStringLiteral("E 20/10/6"), QStringLiteral("QA1"), 0.1, 1.55),
+              QStringLiteral("The air gap s must lie between 0.1 and 1.55 mm for the K-factors of E 20/10/6 in QA1."));
+
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        TCatalogueValue lo, hi;
+        double expectLo, expectHi;
+    } cases[] = {
+        {"stored", 0.1, 2.67, 0.1, 2.67},
+        {"narrower start", 0.25, 1.2, 0.25, 1.2},
+        {"missing (older catalogue)", std::nullopt, std::nullopt, 0.1, 3.5},
+        {"half missing", 0.1, std::nullopt, 0.1, 3.5},
+        {"inverted", 2.0, 1.0, 0.1, 3.5},
+        {"empty", 1.0, 1.0, 0.1, 3.5},
+        {"zero start", 0.0, 2.0, 0.1, 3.5},
+        {"negative", -1.0, 2.0, 0.1, 3.5},
+        {"infinite end", 0.1, inf, 0.1, 3.5},
+        {"beyond any core (damaged row)", 0.1, 1e300, 0.1, 3.5},
+        {"not a number", nan, 2.0, 0.1, 3.5},
+    };
+    for (const auto& c : cases) {
+        TCoreData core;
+        core.kGapMin = c.lo;
+        core.kGapMax = c.hi;
+        const TKFactorGapRange range = KFactorGapRangeOf(&core);
+        EXPECT_DOUBLE_EQ(range.lo, c.expectLo) << c.name;
+        EXPECT_DOUBLE_EQ(range.hi, c.expectHi) << c.name;
+    }
+    EXPECT_DOUBLE_EQ(KFactorGapRangeOf(nullptr).hi, 3.5); // no core chosen
+}
 
 TEST(KFactorsApplyTest, OnlyCoreAndMaterialRefusalsWarn)
 {

@@ -64,8 +64,9 @@ TEST(CatalogueValueUse, AssignResetAndCompare)
 
 TEST(CatalogueValueUse, HalvesTheCoreRow)
 {
-    // Twelve values per core: a large catalogue's core list keeps eight bytes per value, not sixteen.
+    // Fourteen values per core (the twelve numbers and the K-factors' fitted gaps): a large catalogue's core
+    // list keeps eight bytes per value, not sixteen.
     static_assert(sizeof(TCatalogueValue) == sizeof(double));
-    EXPECT_LE(sizeof(TCoreData), 8 + sizeof(QString) + 12 * sizeof(double) + 16);
+    EXPECT_LE(sizeof(TCoreData), 8 + sizeof(QString) + 14 * sizeof(double) + 16);
 }
 } // namespace

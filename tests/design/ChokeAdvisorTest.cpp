@@ -347,6 +347,12 @@ TEST(ChokeAdvisorHand, UngappedRingAndGapWithFringing)
     const double sFringe = std::pow(e.al / 1000.0, 1 / -0.8);
     ASSERT_TRUE(sFringe >= 0.1 && sFringe <= 3.5) << sFringe;
     EXPECT_NEAR(e.sFringe, sFringe, 1e-12);
+    // Beyond the core's own fitted range (COR_SMIN, COR_SMAX) the power law is not used.
+    cat.cores[1].kGapMin = 0.1;
+    cat.cores[1].kGapMax = sFringe * 0.99;
+    EXPECT_EQ(DesignChoke(cat, 1, 0, req).sFringe, 0.0) << "beyond the fitted gaps";
+    cat.cores[1].kGapMax = sFringe * 1.01;
+    EXPECT_NEAR(DesignChoke(cat, 1, 0, req).sFringe, sFringe, 1e-12);
     cat.materials[0].data.name = QStringLiteral("QX1");
     EXPECT_EQ(DesignChoke(cat, 1, 0, req).sFringe, 0.0) << "no K-factors for this material";
 }

@@ -358,7 +358,17 @@ TEST(DCBiasChecks, ASaturatingE42ChokeAgainstTheHandCalculation)
     EXPECT_EQ(warnings[0], QString::fromUtf8("Gapped to s without fringe flux, the core has AL = 132 nH with fringe "
                                              "flux and B = 496 mT at Idc, above Bs = 389 mT: it saturates. Cut the "
                                              "gap with fringe flux, 5.04 mm."));
-    EXPECT_TRUE(warnings[1].startsWith(QString::fromUtf8("The gap with fringe flux, 5.04 mm, lies outside")));
+    EXPECT_EQ(warnings[1], QString::fromUtf8("The gap with fringe flux, 5.04 mm, lies outside the K-factors' fitted "
+                                             "range 0.1 to 3.5 mm: the power law is fitted to the shape's fringing "
+                                             "model only within it."));
+    // The core's own fitted range sets the bound: within 0.1 to 6 mm there is nothing to warn of; a range that
+    // ends at 2.67 mm is named in the warning.
+    c.kGapMin = 0.1, c.kGapMax = 6;
+    EXPECT_EQ(DCBiasCheckWarnings(CheckDCBiasDesign(design, c)).size(), 1);
+    c.kGapMax = 2.67;
+    const QStringList own = DCBiasCheckWarnings(CheckDCBiasDesign(design, c));
+    ASSERT_EQ(own.size(), 2);
+    EXPECT_TRUE(own[1].contains(QString::fromUtf8("fitted range 0.1 to 2.67 mm:"))) << own[1].toStdString();
     EXPECT_TRUE(DCBiasGapNote(checks).contains("sf is the gap with fringe flux"));
 }
 

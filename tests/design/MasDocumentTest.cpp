@@ -54,7 +54,10 @@ TEST(MasIec60205, ECoreAndRingAgainstHandCalculationAndDataSheet)
     EXPECT_NEAR(r->ae, 10 * 25 * 15 * ln * ln / 20, 1e-9);
     EXPECT_NEAR(r->le, 60.18, 0.01);
     EXPECT_NEAR(r->ae, 48.93, 0.01);
-    EXPECT_NEAR(r->amin, 50, 1e-9);
+    // Amin = Ae as the catalogue generator takes it (the flux crowds to the inner edge), not the geometric
+    // h·(D − d)/2 = 50 mm².
+    EXPECT_NEAR(r->amin, r->ae, 1e-9);
+    EXPECT_LT(r->amin, 50);
 
     // Not physical: no window, no yoke, inner above outer.
     EXPECT_FALSE(IecEffectiveECore(30, 10, 7, 10, 19.9, 7));

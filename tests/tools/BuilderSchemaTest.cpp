@@ -94,7 +94,9 @@ const std::vector<TExpectedTable>& ExpectedSchema()
           {"COR_L2", "float", false, false}, {"COR_L3", "float", false, false}, {"COR_L4", "float", false, false},
           {"COR_L5", "float", false, false}, {"COR_BNR", "float", false, false},
           {"COR_VALID", "integer", true, false}, {"COR_LUP", "date-time", false, false},
-          {"COR_LUS", "string(20)", false, false}}},
+          {"COR_LUS", "string(20)", false, false},
+          // the K-factors' fitted gaps [mm], added later (a catalogue written before may lack them)
+          {"COR_SMIN", "float", false, false}, {"COR_SMAX", "float", false, false}}},
     };
     return tables;
 }

@@ -4,6 +4,8 @@
 #include "support/TestSupport.h"
 #include "tools/CatalogueBuilder.h"
 #include "tools/CatalogueCheck.h"
+#include "tools/CatalogueData.h"
+#include "data/CatalogueSchema.h"
 #include "tools/CsvDocument.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,6 +29,51 @@ TEST(CheckCatalogue, SoundFixturePassesAsFolderAndAsFile)
     ASSERT_TRUE(BuildCatalogue(GoodFixtureFolder(), dir.filePath("c.sdb"), Key, &error)) << error.toStdString();
     EXPECT_EQ(CheckCatalogue(dir.filePath("c.sdb"), Key, &summary), QStringList());
     EXPECT_TRUE(summary.contains("catalogue OK (15 tables, 81 rows checked)")) << summary.toStdString();
+}
+
+// A catalogue written before the K-factors' fitted gaps were stored: the CORE table without COR_SMIN, COR_SMAX
+// (its older CREATE text, rows and indexes kept) is sound and reads its own columns.
+TEST(CheckCatalogue, CatalogueWithoutTheFittedGapsIsSound)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("c.sdb");
+    QString error;
+    ASSERT_TRUE(BuildCatalogue(GoodFixtureFolder(), path, QString(), &error)) << error.toStdString();
+    const TCatalogueTable* core = TCatalogueSchema::Table("CORE");
+    QStringList columns;
+    for (const TCatalogueColumn& c : core->Columns)
+        if (!c.Later)
+            columns << c.Name;
+    QString sql = QStringLiteral("CREATE TEMP TABLE OLD_CORE AS SELECT %1 FROM CORE;").arg(columns.join(", "));
+    for (const TCatalogueIndex& i : TCatalogueSchema::Indexes())
+        if (i.Table == QLatin1String("CORE"))
+            sql += QStringLiteral("DROP INDEX %1;").arg(i.Name);
+    sql += "DROP TABLE CORE;" + core->LegacyCreateStatement() + ";INSERT INTO CORE SELECT * FROM OLD_CORE;";
+    for (const TCatalogueIndex& i : TCatalogueSchema::Indexes())
+        if (i.Table == QLatin1String("CORE"))
+            sql += i.CreateStatement() + ';';
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    const std::string sqlError = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << sqlError;
+
+    QString summary;
+    EXPECT_EQ(CheckCatalogue(path, QString(), &summary), QStringList());
+    EXPECT_TRUE(summary.contains("catalogue OK (15 tables, 81 rows checked)")) << summary.toStdString();
+    TCatalogueData data;
+    QStringList problems;
+    ASSERT_TRUE(data.LoadDatabase(path, QString(), &problems, &error)) << error.toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    for (const TCatalogueTableData& t : data.Tables)
+        if (t.Name() == QLatin1String("CORE")) {
+            EXPECT_FALSE(t.Columns.contains("COR_SMIN"));
+            EXPECT_TRUE(t.Columns.contains("COR_K1"));
+            EXPECT_EQ(t.Rows.size(), 6);
+        }
 }
 
 TEST(CheckCatalogue, UnreadableSourcesGiveOneFinding)
@@ -225,6 +272,16 @@ const TBrokenCase BrokenCases[] = {
     {"KnownShapeAe", "CORE", 1, "COR_NAME", "E 42/21/20",
      {"column COR_AE: Ae = 178 mm² differs by -23.8 % from 233 mm² computed (IEC 60205) from the dimensions of E 42/21/20"}},
     {"KnownShapeVolume", "CORE", 1, "COR_NAME", "E 42/21/20", {"column COR_VE: Ve = 17300 mm³ differs by", "E 42/21/20"}},
+    // The K-factors' fitted gaps (row 1: 0.1 to 3.5 mm): both or neither, a range, only beside K-factors, and for a
+    // core of known dimensions within the gaps over which the fit follows its fringing model (E 20/10/6: to 1.55 mm).
+    {"FittedGapsHalfGiven", "CORE", 1, "COR_SMAX", nullptr,
+     {"column COR_SMAX: the K-factors' fitted gaps need both COR_SMIN and COR_SMAX"}},
+    {"FittedGapsNoRange", "CORE", 1, "COR_SMAX", "0.05", {"column COR_SMAX: 0.05 mm is not above COR_SMIN = 0.1 mm"}},
+    {"FittedGapsWithoutKFactors", "CORE", 1, "COR_K1", nullptr, {"column COR_SMIN: fitted gaps without K-factors"}},
+    {"FittedGapsNegative", "CORE", 1, "COR_SMIN", "-0.1", {"column COR_SMIN:"}},
+    {"FittedGapsBeyondTheFit", "CORE", 1, "COR_NAME", "E 20/10/6",
+     {"column COR_SMAX: the fitted gaps 0.1 to 3.5 mm reach beyond those over which K1·s^K2 follows the fringing "
+      "model of E 20/10/6 within 2 % (0.1 to 1.55 mm)"}},
     // K-factors fitted elsewhere (the published RM 8/I fit 108, -0.817) against the fringing model of RM 8.
     {"KFactorsOffTheFringingModel", "CORE", 5, "COR_NAME", "RM 8",
      {"column COR_K1: AL = K1·s^K2 differs by", "from the fringing model of RM 8 (McLyman's fringing factor), more than 2 %"}},

@@ -4,6 +4,7 @@
 #include "tools/generator/CoreCalculator.h"
 #include "tools/generator/CoreCatalogue.h"
 #include "tools/generator/StandardShapes.h"
+#include "design/MasDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,24 @@ double Deviation(double value, double reference)
 //   notes: the check table of the development catalogue's notes (from the same makers' published pages).
 // The computation takes the mean dimensions of the IEC 62317 drawings.
 // Not in the table, as the decomposition from these dimensions lies outside 3 % of the published figures:
-//   PQ (E-type zones of IEC 60205, round post, legs hollowed by the window and cut at G): the published
-//     figures of the sizes disagree among themselves. PQ 20/16 and PQ 32/20 have the same back-plate and
-//     corner proportions (E, F, G, C, B − D over A within 2.5 %), yet the zones that remain of TDK's le and Ae
-//     after the post and the legs (2D each) are 0.82·A long with 0.15·A² section on PQ 20/16 (le 37.4 mm,
-//     Ae 62.0 mm²) and 1.04·A with 0.18·A² on PQ 32/20 (le 55.5 mm, Ae 170 mm²): zones 27 % longer for the same
-//     shape, which no model of the plates brings within 3 % on both (this one: le +6.4 % and -5.1 %);
-//   RM 8 (FXC RM8/I Ae 63.0 mm²: +4.2 %) and RM 14 (FXC RM14/I le 70.0 mm: -4.9 %), where RM 10 and
-//     RM 12 of like proportions agree within 3 %; P 18/11 (TDK Ae 43.3 mm²: +3.4 %).
+//   PQ (E-type zones of IEC 60205, round post, legs hollowed by the window and cut at G): le −6 to +6 % against
+//     FXC (PQ 20/16 le 37.4 Ae 62.0, 20/20 45.7/62.6, 26/20 45.0/121, 26/25 54.3/120, 32/20 55.5/170,
+//     32/30 74.7/161, 35/35 87.9/190, 40/40 102/201, 50/50 113/328; TDK gives the same le and Ae for PQ 20/16
+//     and 32/20). What bounds it, from the published figures alone: (1) two sets of one size differ only by the
+//     longer post and legs (2·ΔD each), so their difference in C1 = le/Ae and C2 = le/Ae² gives the areas of the
+//     post and of the legs without any model of the plates: PQ 20/16–20/20 63 mm² each, 26/20–26/25 114 mm²,
+//     32/20–32/30 142.5 mm², i.e. legs as large as the post (πF²/4 = 60.8, 113.1, 142.1 mm²), where the
+//     IEC 62317 dimensions (A, C, E, G) give legs of 62.8, 128.7 and 168.1 mm² (+0, +13, +18 %); the legs' area
+//     moves 7 to 11 % per 0.5 mm of E, so the makers' drawings differ from these means in E (or the legs' outline).
+//     (2) PQ 20/16 and PQ 32/20 have the same proportions but the window height (E, F, G, C, B − D over A within
+//     2.5 %); with post and legs from these dimensions, any model of the plates that scales with the shape leaves
+//     at least 5.6 % on one of the two (the plates' A·C1 agree within 2.5 %, their A³·C2 differ by 19 %). (3) With
+//     legs as large as the post, the plates' equivalent lengths the figures leave are 2.2 to 2.3 times
+//     (E − F)/2 + (B − D) for PQ 20, 26 and 50 but 3.0 to 3.3 times for PQ 32, 35 and 40: no single geometry gives
+//     both groups within 3 %;
+//   EQ 30/8/20 (FXC le 46.0 mm: +3.3 %), RM 6 (FXC RM6S/I le 29.2 mm: −5.8 %), RM 8 (FXC RM8/I Ae 63.0 mm²:
+//     +4.2 %) and RM 14 (FXC RM14/I le 70.0 mm: −4.9 %), where RM 10 and RM 12 of like proportions agree within
+//     3 %; P 18/11 (TDK and FXC Ae 43.3 mm²: +3.4 %, its Amin 36.1 mm² of the post within 0.2 %).
 struct TPublishedCore {
     const char* Name;
     bool Plate;
@@ -130,6 +141,61 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The shapes outside the 3 % table (see above), against the same makers' figures: each stays within the bound
+// its analysis gives, so that a fault in their model (an EQ built with half its height gave le −32 %) still shows;
+// one that comes within 3 % belongs in the table above. le mm, Ae mm²; 0: not checked.
+struct TBoundedCore {
+    const char* Name;
+    double Le, Ae;
+    double Bound; // the largest deviation the analysis above allows
+};
+
+class OutsideThreePercent : public ::testing::TestWithParam<TBoundedCore>
+{
+};
+
+TEST_P(OutsideThreePercent, WithinTheirBound)
+{
+    const TBoundedCore& c = GetParam();
+    const TEffectiveParameters p = TCoreCalculator::Effective(Shape(c.Name));
+    double worst = 0;
+    if (c.Le > 0) {
+        EXPECT_NEAR(Deviation(p.Le, c.Le), 0, c.Bound) << "le " << p.Le << " mm, published " << c.Le;
+        worst = std::max(worst, std::fabs(Deviation(p.Le, c.Le)));
+    }
+    if (c.Ae > 0) {
+        EXPECT_NEAR(Deviation(p.Ae, c.Ae), 0, c.Bound) << "Ae " << p.Ae << " mm², published " << c.Ae;
+        worst = std::max(worst, std::fabs(Deviation(p.Ae, c.Ae)));
+    }
+    EXPECT_GT(worst, 0.03) << c.Name << " now agrees within 3 %: move it into the CheckTable";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounded, OutsideThreePercent,
+    ::testing::Values(
+        // PQ (IEC 62317-13 means): up to 9.2 % (Ae of PQ 26/20), bounded by the figures themselves (see above)
+        TBoundedCore{"PQ 20/16", 37.4, 62.0, 0.10},  // FXC PQ20/16; TDK PQ 20/16 the same
+        TBoundedCore{"PQ 20/20", 45.7, 62.6, 0.10},  // FXC PQ20/20
+        TBoundedCore{"PQ 26/20", 45.0, 121, 0.10},   // FXC PQ26/20
+        TBoundedCore{"PQ 26/25", 54.3, 120, 0.10},   // FXC PQ26/25
+        TBoundedCore{"PQ 32/20", 55.5, 170, 0.10},   // FXC PQ32/20; TDK PQ 32/20 the same
+        TBoundedCore{"PQ 32/30", 74.7, 161, 0.10},   // FXC PQ32/30
+        TBoundedCore{"PQ 35/35", 87.9, 190, 0.10},   // FXC PQ35/35
+        TBoundedCore{"PQ 40/40", 102, 201, 0.10},    // FXC PQ40/40
+        TBoundedCore{"PQ 50/50", 113, 328, 0.10},    // FXC PQ50/50
+        TBoundedCore{"EQ 30/8/20", 46.0, 108, 0.04}, // FXC EQ30/8/20: le +3.3 %
+        TBoundedCore{"RM 6", 29.2, 0, 0.065},        // FXC RM6S/I: le −5.8 %
+        TBoundedCore{"RM 8", 38.4, 63.0, 0.05},      // FXC RM8/I: Ae +4.2 %
+        TBoundedCore{"RM 14", 70.0, 0, 0.055},       // FXC RM14/I: le −4.9 %
+        TBoundedCore{"P 18/11", 25.8, 43.3, 0.04}),  // TDK P 18 x 11, FXC P18/11: Ae +3.4 %
+    [](const ::testing::TestParamInfo<TBoundedCore>& info) {
+        std::string name = info.param.Name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
 TEST(StandardShapes, MeansOfTheDrawingsLimits)
 {
     // E 20/10/6 (IEC 62317-8): D 7.0 to 7.4 mm, B 9.8 to 10.2 mm; the table holds metres, the means come in mm.
@@ -163,6 +229,32 @@ TEST(StandardShapes, CataloguedShapesCarryTheirDrawingsDimensions)
     const TCoreShape& rm8lp = Shape("RM 8", true);
     EXPECT_NEAR(rm8lp.WindowHeight, 6.1, 1e-9);
     EXPECT_NEAR(rm8lp.Height, 11.5, 1e-9);
+}
+
+// One IEC 60205 computation (design/CoreGeometry): the MAS import of a shape's dimensions gives the catalogue's
+// parameters of the same shape, for every E pair and ring core of the development catalogue.
+TEST(Iec60205, MasImportComputesAsTheCatalogue)
+{
+    int compared = 0;
+    for (const TCoreShape& s : TCoreCatalogue::DevelopmentCores()) {
+        std::optional<TIecEffective> imported;
+        if (s.Family == TCoreFamily::cfE && s.Radius == 0)
+            imported = IecEffectiveECore(s.A, s.B, s.C, s.D, s.E, s.F);
+        else if (s.Family == TCoreFamily::cfRing)
+            imported = IecEffectiveRing(s.OuterDiameter, s.InnerDiameter, s.RingHeight);
+        else
+            continue;
+        SCOPED_TRACE(s.Name);
+        ASSERT_TRUE(imported);
+        const TEffectiveParameters p = TCoreCalculator::Effective(s);
+        EXPECT_DOUBLE_EQ(imported->le, p.Le);
+        EXPECT_DOUBLE_EQ(imported->ae, p.Ae);
+        EXPECT_DOUBLE_EQ(imported->ve, p.Ve);
+        EXPECT_DOUBLE_EQ(imported->amin, p.Amin);
+        EXPECT_DOUBLE_EQ(imported->c1, p.C1);
+        ++compared;
+    }
+    EXPECT_GE(compared, 15);
 }
 
 TEST(RingCore, ClosedFormByHand)

@@ -212,7 +212,7 @@ void WriteCores(TTableSet& tables, const std::vector<TCoreShape>& cores)
         "CORE", {"COR_ID", "COR_NAME", "COR_AE", "COR_LE", "COR_VE", "COR_AMIN", "COR_AN", "COR_LN", "COR_HWICKEL",
                  "COR_K1", "COR_K2", "COR_CDF", "COR_RTH", "COR_RTHANZEIGE", "COR_LP", "COR_LOCH", "COR_A1",
                  "COR_A2", "COR_A3", "COR_A4", "COR_A5", "COR_AR", "COR_L1", "COR_L2", "COR_L3", "COR_L4",
-                 "COR_L5", "COR_BNR", "COR_VALID", "COR_LUP", "COR_LUS"});
+                 "COR_L5", "COR_BNR", "COR_VALID", "COR_LUP", "COR_LUS", "COR_SMIN", "COR_SMAX"});
     for (const TCoreShape& s : cores) {
         if (s.Name.size() > 20)
             throw std::logic_error("core name longer than 20 characters: " + s.Name);
@@ -223,13 +223,16 @@ void WriteCores(TTableSet& tables, const std::vector<TCoreShape>& cores)
         // Variant rows stay out of the list of cores with a usable Rth, which is filtered on that flag alone.
         const bool rthListed = window && s.Valid == 1;
         auto three = [](double v) { return Num(TCoreCalculator::ThreeFigures(v), 3); };
+        // The fitted gaps rounded inwards to 0.01 mm, so that every gap inside the stored range is a fitted one.
+        const double sMin = std::ceil(k.FittedFrom * 100 - 1e-9) / 100, sMax = std::floor(k.FittedTo * 100 + 1e-9) / 100;
         core.Row({FormatInt(s.Id), s.Name, three(p.Ae), three(p.Le), three(p.Le * p.Ae), three(p.Amin),
                   window ? three(w.An) : "", window ? three(w.Ln) : "", window ? three(w.Width) : "",
                   // K-factors to four figures: their rounding stays well inside the fit's 2 % of the model.
                   k.K1 > 0 ? Num(k.K1, 4) : "", k.K1 > 0 ? Num(k.K2, 4) : "",
                   window ? three(TCoreCalculator::DistortionFactor(p, w)) : "",
                   Num(TCoreCalculator::ThermalResistance(p.Ve), 3), rthListed ? "1" : "0", s.LowProfile ? "1" : "0",
-                  s.Hole ? "1" : "0", "", "", "", "", "", "", "", "", "", "", "", "", FormatInt(s.Valid), "", ""});
+                  s.Hole ? "1" : "0", "", "", "", "", "", "", "", "", "", "", "", "", FormatInt(s.Valid), "", "",
+                  k.K1 > 0 ? Num(sMin, 3) : "", k.K1 > 0 ? Num(sMax, 3) : ""});
     }
 }
 } // namespace

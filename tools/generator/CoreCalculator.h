@@ -1,22 +1,10 @@
 #pragma once
 // Core constants computed from the dimensions of a shape: the effective parameters by the rules of
-// IEC 60205 (C1 = Σ l/A, C2 = Σ l/A², le = C1²/C2, Ae = C1/C2, Ve = le·Ae, mean dimensions, corners as the
-// mean circular path between the centres of the adjacent sections with the mean of their areas), the
-// winding window of the coil former, the K-factors of the gapped AL value, the thermal resistance and the
-// distortion factor.
+// IEC 60205 (design/CoreGeometry.h, shared with the MAS import), the winding window of the coil former, the
+// K-factors of the gapped AL value, the thermal resistance and the distortion factor.
 #include "tools/generator/CoreShape.h"
 
 #include <vector>
-
-struct TPathSegment {
-    double Length = 0; // mm
-    double Area = 0;   // mm²
-};
-
-struct TEffectiveParameters {
-    double C1 = 0, C2 = 0; // mm⁻¹, mm⁻³
-    double Le = 0, Ae = 0, Ve = 0, Amin = 0;
-};
 
 struct TWindingWindow {
     double An = 0;     // winding cross-section, mm²
@@ -35,15 +23,8 @@ struct TGapFactors {
 class TCoreCalculator
 {
 public:
+    // IecEffectiveParameters (design/CoreGeometry.h).
     static TEffectiveParameters Effective(const TCoreShape& shape);
-    static TEffectiveParameters FromSegments(const std::vector<TPathSegment>& segments, double amin);
-    // The area and the mean radius of the two outer legs of an RM core (legs between the window circle,
-    // the chamfered outline and the wire slots).
-    static void RmLegs(const TCoreShape& shape, double* area, double* meanRadius);
-    // Area and mean radius of two outer legs: |x| from x0 to halfWidth, |y| up to halfDepth and x + |y| up to
-    // chamfer, outside the window circle of radius windowRadius.
-    static void LegRegion(double x0, double halfWidth, double halfDepth, double chamfer, double windowRadius,
-                          double* area, double* meanRadius);
 
     // Zero window for shapes without coil-former data.
     static TWindingWindow Window(const TCoreShape& shape);
