@@ -131,6 +131,19 @@ int RunBatch(const TCommandInfo& command, TCalcSession& session, const TRawInput
         throw ECalcUsage("cannot read the batch file " + g.batch);
     TBatchLineReader reader(std::move(source), limits);
     const std::vector<std::string> columns = BatchColumns(command, reader.Next(), g.batch);
+    // One read transaction for the whole batch; the curves only where the output has them.
+    session.BeginBatch(g.json && g.curve);
+    struct TBatchEnd {
+        TCalcSession& session;
+        ~TBatchEnd()
+        {
+            try {
+                session.EndBatch();
+            } catch (const ECvnError&) {
+                // the read transaction ends with the connection at the latest
+            }
+        }
+    } batchEnd{session};
     bool anyRefused = false;
     std::optional<TCalcResult> header;
     int headerLine = 0;

@@ -333,7 +333,7 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
     const int temperature = in.Choice("T") == 0 ? 25 : 100;
     r.selection.push_back({"T", std::to_string(temperature) + " \xC2\xB0" "C"});
     TDm& dm = session.Dm();
-    TMuaBSetCloser closer{dm};
+    const TCurve& muaB = session.MuaBCurve(material.id, temperature);
     const double bs = Value(temperature == 25 ? material.bs25 : material.bs100);
 
     TDCBiasInputs d;
@@ -344,10 +344,11 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
     d.le = RowValue(core.calc, &TCoreData::le);
     d.mui = Value(material.mui);
     d.bs = bs;
-    d.mua0 = dm.FasterGetMuaB(material.id, temperature, 0.0, true);
+    d.mua0 = InterpolateSortedCurve(muaB, 0.0);
     if (const TDCBiasRefusal refusal = DCBiasRefusal(d); refusal != TDCBiasRefusal::None)
         throw ECalcRefusal(Std(DCBiasRefusalText(refusal)));
-    const TDCBiasDesign design = DesignDCBias(d);
+    // The tabulated solver finds the grid point the page's scan finds (TBiasOperatingPointSolver).
+    const TDCBiasDesign design = DesignDCBias(d, session.BiasSolver(d.bs, d.mua0, d.mui, d.dmurev));
     if (design.refusal != TDCBiasRefusal::None)
         throw ECalcRefusal(Std(DCBiasRefusalText(design.refusal)));
     if (!design.valid)
@@ -364,10 +365,7 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
     double wireDiameter = 0;
     if (an != 0) {
         const std::vector<TWireData>& wires = dm.Wires();
-        QVector<double> turnsPerMm2;
-        for (const TWireData& wire : wires)
-            turnsPerMm2.append(wire.turnsPerMm2);
-        const int wire = FirstWireForTurns(turnsPerMm2, nPlot, an);
+        const int wire = FirstWireForTurns(session.WireTurnsPerMm2(), nPlot, an);
         if (wire >= 0) {
             wireDiameter = wires[size_t(wire)].d;
             AddText(r, "d", "mm", wires[size_t(wire)].d,
@@ -416,14 +414,9 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
     rippleIn.ve = RowValue(core.calc, &TCoreData::ve);
     rippleIn.bAtIdc = checks.bAtIdc;
     rippleIn.bs = checks.bs;
-    TCoreLossTable loss;
-    if (rippleIn.ripple > 0) {
-        std::vector<TLossPoint> rows;
-        for (const TPvMeasuredRow& row : PvMeasuredRows(dm, material.id))
-            rows.push_back({row.f, row.b, row.t, row.pv});
-        loss = TCoreLossTable(rows);
-    }
-    const TDCBiasRipple ripple = DCBiasRippleLoss(rippleIn, loss);
+    static const TCoreLossTable noLoss;
+    const TDCBiasRipple ripple =
+        DCBiasRippleLoss(rippleIn, rippleIn.ripple > 0 ? session.MeasuredLoss(material.id) : noLoss);
     if (ripple.given) {
         if (ripple.deltaB > 0) {
             shown("dB", "mT", ripple.deltaB);
@@ -438,6 +431,8 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
             r.warnings.push_back(Std(warning));
     }
 
+    if (!session.CurvesWanted())
+        return r;
     TDCBiasCurveInputs c;
     c.bs = bs;
     c.mui = d.mui;
@@ -447,9 +442,7 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
     c.nPlot = nPlot;
     c.xItem = in.Choice("x-axis");
     c.yItem = in.Choice("y-axis");
-    const qint64 id = material.id;
-    const TDCBiasCurve curve =
-        DCBiasCurve(c, [&dm, id, temperature](double b) { return dm.FasterGetMuaB(id, temperature, b, false); });
+    const TDCBiasCurve curve = DCBiasCurve(c, [&muaB](double b) { return InterpolateSortedCurve(muaB, b); });
     if (curve.drawn) {
         static const char* const xNames[] = {"Hdc", "Idc"};
         static const char* const xUnits[] = {"A/m", "A"};

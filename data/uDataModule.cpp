@@ -39,7 +39,8 @@ TDm::TDm(const TReadOnlyCatalogue& catalogue, QObject* parent) : QObject(parent)
 {
     CreateQueries();
     FDbDestination = catalogue.path;
-    conCvn.Open(catalogue.path, QStringLiteral(CVN_CATALOGUE_PASSWORD), true, false, &TDm::CheckCommandLineReads);
+    conCvn.Open(catalogue.path, QStringLiteral(CVN_CATALOGUE_PASSWORD), true, false, &TDm::CheckCommandLineReads,
+                QStringLiteral("command-line reads"));
     // Already passed in the checking child; here for an empty file, which is opened without one.
     CheckSchemaObjects(conCvn);
     OpenSharedQueries();
