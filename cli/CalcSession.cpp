@@ -4,6 +4,8 @@
 #include "compute/CvnError.h"
 #include "compute/CoreNameOrder.h"
 #include "data/PowerLossData.h"
+#include "design/ReadoutDesign.h"
+#include <QLocale>
 #include <QStringList>
 #include <QString>
 #include <utility>
@@ -74,6 +76,16 @@ const QVector<double>& TCalcSession::WireTurnsPerMm2()
         FWireTurns = std::move(turns);
     }
     return *FWireTurns;
+}
+
+const std::string& TCalcSession::WireText(size_t index)
+{
+    auto it = FWireTexts.find(index);
+    if (it == FWireTexts.end()) {
+        const TWireData& wire = Dm().Wires().at(index);
+        it = FWireTexts.emplace(index, WireSizeText(wire.d, wire.awg, QLocale::c()).toStdString()).first;
+    }
+    return it->second;
 }
 
 const TBiasOperatingPointSolver& TCalcSession::BiasSolver(double bs, double mua0, double mui, double dmurev)

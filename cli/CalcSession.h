@@ -48,6 +48,8 @@ public:
     const TCoreLossTable& MeasuredLoss(qint64 materialId);
     // The turns per mm² of each wire in the catalogue's order (read once).
     const QVector<double>& WireTurnsPerMm2();
+    // A wire of the catalogue's list as the pages show it, "2.053 (AWG 12)" (WireSizeText; made once).
+    const std::string& WireText(size_t index);
     // The DC-bias operating-point solver of one material at one temperature and drop, tabulated once and kept
     // for the session (a batch designs many inductors on a few of them).
     const TBiasOperatingPointSolver& BiasSolver(double bs, double mua0, double mui, double dmurev);
@@ -70,6 +72,7 @@ private:
     std::map<std::pair<qint64, int>, TCurve> FMuaBCurves;
     std::map<qint64, TCoreLossTable> FLossTables;
     std::optional<QVector<double>> FWireTurns;
+    std::map<size_t, std::string> FWireTexts;
     std::map<std::array<double, 4>, std::unique_ptr<TBiasOperatingPointSolver>> FBiasSolvers;
     bool FInBatch = false;
     bool FBatchRead = false; // the batch's read transaction is open

@@ -147,15 +147,33 @@ int RunBatch(const TCommandInfo& command, TCalcSession& session, const TRawInput
     bool anyRefused = false;
     std::optional<TCalcResult> header;
     int headerLine = 0;
+    // The lines' output and messages are collected and written in blocks (the error stream is unbuffered: a
+    // write per message otherwise), each stream in the lines' order.
+    std::string outBlock;
+    std::ostringstream errBlock;
+    const auto flush = [&] {
+        out << outBlock;
+        outBlock.clear();
+        err << errBlock.str();
+        errBlock.str(std::string());
+    };
+    constexpr size_t BlockBytes = 64 * 1024;
+    // The inputs of a line: the command line's, each column's cell where it has one. Kept from line to line.
+    TRawInputs raw = commandLine;
+    TBatchInputs inputs;
+    std::vector<std::string> cells;
     for (TBatchLine line = reader.Next(); line.status != TBatchLineStatus::End; line = reader.Next()) {
-        const std::string where = "line " + std::to_string(line.number) + ": ";
+        if (outBlock.size() > BlockBytes || errBlock.tellp() > std::streamoff(BlockBytes))
+            flush();
+        const auto where = [&line] { return "line " + std::to_string(line.number) + ": "; };
         if (line.status == TBatchLineStatus::TooLarge || line.status == TBatchLineStatus::ReadFailed) {
-            WriteMessage(err,
+            WriteMessage(errBlock,
                          line.status == TBatchLineStatus::TooLarge
                              ? "the batch file is larger than " + std::to_string(limits.maxInputBytes) +
                                    " bytes: stopped reading here"
                              : "reading the batch file failed: stopped here",
-                         where);
+                         where());
+            flush();
             out.flush();
             return ExitUsage;
         }
@@ -167,51 +185,59 @@ int RunBatch(const TCommandInfo& command, TCalcSession& session, const TRawInput
                 throw ECalcUsage("the line holds a NUL byte: skipped");
             if (line.text.find_first_not_of(" \t,") == std::string::npos)
                 continue;
-            const std::vector<std::string> cells = CsvRecord(line.text);
+            cells = CsvRecord(line.text);
             if (cells.size() > columns.size())
                 throw ECalcUsage(std::to_string(cells.size()) + " cells for " + std::to_string(columns.size()) +
                                  " columns");
-            TRawInputs raw = commandLine;
-            TBatchInputs inputs;
+            inputs.resize(columns.size());
             for (size_t i = 0; i < columns.size(); ++i) {
-                const std::string cell = i < cells.size() ? cells[i] : std::string();
-                inputs.emplace_back(columns[i], cell);
+                std::string cell = i < cells.size() ? std::move(cells[i]) : std::string();
                 if (!cell.empty())
                     raw[columns[i]] = cell;
+                else if (const auto typed = commandLine.find(columns[i]); typed != commandLine.end())
+                    raw[columns[i]] = typed->second;
+                else
+                    raw.erase(columns[i]);
+                inputs[i] = {columns[i], std::move(cell)};
             }
             const TCalcResult result = Calculate(command, session, raw);
             // Each line is written whole, or not at all.
-            std::string text;
+            const size_t lineStart = outBlock.size();
             if (g.json) {
-                text = ResultJson(result, g.curve, line.number, &inputs).dump() + "\n";
+                outBlock += ResultJson(result, g.curve, line.number, &inputs).dump();
+                outBlock += '\n';
             } else {
                 if (!header) {
                     header = result;
                     headerLine = line.number;
-                    text = BatchCsvHeader(inputs, result) + "\n";
+                    outBlock += BatchCsvHeader(inputs, result);
+                    outBlock += '\n';
                 }
-                if (const std::vector<std::string> outside = ValuesOutsideHeader(result, *header); !outside.empty())
+                if (const std::vector<std::string> outside = ValuesOutsideHeader(result, *header); !outside.empty()) {
+                    outBlock.resize(lineStart);
                     throw ECalcUsage("its results " + Joined(outside) + " have no column in the header made from line " +
                                      std::to_string(headerLine) + ": run such lines in a batch of their own (or use --json)");
-                text += BatchCsvLine(line.number, inputs, result, *header) + "\n";
+                }
+                AppendBatchCsvLine(outBlock, line.number, inputs, result, *header);
+                outBlock += '\n';
             }
-            out << text;
             for (const std::string& w : result.warnings)
-                WriteMessage(err, w, where);
+                WriteMessage(errBlock, w, where());
         } catch (const ECalcUsage& e) {
-            WriteMessage(err, e.what(), where);
+            WriteMessage(errBlock, e.what(), where());
             anyRefused = true;
         } catch (const ECalcRefusal& e) {
-            WriteMessage(err, e.what(), where);
+            WriteMessage(errBlock, e.what(), where());
             anyRefused = true;
         } catch (const ECvnError& e) {
-            WriteMessage(err, e.Message().toStdString(), where);
+            WriteMessage(errBlock, e.Message().toStdString(), where());
             anyRefused = true;
         } catch (const std::exception& e) {
-            WriteMessage(err, std::string("Invalid operation! (") + e.what() + ")", where);
+            WriteMessage(errBlock, std::string("Invalid operation! (") + e.what() + ")", where());
             anyRefused = true;
         }
     }
+    flush();
     out.flush();
     return anyRefused ? ExitRefused : 0;
 }

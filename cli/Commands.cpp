@@ -326,6 +326,7 @@ TCalcResult RunPtrans(TCalcSession& session, const TInputValues& in)
 TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
 {
     TCalcResult r;
+    r.values.reserve(18);
     const auto core = session.ChooseCore(in, TCoreListKind::clValid);
     const TMaterialData& material = session.ChooseMaterial(in, TMaterialListKind::mlWithAmplitudePermeability);
     SelectCore(r, core);
@@ -368,8 +369,7 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
         const int wire = FirstWireForTurns(session.WireTurnsPerMm2(), nPlot, an);
         if (wire >= 0) {
             wireDiameter = wires[size_t(wire)].d;
-            AddText(r, "d", "mm", wires[size_t(wire)].d,
-                    Std(WireSizeText(wires[size_t(wire)].d, wires[size_t(wire)].awg, QLocale::c())));
+            AddText(r, "d", "mm", wires[size_t(wire)].d, session.WireText(size_t(wire)));
         }
     }
     if (design.s < 0)
@@ -1077,7 +1077,7 @@ const TCommandInfo* FindCommand(const std::string& name)
 
 // ---- Inputs --------------------------------------------------------------------------------------------------
 
-TInputValues::TInputValues(const TCommandInfo& command, TRawInputs raw) : FCommand(command), FRaw(std::move(raw)) {}
+TInputValues::TInputValues(const TCommandInfo& command, const TRawInputs& raw) : FCommand(command), FRaw(raw) {}
 
 const TOptionInfo& TInputValues::Option(const std::string& name) const
 {
