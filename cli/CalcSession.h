@@ -60,6 +60,7 @@ public:
     void BeginBatch(bool curvesWanted);
     void EndBatch();
     bool CurvesWanted() const { return FCurvesWanted; }
+    bool InBatch() const { return FInBatch; }
 
 private:
     const TMaterialData& FindMaterial(const TInputValues& inputs, TMaterialListKind kind);

@@ -432,6 +432,25 @@ std::string ManPage()
     return m.str();
 }
 
+namespace {
+// The calculation the command line names: its first word that is neither an option nor the value of
+// --catalogue (the one global option with a value), when that word is a calculation's name.
+const TCommandInfo* NamedCalculation(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == GlobalCatalogue.option) {
+            ++i;
+            continue;
+        }
+        if (word.empty() || word.front() == '-')
+            continue;
+        return FindCommand(std::string(word));
+    }
+    return nullptr;
+}
+} // namespace
+
 int RunCommandLine(int argc, const char* const* argv, const std::string& programFolder, std::ostream& out,
                    std::ostream& err)
 {
@@ -451,7 +470,13 @@ int RunCommandLine(int argc, const char* const* argv, const std::string& program
     std::map<std::string, std::map<std::string, bool>> flags;
     std::map<std::string, std::map<std::string, CLI::Option*>> flagOptions;
     std::map<std::string, CLI::App*> subs;
+    // A run of one calculation needs only its own subcommand: the parser of all of them (some 300 options) took
+    // longer to build than the calculation. Anything else (the program's --help, --man, list, show, a mistyped
+    // command) gets the whole parser.
+    const TCommandInfo* only = NamedCalculation(argc, argv);
     for (const TCommandInfo& c : CalculationCommands()) {
+        if (only && &c != only)
+            continue;
         CLI::App* sub = app.add_subcommand(c.name, c.summary);
         sub->footer(c.description + "\n\nOutput: a table; --json, --csv (curves), --curve; --catalogue PATH. " +
                     ProgramFooter + "\n");

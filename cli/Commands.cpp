@@ -348,8 +348,10 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
     d.mua0 = InterpolateSortedCurve(muaB, 0.0);
     if (const TDCBiasRefusal refusal = DCBiasRefusal(d); refusal != TDCBiasRefusal::None)
         throw ECalcRefusal(Std(DCBiasRefusalText(refusal)));
-    // The tabulated solver finds the grid point the page's scan finds (TBiasOperatingPointSolver).
-    const TDCBiasDesign design = DesignDCBias(d, session.BiasSolver(d.bs, d.mua0, d.mui, d.dmurev));
+    // In a batch the tabulated solver, which finds the grid point the page's scan finds
+    // (TBiasOperatingPointSolver); one design takes the scan itself, cheaper than tabulating.
+    const TDCBiasDesign design =
+        session.InBatch() ? DesignDCBias(d, session.BiasSolver(d.bs, d.mua0, d.mui, d.dmurev)) : DesignDCBias(d);
     if (design.refusal != TDCBiasRefusal::None)
         throw ECalcRefusal(Std(DCBiasRefusalText(design.refusal)));
     if (!design.valid)
