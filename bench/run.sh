@@ -78,7 +78,7 @@ calc_rounds() {
       /usr/bin/time -f "%U %S" -o "$tmp/cpu" "$program" dc-bias --core "E 42/21/15" --material QA2 --batch "$sweep" \
         --catalogue "$build/cvn.sdb" >/dev/null 2>&1 || true
       end=$EPOCHREALTIME
-      cpu=$(awk '{print ($1 + $2) * 1000000}' "$tmp/cpu")
+      cpu=$(tail -1 "$tmp/cpu" | awk '{print ($1 + $2) * 1000000}') # after "Command exited with non-zero status 1"
       echo "$label ${start/./} ${end/./} $cpu" >>"$tmp/calc"
     done
   done
