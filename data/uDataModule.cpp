@@ -41,8 +41,10 @@ TDm::TDm(const TReadOnlyCatalogue& catalogue, QObject* parent) : QObject(parent)
     FDbDestination = catalogue.path;
     conCvn.Open(catalogue.path, QStringLiteral(CVN_CATALOGUE_PASSWORD), true, false, &TDm::CheckCommandLineReads,
                 QStringLiteral("command-line reads"));
-    // Already passed in the checking child; here for an empty file, which is opened without one.
-    CheckSchemaObjects(conCvn);
+    // A file with content passed in the checking child (now or, unchanged, before); an empty file is opened
+    // without one.
+    if (QFileInfo(catalogue.path).size() == 0)
+        CheckSchemaObjects(conCvn);
     OpenSharedQueries();
 }
 
