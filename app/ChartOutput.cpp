@@ -3,6 +3,7 @@
 #include "compute/CvnError.h"
 #include "compute/NumberText.h"
 #include "compute/PlatformSeams.h"
+#include "controls/BusyCursor.h"
 #include "controls/CvnChart.h"
 #include "controls/QelCheckBox.h"
 #include "controls/VersionText.h"

@@ -9,6 +9,7 @@
 #include "app/uLicence.h"
 #include "compute/CvnConstants.h"
 #include "compute/PlatformSeams.h"
+#include "controls/BusyCursor.h"
 #include "controls/CvnChart.h"
 #include "controls/VersionText.h"
 #include "core/CoreSelection.h"

@@ -1,6 +1,6 @@
-// corvana-calc on the development catalogue: one DC-bias design, and a batch of 1000 DC-bias designs (a sweep of
-// L and Idc on "E 42/21/15" in QA2), each through the program's command line in this process (catalogue open,
-// parse, design, wire, output). bench/run.sh also times the program itself as a process.
+// corvana-calc on the development catalogue: one DC-bias design, and batches of 1000 and 100 000 DC-bias designs
+// (sweeps of L and Idc on "E 42/21/15" in QA2), each through the program's command line in this process
+// (catalogue open, parse, design, wire, output). bench/run.sh also times the program itself as a process.
 #include "cli/CommandLine.h"
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -56,6 +56,33 @@ void BM_CalcBatchOf1000DCBiasDesigns(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_CalcBatchOf1000DCBiasDesigns)->Unit(benchmark::kMillisecond);
+
+// The batch's rate once the catalogue is open: 100 000 lines of run.sh's sweep (L 100 µH … 10 mH, Idc 1 … 10 A on
+// "E 42/21/15" in QA2: designs deep in saturation, refused ones and many with warnings) per run, so that the
+// open and the parser are a small share; items per second are designs per second on one core.
+void BM_CalcBatchOf100000DCBiasDesigns(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/sweep.csv";
+    constexpr int Lines = 100000;
+    {
+        std::ofstream csv(path);
+        csv << "L,Idc\n";
+        for (int i = 0; i < Lines; ++i)
+            csv << (1 + i % 100) << "00uH," << (1 + (i / 100) % 10) << "A\n";
+    }
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        const int rc = Run({"dc-bias", "--core", "E 42/21/15", "--material", "QA2", "--batch", path, "--catalogue",
+                            Catalogue},
+                           out, err);
+        if (rc > 1)
+            state.SkipWithError(err.str().c_str());
+        benchmark::DoNotOptimize(out.str());
+    }
+    state.SetItemsProcessed(state.iterations() * Lines);
+}
+BENCHMARK(BM_CalcBatchOf100000DCBiasDesigns)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks and the start-up probes; prints the figures.
-# Usage: bench/run.sh [build folder] [start-up]   (default: build-bench, Release; an existing build folder keeps
-# its build type). With "start-up" only the start-up rounds run (CVN_BENCH_ROUNDS rounds, default 15).
+# Usage: bench/run.sh [build folder] [start-up|calc]   (default: build-bench, Release; an existing build folder
+# keeps its build type). With "start-up" only the start-up rounds run (CVN_BENCH_ROUNDS rounds, default 15); with
+# "calc" only corvana-calc's rounds (CVN_CALC_BASELINE=<another corvana-calc> runs that one beside it, e.g. the
+# program before a change). Run under "taskset -c 0,1" for the figures on two cores.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build-bench}"
@@ -10,7 +12,11 @@ if [ -f "$build/CMakeCache.txt" ]; then
 else
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build"
+if [ "${2:-}" = calc ]; then
+  cmake --build "$build" --target corvana-calc noop_core_probe noop_probe catalogue
+else
+  cmake --build "$build"
+fi
 if cmake --build "$build" --target large_catalogue large_program_folder >/dev/null 2>&1; then :; fi
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
@@ -30,6 +36,83 @@ measure() { # prints "wall_ms peak_kB": median wall time of 15 runs (after one w
   done
   printf '%s\n' "${times[@]}" | sort -n | awk -v p="$peak" '{t[NR]=$1} END{printf "%8.1f ms  %8d kB peak RSS\n", t[int((NR+1)/2)]/1000, p}'
 }
+
+# corvana-calc as a process, in alternating rounds like the start-up's (after one warm-up round): one DC-bias
+# design against two floors, a QtCore process that builds its application object and ends (noop_core_probe:
+# what corvana-calc loads and does before its work) and the start-up's no-op (noop_probe, Qt Widgets and
+# QCustomPlot loaded); then a batch of CVN_CALC_BATCH_LINES DC-bias designs (default 200000, the sweep of L and
+# Idc on "E 42/21/15" in QA2), as designs per second of wall time and per second of CPU time (the batch runs
+# on one thread: per core). Times are taken with bash's clock (no process for the clock itself).
+calc_rounds() {
+  local rounds=${CVN_BENCH_ROUNDS:-15} batchRounds=${CVN_CALC_BATCH_ROUNDS:-3} lines=${CVN_CALC_BATCH_LINES:-200000}
+  local round label start end cpu
+  local -a labels=(noop_core noop_widgets calc_one)
+  [ -n "${CVN_CALC_BASELINE:-}" ] && labels+=(baseline_one)
+  run_calc_probe() {
+    local design=(dc-bias --core "E 42/21/15" --material QA2 --L 1mH --Idc 2A --json --catalogue "$build/cvn.sdb")
+    case $1 in
+      noop_core) "$build/bench/noop_core_probe" ;;
+      noop_widgets) "$build/bench/noop_probe" ;;
+      calc_one) "$build/corvana-calc" "${design[@]}" ;;
+      baseline_one) "$CVN_CALC_BASELINE" "${design[@]}" ;;
+    esac
+  }
+  : >"$tmp/calc"
+  for round in $(seq 0 "$rounds"); do
+    for label in "${labels[@]}"; do
+      start=$EPOCHREALTIME
+      run_calc_probe "$label" >/dev/null 2>&1 || true
+      end=$EPOCHREALTIME
+      [ "$round" -gt 0 ] && echo "$label ${start/./} ${end/./}" >>"$tmp/calc"
+    done
+  done
+  local sweep="$tmp/sweep.csv"
+  { echo "L,Idc"; for ((i = 0; i < lines; i++)); do echo "$(( 1 + i % 100 ))00uH,$(( 1 + (i / 100) % 10 ))A"; done; } >"$sweep"
+  local -a batchLabels=(batch)
+  [ -n "${CVN_CALC_BASELINE:-}" ] && batchLabels+=(baseline_batch)
+  for round in $(seq 1 "$batchRounds"); do
+    for label in "${batchLabels[@]}"; do
+      local program="$build/corvana-calc"
+      [ "$label" = baseline_batch ] && program=$CVN_CALC_BASELINE
+      start=$EPOCHREALTIME
+      /usr/bin/time -f "%U %S" -o "$tmp/cpu" "$program" dc-bias --core "E 42/21/15" --material QA2 --batch "$sweep" \
+        --catalogue "$build/cvn.sdb" >/dev/null 2>&1 || true
+      end=$EPOCHREALTIME
+      cpu=$(tail -1 "$tmp/cpu" | awk '{print ($1 + $2) * 1000000}') # after "Command exited with non-zero status 1"
+      echo "$label ${start/./} ${end/./} $cpu" >>"$tmp/calc"
+    done
+  done
+  awk -v lines="$lines" '
+    { t[$1] = t[$1] " " ($3 - $2); if (NF > 3) c[$1] = c[$1] " " $4 }
+    function median(list,   a, n, i, j, x) {
+      n = split(list, a, " ")
+      for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j >= 1 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+      return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    END {
+      split("noop_core noop_widgets calc_one baseline_one", order, " ")
+      for (k = 1; k <= 4; k++) if (order[k] in t) {
+        ms[order[k]] = median(t[order[k]]) / 1000
+        printf "  %-14s %8.2f ms (median)\n", order[k], ms[order[k]]
+      }
+      printf "  one design / QtCore no-op:  %.2f  (target at most 2)\n", ms["calc_one"] / ms["noop_core"]
+      printf "  one design / Widgets no-op: %.2f\n", ms["calc_one"] / ms["noop_widgets"]
+      if ("baseline_one" in ms)
+        printf "  baseline one design / QtCore no-op: %.2f\n", ms["baseline_one"] / ms["noop_core"]
+      split("batch baseline_batch", border, " ")
+      for (k = 1; k <= 2; k++) if (border[k] in t) {
+        wall = median(t[border[k]]) / 1e6; cpu = median(c[border[k]]) / 1e6
+        printf "  %-14s %d designs in %.3f s: %.0f designs/s wall, %.0f designs per CPU second (target 1000000)\n",
+               border[k], lines, wall, lines / wall, lines / cpu
+      }
+    }' "$tmp/calc"
+}
+if [ "${2:-}" = calc ]; then
+  echo "Load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+  echo "corvana-calc, alternating rounds (${CVN_BENCH_ROUNDS:-15}):"
+  calc_rounds
+  exit 0
+fi
 
 # Start-up, product and baseline run by run in turn (a change of the machine's load falls on all alike): each
 # round runs every probe once, in a fixed order, after one warm-up round. Per probe: wall time to its end and
@@ -92,14 +175,9 @@ echo "Start-up, alternating rounds (${CVN_BENCH_ROUNDS:-15}; offscreen):"
 startup_rounds "${CVN_BENCH_ROUNDS:-15}"
 [ "${2:-}" = start-up ] && exit 0
 
-# corvana-calc as a process: one DC-bias design, and a batch of 1000 designs (target: the batch under 1 s).
 if [ -x "$build/corvana-calc" ]; then
-  sweep=$(mktemp --suffix=.csv)
-  { echo "L,Idc"; for i in $(seq 0 999); do echo "$(( 1 + i % 100 ))00uH,$(( 1 + i / 100 ))A"; done; } >"$sweep"
-  echo; echo "corvana-calc (process wall time, median of 15):"
-  printf "  one DC-bias design:     "; measure "$build/corvana-calc" dc-bias --core "E 42/21/15" --material QA2 --L 1mH --Idc 2A --json
-  printf "  batch of 1000 designs:  "; measure "$build/corvana-calc" dc-bias --core "E 42/21/15" --material QA2 --batch "$sweep"
-  rm -f "$sweep"
+  echo; echo "corvana-calc, alternating rounds (${CVN_BENCH_ROUNDS:-15}):"
+  calc_rounds
 fi
 
 # The core page's user actions on both catalogues: medians of 10 repetitions (target: at most 8 ms each).

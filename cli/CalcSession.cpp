@@ -3,8 +3,12 @@
 #include "cli/Commands.h"
 #include "compute/CvnError.h"
 #include "compute/CoreNameOrder.h"
+#include "data/PowerLossData.h"
+#include "design/ReadoutDesign.h"
+#include <QLocale>
 #include <QStringList>
 #include <QString>
+#include <utility>
 
 TCalcSession::TCalcSession(const std::string& cataloguePath) : FCataloguePath(cataloguePath) {}
 
@@ -19,7 +23,77 @@ TDm& TCalcSession::Dm()
             throw ECalcRefusal("cannot open the catalogue " + FCataloguePath + ": " + e.Message().toStdString());
         }
     }
+    if (FInBatch && !FBatchRead) {
+        FDm->conCvn.ExecDirect(QStringLiteral("BEGIN"));
+        FBatchRead = true;
+    }
     return *FDm;
+}
+
+void TCalcSession::BeginBatch(bool curvesWanted)
+{
+    FInBatch = true;
+    FCurvesWanted = curvesWanted;
+    if (FDm)
+        Dm();
+}
+
+void TCalcSession::EndBatch()
+{
+    FInBatch = false;
+    FCurvesWanted = true;
+    if (std::exchange(FBatchRead, false) && FDm && FDm->conCvn.InTransaction())
+        FDm->conCvn.ExecDirect(QStringLiteral("COMMIT"));
+}
+
+const TCurve& TCalcSession::MuaBCurve(qint64 materialId, int temperature)
+{
+    const auto key = std::make_pair(materialId, temperature);
+    auto it = FMuaBCurves.find(key);
+    if (it == FMuaBCurves.end())
+        it = FMuaBCurves.emplace(key, Dm().MuaBCurve(materialId, temperature)).first;
+    return it->second;
+}
+
+const TCoreLossTable& TCalcSession::MeasuredLoss(qint64 materialId)
+{
+    auto it = FLossTables.find(materialId);
+    if (it == FLossTables.end()) {
+        std::vector<TLossPoint> rows;
+        for (const TPvMeasuredRow& row : PvMeasuredRows(Dm(), materialId))
+            rows.push_back({row.f, row.b, row.t, row.pv});
+        it = FLossTables.emplace(materialId, TCoreLossTable(rows)).first;
+    }
+    return it->second;
+}
+
+const QVector<double>& TCalcSession::WireTurnsPerMm2()
+{
+    if (!FWireTurns) {
+        QVector<double> turns;
+        for (const TWireData& wire : Dm().Wires())
+            turns.append(wire.turnsPerMm2);
+        FWireTurns = std::move(turns);
+    }
+    return *FWireTurns;
+}
+
+const std::string& TCalcSession::WireText(size_t index)
+{
+    auto it = FWireTexts.find(index);
+    if (it == FWireTexts.end()) {
+        const TWireData& wire = Dm().Wires().at(index);
+        it = FWireTexts.emplace(index, WireSizeText(wire.d, wire.awg, QLocale::c()).toStdString()).first;
+    }
+    return it->second;
+}
+
+const TBiasOperatingPointSolver& TCalcSession::BiasSolver(double bs, double mua0, double mui, double dmurev)
+{
+    std::unique_ptr<TBiasOperatingPointSolver>& solver = FBiasSolvers[{bs, mua0, mui, dmurev}];
+    if (!solver)
+        solver = std::make_unique<TBiasOperatingPointSolver>(bs, mua0, mui, dmurev);
+    return *solver;
 }
 
 const std::vector<TCoreData>& TCalcSession::Cores()
@@ -38,6 +112,12 @@ const std::vector<TMaterialData>& TCalcSession::Materials()
 
 TCalcSession::TCoreChoice TCalcSession::ChooseCore(const TInputValues& inputs, TCoreListKind kind, bool thermalTab)
 {
+    std::string key = inputs.Text("core");
+    key += '\n' + std::to_string(int(kind)) + (thermalTab ? "t" : "-");
+    for (const char* box : {"low-profile", "with-hole"})
+        key += inputs.Given(box) ? (inputs.Flag(box) ? "1" : "0") : "-";
+    if (const auto known = FCoreChoices.find(key); known != FCoreChoices.end())
+        return known->second;
     const QString typed = QString::fromStdString(inputs.Text("core"));
     if (typed.trimmed().isEmpty())
         throw ECalcUsage("--core is required (see: corvana-calc list cores)");
@@ -82,10 +162,21 @@ TCalcSession::TCoreChoice TCalcSession::ChooseCore(const TInputValues& inputs, T
     const std::vector<const TCoreData*> rows =
         CoreVariantRows(cores, name, choice.lowProfile, choice.withHole, thermalTab, choice.head->id);
     choice.calc = rows.empty() ? nullptr : rows.front();
+    FCoreChoices.emplace(std::move(key), choice);
     return choice;
 }
 
 const TMaterialData& TCalcSession::ChooseMaterial(const TInputValues& inputs, TMaterialListKind kind)
+{
+    const std::string key = inputs.Text("material") + '\n' + std::to_string(int(kind));
+    if (const auto known = FMaterialChoices.find(key); known != FMaterialChoices.end())
+        return *known->second;
+    const TMaterialData& row = FindMaterial(inputs, kind);
+    FMaterialChoices.emplace(key, &row);
+    return row;
+}
+
+const TMaterialData& TCalcSession::FindMaterial(const TInputValues& inputs, TMaterialListKind kind)
 {
     const QString name = QString::fromStdString(inputs.Text("material"));
     if (name.trimmed().isEmpty())

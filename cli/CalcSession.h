@@ -3,8 +3,14 @@
 // and a material by name the way the core page's selection strip makes it (the lists the page's tab offers,
 // the variant boxes pre-checked as the page does, the calculation row of the chosen variant).
 #include "data/CatalogueLists.h"
+#include "compute/MagneticFormulas.h"
 #include "data/uDataModule.h"
+#include "design/CoreLossTable.h"
+#include <QVector>
+#include <array>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TInputValues;
@@ -36,10 +42,40 @@ public:
     // The catalogue's rows (read once).
     const std::vector<TCoreData>& Cores();
     const std::vector<TMaterialData>& Materials();
+    // The measured µa(B) of a material at a temperature (read once), as TDm::MuaBCurve gives it.
+    const TCurve& MuaBCurve(qint64 materialId, int temperature);
+    // The material's measured core loss as a table (read once).
+    const TCoreLossTable& MeasuredLoss(qint64 materialId);
+    // The turns per mm² of each wire in the catalogue's order (read once).
+    const QVector<double>& WireTurnsPerMm2();
+    // A wire of the catalogue's list as the pages show it, "2.053 (AWG 12)" (WireSizeText; made once).
+    const std::string& WireText(size_t index);
+    // The DC-bias operating-point solver of one material at one temperature and drop, tabulated once and kept
+    // for the session (a batch designs many inductors on a few of them).
+    const TBiasOperatingPointSolver& BiasSolver(double bs, double mua0, double mui, double dmurev);
+
+    // A batch: the catalogue is read inside one read transaction from its first read to EndBatch, so that the
+    // engine takes the file's shared lock once for all lines (and every line sees the same catalogue), and
+    // calculations leave out curves nobody writes.
+    void BeginBatch(bool curvesWanted);
+    void EndBatch();
+    bool CurvesWanted() const { return FCurvesWanted; }
+    bool InBatch() const { return FInBatch; }
 
 private:
+    const TMaterialData& FindMaterial(const TInputValues& inputs, TMaterialListKind kind);
     std::string FCataloguePath;
     std::unique_ptr<TDm> FDm;
     TDm::TCoreRows FCores;
     TDm::TMaterialRows FMaterials;
+    std::map<std::string, TCoreChoice> FCoreChoices;             // by the inputs that choose it
+    std::map<std::string, const TMaterialData*> FMaterialChoices; // likewise
+    std::map<std::pair<qint64, int>, TCurve> FMuaBCurves;
+    std::map<qint64, TCoreLossTable> FLossTables;
+    std::optional<QVector<double>> FWireTurns;
+    std::map<size_t, std::string> FWireTexts;
+    std::map<std::array<double, 4>, std::unique_ptr<TBiasOperatingPointSolver>> FBiasSolvers;
+    bool FInBatch = false;
+    bool FBatchRead = false; // the batch's read transaction is open
+    bool FCurvesWanted = true;
 };

@@ -131,18 +131,49 @@ int RunBatch(const TCommandInfo& command, TCalcSession& session, const TRawInput
         throw ECalcUsage("cannot read the batch file " + g.batch);
     TBatchLineReader reader(std::move(source), limits);
     const std::vector<std::string> columns = BatchColumns(command, reader.Next(), g.batch);
+    // One read transaction for the whole batch; the curves only where the output has them.
+    session.BeginBatch(g.json && g.curve);
+    struct TBatchEnd {
+        TCalcSession& session;
+        ~TBatchEnd()
+        {
+            try {
+                session.EndBatch();
+            } catch (const ECvnError&) {
+                // the read transaction ends with the connection at the latest
+            }
+        }
+    } batchEnd{session};
     bool anyRefused = false;
     std::optional<TCalcResult> header;
     int headerLine = 0;
+    // The lines' output and messages are collected and written in blocks (the error stream is unbuffered: a
+    // write per message otherwise), each stream in the lines' order.
+    std::string outBlock;
+    std::ostringstream errBlock;
+    const auto flush = [&] {
+        out << outBlock;
+        outBlock.clear();
+        err << errBlock.str();
+        errBlock.str(std::string());
+    };
+    constexpr size_t BlockBytes = 64 * 1024;
+    // The inputs of a line: the command line's, each column's cell where it has one. Kept from line to line.
+    TRawInputs raw = commandLine;
+    TBatchInputs inputs;
+    std::vector<std::string> cells;
     for (TBatchLine line = reader.Next(); line.status != TBatchLineStatus::End; line = reader.Next()) {
-        const std::string where = "line " + std::to_string(line.number) + ": ";
+        if (outBlock.size() > BlockBytes || errBlock.tellp() > std::streamoff(BlockBytes))
+            flush();
+        const auto where = [&line] { return "line " + std::to_string(line.number) + ": "; };
         if (line.status == TBatchLineStatus::TooLarge || line.status == TBatchLineStatus::ReadFailed) {
-            WriteMessage(err,
+            WriteMessage(errBlock,
                          line.status == TBatchLineStatus::TooLarge
                              ? "the batch file is larger than " + std::to_string(limits.maxInputBytes) +
                                    " bytes: stopped reading here"
                              : "reading the batch file failed: stopped here",
-                         where);
+                         where());
+            flush();
             out.flush();
             return ExitUsage;
         }
@@ -154,51 +185,59 @@ int RunBatch(const TCommandInfo& command, TCalcSession& session, const TRawInput
                 throw ECalcUsage("the line holds a NUL byte: skipped");
             if (line.text.find_first_not_of(" \t,") == std::string::npos)
                 continue;
-            const std::vector<std::string> cells = CsvRecord(line.text);
+            cells = CsvRecord(line.text);
             if (cells.size() > columns.size())
                 throw ECalcUsage(std::to_string(cells.size()) + " cells for " + std::to_string(columns.size()) +
                                  " columns");
-            TRawInputs raw = commandLine;
-            TBatchInputs inputs;
+            inputs.resize(columns.size());
             for (size_t i = 0; i < columns.size(); ++i) {
-                const std::string cell = i < cells.size() ? cells[i] : std::string();
-                inputs.emplace_back(columns[i], cell);
+                std::string cell = i < cells.size() ? std::move(cells[i]) : std::string();
                 if (!cell.empty())
                     raw[columns[i]] = cell;
+                else if (const auto typed = commandLine.find(columns[i]); typed != commandLine.end())
+                    raw[columns[i]] = typed->second;
+                else
+                    raw.erase(columns[i]);
+                inputs[i] = {columns[i], std::move(cell)};
             }
             const TCalcResult result = Calculate(command, session, raw);
             // Each line is written whole, or not at all.
-            std::string text;
+            const size_t lineStart = outBlock.size();
             if (g.json) {
-                text = ResultJson(result, g.curve, line.number, &inputs).dump() + "\n";
+                outBlock += ResultJson(result, g.curve, line.number, &inputs).dump();
+                outBlock += '\n';
             } else {
                 if (!header) {
                     header = result;
                     headerLine = line.number;
-                    text = BatchCsvHeader(inputs, result) + "\n";
+                    outBlock += BatchCsvHeader(inputs, result);
+                    outBlock += '\n';
                 }
-                if (const std::vector<std::string> outside = ValuesOutsideHeader(result, *header); !outside.empty())
+                if (const std::vector<std::string> outside = ValuesOutsideHeader(result, *header); !outside.empty()) {
+                    outBlock.resize(lineStart);
                     throw ECalcUsage("its results " + Joined(outside) + " have no column in the header made from line " +
                                      std::to_string(headerLine) + ": run such lines in a batch of their own (or use --json)");
-                text += BatchCsvLine(line.number, inputs, result, *header) + "\n";
+                }
+                AppendBatchCsvLine(outBlock, line.number, inputs, result, *header);
+                outBlock += '\n';
             }
-            out << text;
             for (const std::string& w : result.warnings)
-                WriteMessage(err, w, where);
+                WriteMessage(errBlock, w, where());
         } catch (const ECalcUsage& e) {
-            WriteMessage(err, e.what(), where);
+            WriteMessage(errBlock, e.what(), where());
             anyRefused = true;
         } catch (const ECalcRefusal& e) {
-            WriteMessage(err, e.what(), where);
+            WriteMessage(errBlock, e.what(), where());
             anyRefused = true;
         } catch (const ECvnError& e) {
-            WriteMessage(err, e.Message().toStdString(), where);
+            WriteMessage(errBlock, e.Message().toStdString(), where());
             anyRefused = true;
         } catch (const std::exception& e) {
-            WriteMessage(err, std::string("Invalid operation! (") + e.what() + ")", where);
+            WriteMessage(errBlock, std::string("Invalid operation! (") + e.what() + ")", where());
             anyRefused = true;
         }
     }
+    flush();
     out.flush();
     return anyRefused ? ExitRefused : 0;
 }
@@ -394,6 +433,25 @@ std::string ManPage()
     return m.str();
 }
 
+namespace {
+// The calculation the command line names: its first word that is neither an option nor the value of
+// --catalogue (the one global option with a value), when that word is a calculation's name.
+const TCommandInfo* NamedCalculation(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == GlobalCatalogue.option) {
+            ++i;
+            continue;
+        }
+        if (word.empty() || word.front() == '-')
+            continue;
+        return FindCommand(std::string(word));
+    }
+    return nullptr;
+}
+} // namespace
+
 int RunCommandLine(int argc, const char* const* argv, const std::string& programFolder, std::ostream& out,
                    std::ostream& err)
 {
@@ -413,7 +471,13 @@ int RunCommandLine(int argc, const char* const* argv, const std::string& program
     std::map<std::string, std::map<std::string, bool>> flags;
     std::map<std::string, std::map<std::string, CLI::Option*>> flagOptions;
     std::map<std::string, CLI::App*> subs;
+    // A run of one calculation needs only its own subcommand: the parser of all of them (some 300 options) took
+    // longer to build than the calculation. Anything else (the program's --help, --man, list, show, a mistyped
+    // command) gets the whole parser.
+    const TCommandInfo* only = NamedCalculation(argc, argv);
     for (const TCommandInfo& c : CalculationCommands()) {
+        if (only && &c != only)
+            continue;
         CLI::App* sub = app.add_subcommand(c.name, c.summary);
         sub->footer(c.description + "\n\nOutput: a table; --json, --csv (curves), --curve; --catalogue PATH. " +
                     ProgramFooter + "\n");

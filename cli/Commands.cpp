@@ -328,6 +328,7 @@ TCalcResult RunPtrans(TCalcSession& session, const TInputValues& in)
 TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
 {
     TCalcResult r;
+    r.values.reserve(18);
     const auto core = session.ChooseCore(in, TCoreListKind::clValid);
     const TMaterialData& material = session.ChooseMaterial(in, TMaterialListKind::mlWithAmplitudePermeability);
     SelectCore(r, core);
@@ -335,7 +336,7 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
     const int temperature = in.Choice("T") == 0 ? 25 : 100;
     r.selection.push_back({"T", std::to_string(temperature) + " \xC2\xB0" "C"});
     TDm& dm = session.Dm();
-    TMuaBSetCloser closer{dm};
+    const TCurve& muaB = session.MuaBCurve(material.id, temperature);
     const double bs = Value(temperature == 25 ? material.bs25 : material.bs100);
 
     TDCBiasInputs d;
@@ -346,10 +347,13 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
     d.le = RowValue(core.calc, &TCoreData::le);
     d.mui = Value(material.mui);
     d.bs = bs;
-    d.mua0 = dm.FasterGetMuaB(material.id, temperature, 0.0, true);
+    d.mua0 = InterpolateSortedCurve(muaB, 0.0);
     if (const TDCBiasRefusal refusal = DCBiasRefusal(d); refusal != TDCBiasRefusal::None)
         throw ECalcRefusal(Std(DCBiasRefusalText(refusal)));
-    const TDCBiasDesign design = DesignDCBias(d);
+    // In a batch the tabulated solver, which finds the grid point the page's scan finds
+    // (TBiasOperatingPointSolver); one design takes the scan itself, cheaper than tabulating.
+    const TDCBiasDesign design =
+        session.InBatch() ? DesignDCBias(d, session.BiasSolver(d.bs, d.mua0, d.mui, d.dmurev)) : DesignDCBias(d);
     if (design.refusal != TDCBiasRefusal::None)
         throw ECalcRefusal(Std(DCBiasRefusalText(design.refusal)));
     if (!design.valid)
@@ -366,14 +370,10 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
     double wireDiameter = 0;
     if (an != 0) {
         const std::vector<TWireData>& wires = dm.Wires();
-        QVector<double> turnsPerMm2;
-        for (const TWireData& wire : wires)
-            turnsPerMm2.append(wire.turnsPerMm2);
-        const int wire = FirstWireForTurns(turnsPerMm2, nPlot, an);
+        const int wire = FirstWireForTurns(session.WireTurnsPerMm2(), nPlot, an);
         if (wire >= 0) {
             wireDiameter = wires[size_t(wire)].d;
-            AddText(r, "d", "mm", wires[size_t(wire)].d,
-                    Std(WireSizeText(wires[size_t(wire)].d, wires[size_t(wire)].awg, QLocale::c())));
+            AddText(r, "d", "mm", wires[size_t(wire)].d, session.WireText(size_t(wire)));
         }
     }
     if (design.s < 0)
@@ -420,14 +420,9 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
     rippleIn.ve = RowValue(core.calc, &TCoreData::ve);
     rippleIn.bAtIdc = checks.bAtIdc;
     rippleIn.bs = checks.bs;
-    TCoreLossTable loss;
-    if (rippleIn.ripple > 0) {
-        std::vector<TLossPoint> rows;
-        for (const TPvMeasuredRow& row : PvMeasuredRows(dm, material.id))
-            rows.push_back({row.f, row.b, row.t, row.pv});
-        loss = TCoreLossTable(rows);
-    }
-    const TDCBiasRipple ripple = DCBiasRippleLoss(rippleIn, loss);
+    static const TCoreLossTable noLoss;
+    const TDCBiasRipple ripple =
+        DCBiasRippleLoss(rippleIn, rippleIn.ripple > 0 ? session.MeasuredLoss(material.id) : noLoss);
     if (ripple.given) {
         if (ripple.deltaB > 0) {
             shown("dB", "mT", ripple.deltaB);
@@ -442,6 +437,8 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
             r.warnings.push_back(Std(warning));
     }
 
+    if (!session.CurvesWanted())
+        return r;
     TDCBiasCurveInputs c;
     c.bs = bs;
     c.mui = d.mui;
@@ -451,9 +448,7 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
     c.nPlot = nPlot;
     c.xItem = in.Choice("x-axis");
     c.yItem = in.Choice("y-axis");
-    const qint64 id = material.id;
-    const TDCBiasCurve curve =
-        DCBiasCurve(c, [&dm, id, temperature](double b) { return dm.FasterGetMuaB(id, temperature, b, false); });
+    const TDCBiasCurve curve = DCBiasCurve(c, [&muaB](double b) { return InterpolateSortedCurve(muaB, b); });
     if (curve.drawn) {
         static const char* const xNames[] = {"Hdc", "Idc"};
         static const char* const xUnits[] = {"A/m", "A"};
@@ -1088,7 +1083,7 @@ const TCommandInfo* FindCommand(const std::string& name)
 
 // ---- Inputs --------------------------------------------------------------------------------------------------
 
-TInputValues::TInputValues(const TCommandInfo& command, TRawInputs raw) : FCommand(command), FRaw(std::move(raw)) {}
+TInputValues::TInputValues(const TCommandInfo& command, const TRawInputs& raw) : FCommand(command), FRaw(raw) {}
 
 const TOptionInfo& TInputValues::Option(const std::string& name) const
 {

@@ -36,7 +36,8 @@ struct TCommandInfo;
 class TInputValues
 {
 public:
-    TInputValues(const TCommandInfo& command, TRawInputs raw);
+    // Reads raw in place: raw outlives the values (they are made for one run).
+    TInputValues(const TCommandInfo& command, const TRawInputs& raw);
     bool Given(const std::string& name) const;     // typed (not the default)
     double Number(const std::string& name) const;  // the value in the page's unit (the default when not given)
     std::string Text(const std::string& name) const; // as typed, or the default
@@ -47,7 +48,7 @@ public:
 private:
     const TOptionInfo& Option(const std::string& name) const;
     const TCommandInfo& FCommand;
-    TRawInputs FRaw;
+    const TRawInputs& FRaw;
 };
 
 struct TCommandInfo {

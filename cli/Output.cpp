@@ -1,13 +1,15 @@
 #include "cli/Output.h"
 #include "compute/NumberText.h"
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 std::string NumberText(double value)
 {
-    if (!std::isfinite(value))
-        return {};
-    return FloatToDotStr(value).toStdString();
+    std::string text;
+    if (std::isfinite(value))
+        AppendFloatToDotStr(text, value);
+    return text;
 }
 
 namespace {
@@ -151,14 +153,28 @@ nlohmann::ordered_json ResultJson(const TCalcResult& result, bool withCurves, in
     return j;
 }
 
+namespace {
+void AppendCsvField(std::string& out, std::string_view text)
+{
+    if (text.find_first_of(",\"\n") == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    out += '"';
+}
+} // namespace
+
 std::string CsvField(const std::string& text)
 {
-    if (text.find_first_of(",\"\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
+    std::string field;
+    AppendCsvField(field, text);
+    return field;
 }
 
 void WriteCsv(std::ostream& out, const TCalcResult& result)
@@ -202,14 +218,39 @@ std::string BatchCsvHeader(const TBatchInputs& inputs, const TCalcResult& result
 std::string BatchCsvLine(int line, const TBatchInputs& inputs, const TCalcResult& result,
                          const TCalcResult& headerResult)
 {
-    std::string text = std::to_string(line);
-    for (const auto& input : inputs)
-        text += "," + CsvField(input.second);
-    for (const TResultValue& h : headerResult.values) {
-        const TResultValue* v = result.Find(h.name);
-        text += "," + (v ? CsvField(ShownText(*v)) : std::string());
-    }
+    std::string text;
+    AppendBatchCsvLine(text, line, inputs, result, headerResult);
     return text;
+}
+
+void AppendBatchCsvLine(std::string& out, int line, const TBatchInputs& inputs, const TCalcResult& result,
+                        const TCalcResult& headerResult)
+{
+    char number[16];
+    out.append(number, size_t(std::to_chars(number, number + sizeof number, line).ptr - number));
+    for (const auto& input : inputs) {
+        out += ',';
+        AppendCsvField(out, input.second);
+    }
+    // The values mostly come in the header's order: each is looked for from the one after the last found.
+    size_t next = 0;
+    for (const TResultValue& h : headerResult.values) {
+        out += ',';
+        const TResultValue* v = nullptr;
+        for (size_t k = 0; k < result.values.size() && !v; ++k) {
+            const TResultValue& candidate = result.values[(next + k) % result.values.size()];
+            if (candidate.name == h.name) {
+                v = &candidate;
+                next = (next + k + 1) % result.values.size();
+            }
+        }
+        if (!v)
+            continue;
+        if (!v->text.empty())
+            AppendCsvField(out, v->text);
+        else if (const double shown = v->shown ? *v->shown : v->value; std::isfinite(shown))
+            AppendFloatToDotStr(out, shown); // a number needs no quotes
+    }
 }
 
 std::vector<std::string> ValuesOutsideHeader(const TCalcResult& result, const TCalcResult& headerResult)

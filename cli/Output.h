@@ -31,6 +31,9 @@ void WriteCsv(std::ostream& out, const TCalcResult& result);
 std::string BatchCsvHeader(const TBatchInputs& inputs, const TCalcResult& result);
 std::string BatchCsvLine(int line, const TBatchInputs& inputs, const TCalcResult& result,
                          const TCalcResult& headerResult);
+// The same line appended to out.
+void AppendBatchCsvLine(std::string& out, int line, const TBatchInputs& inputs, const TCalcResult& result,
+                        const TCalcResult& headerResult);
 // The names of result's values that headerResult has no column for.
 std::vector<std::string> ValuesOutsideHeader(const TCalcResult& result, const TCalcResult& headerResult);
 

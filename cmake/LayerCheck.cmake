@@ -41,3 +41,15 @@ function(cvn_assert_no_widgets target)
     endif()
   endforeach()
 endfunction()
+
+# A program on QtCore alone (the command-line calculator): no Qt Gui either, which would load the graphics and
+# font stack (EGL, OpenGL, fontconfig, freetype, harfbuzz, xkbcommon) at every start for nothing.
+function(cvn_assert_core_only target)
+  set(_all "")
+  _cvn_collect_links(${target} _all)
+  foreach(_lib IN LISTS _all)
+    if(_lib MATCHES "Qt6?::(Gui|Widgets|PrintSupport|OpenGL|Svg)|QCustomPlot")
+      message(FATAL_ERROR "${target} must link QtCore only, but reaches ${_lib}")
+    endif()
+  endforeach()
+endfunction()

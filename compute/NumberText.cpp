@@ -56,26 +56,34 @@ double ParseDecimal(const QString& text)
     return value;
 }
 
-QString FloatToDotStr(double value)
+void AppendFloatToDotStr(std::string& out, double value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    if (value == 0.0)
-        return QStringLiteral("0"); // also for -0
+    if (std::isnan(value)) {
+        out += "NAN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value > 0 ? "INF" : "-INF";
+        return;
+    }
+    if (value == 0.0) {
+        out += '0'; // also for -0
+        return;
+    }
     // to_chars always writes '.', whatever the C locale; general format with precision 15 is the shortest
     // form with up to 15 significant digits and switches to exponent form for exponents below -4 or from 15 on.
     char buf[64];
     const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     if (ec != std::errc())
-        return QString();
+        return;
     const std::string_view text(buf, static_cast<size_t>(ptr - buf));
     const size_t e = text.find('e');
-    if (e == std::string_view::npos)
-        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    if (e == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
     // Exponent written as "E", a minus sign only when negative, no leading zeros: 1E15, 1.5E-7.
-    std::string out(text.substr(0, e));
+    out.append(text.substr(0, e));
     out += 'E';
     size_t pos = e + 1;
     if (text[pos] == '-')
@@ -85,7 +93,13 @@ QString FloatToDotStr(double value)
     while (pos + 1 < text.size() && text[pos] == '0')
         ++pos;
     out.append(text.substr(pos));
-    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+QString FloatToDotStr(double value)
+{
+    std::string text;
+    AppendFloatToDotStr(text, value);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 namespace {
@@ -177,8 +191,15 @@ int SignificantDecimals(double value, int significant)
 {
     if (value == 0.0 || !std::isfinite(value) || significant <= 0)
         return 0;
-    // The decimal exponent of the leading digit, taken from the text so that 0.001 and 1000 are exact.
-    const QString text = QString::number(std::fabs(value), 'e', significant - 1);
-    const int exponent = text.mid(text.indexOf(QLatin1Char('e')) + 1).toInt();
+    // The decimal exponent of the leading digit, taken from the correctly rounded text so that 0.001 and 1000
+    // are exact and 9.996 with three digits counts as 10.0.
+    char buf[420];
+    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                         std::min(significant - 1, 400));
+    if (ec != std::errc())
+        return 0;
+    const char* e = std::find(buf, ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + (e != ptr && e[1] == '+' ? 2 : 1), ptr, exponent);
     return std::max(0, significant - 1 - exponent);
 }

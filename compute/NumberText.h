@@ -3,6 +3,7 @@
 // shown values. Locale-independent: the decimal separator here is always a point, whatever the C locale or
 // QLocale say.
 #include <QString>
+#include <string>
 
 // Trims blanks, turns the first ',' into '.', and parses a decimal number with optional exponent.
 // Empty text or any character left over gives 0 (a missing catalogue value reads as 0). A magnitude outside
@@ -19,6 +20,8 @@ inline double ParseDecimalText(const QString& text)
 // Shortest general form with up to 15 significant digits, always with '.' as decimal separator; exponent form
 // ("1E15", "1E-20") when the decimal exponent is below -4 or at least 15.
 QString FloatToDotStr(double value);
+// The same text appended to out, without a QString (for output written at many numbers per microsecond).
+void AppendFloatToDotStr(std::string& out, double value);
 
 // value rounded to the nearest multiple of 10^-decimals; a true tie (in the exact binary value) goes to the
 // even neighbour. Negative decimals round to tens, hundreds, …; non-finite values pass through unchanged; a zero

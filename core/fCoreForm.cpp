@@ -1,6 +1,7 @@
 #include "core/fCoreForm.h"
 #include "compute/CvnError.h"
 #include "compute/NumberText.h"
+#include "controls/BusyCursor.h"
 #include "controls/CvnChart.h"
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"

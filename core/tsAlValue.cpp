@@ -2,6 +2,7 @@
 // core and material, in three groups (ideal gap, L from AL and N, gap with fringe flux by K-factors).
 #include "compute/ComputingUnit.h"
 #include "compute/CvnError.h"
+#include "controls/BusyCursor.h"
 #include "controls/QelNumEdit.h"
 #include "forms/FieldRows.h"
 #include "forms/InputChecks.h"

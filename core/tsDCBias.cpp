@@ -4,6 +4,7 @@
 #include "compute/ComputingUnit.h"
 #include "compute/CvnError.h"
 #include "compute/NumberText.h"
+#include "controls/BusyCursor.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "design/AlValueDesign.h"

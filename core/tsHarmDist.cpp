@@ -5,6 +5,7 @@
 #include "compute/CvnConstants.h"
 #include "compute/MagneticFormulas.h"
 #include "compute/NumberText.h"
+#include "controls/BusyCursor.h"
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"
 #include "forms/FieldRows.h"

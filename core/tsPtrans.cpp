@@ -4,6 +4,7 @@
 // the power; an AC-resistance factor from the wire calculation reduces it.
 #include "compute/ComputingUnit.h"
 #include "compute/CvnError.h"
+#include "controls/BusyCursor.h"
 #include "controls/QelNumEdit.h"
 #include "forms/FieldRows.h"
 #include "design/PtransDesign.h"

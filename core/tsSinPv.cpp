@@ -6,6 +6,7 @@
 #include "compute/CvnConstants.h"
 #include "compute/CvnError.h"
 #include "compute/NumberText.h"
+#include "controls/BusyCursor.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "forms/FieldRows.h"

@@ -5,6 +5,7 @@
 #include "compute/ComputingUnit.h"
 #include "compute/MagneticFormulas.h"
 #include "compute/CvnError.h"
+#include "controls/BusyCursor.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "design/ReadoutDesign.h"

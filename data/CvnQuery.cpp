@@ -9,8 +9,6 @@
 #include <QList>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QCursor>
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -178,44 +176,93 @@ const QString ChangedMessage = QStringLiteral("the catalogue file changed while 
 // newest entries are kept.
 constexpr int CheckedPagesKept = 16;
 
-QString CheckedPagesList()
+// A list of file states in the user's cache folder (one entry a line, the newest last), read and written whole.
+QString CachedList(const char* name)
 {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return cache.isEmpty() ? QString() : cache + QStringLiteral("/Corvana/checked-catalogues");
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/Corvana/") + QLatin1String(name);
 }
 
-QList<QByteArray> CheckedPagesEntries()
+QList<QByteArray> ListEntries(const QString& list)
 {
-    const QString list = CheckedPagesList();
     QFile file(list);
     if (list.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
     return file.read(64 * 1024).split('\n');
 }
 
-bool PagesCheckedBefore(const TFileIdentity& identity)
+bool Listed(const char* name, const QByteArray& entry)
 {
-    return CheckedPagesEntries().contains(identity.Encoded());
+    return !entry.isEmpty() && ListEntries(CachedList(name)).contains(entry);
 }
 
-void NotePagesChecked(const TFileIdentity& identity)
+// Adds entry, keeping the newest `kept` ones. A list that cannot be written costs the next open the check it
+// would have spared, nothing else.
+void NoteInList(const char* name, const QByteArray& entry, int kept)
 {
-    const QString list = CheckedPagesList();
-    if (list.isEmpty() || !QDir().mkpath(QFileInfo(list).path()))
+    const QString list = CachedList(name);
+    if (list.isEmpty() || entry.isEmpty() || !QDir().mkpath(QFileInfo(list).path()))
         return;
-    QList<QByteArray> entries = CheckedPagesEntries();
+    QList<QByteArray> entries = ListEntries(list);
     entries.removeAll(QByteArray());
-    const QByteArray entry = identity.Encoded();
     if (entries.contains(entry))
         return;
     entries.append(entry);
-    while (entries.size() > CheckedPagesKept)
+    while (entries.size() > kept)
         entries.removeFirst();
     QSaveFile file(list);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(entries.join('\n') + '\n');
-        file.commit(); // a list that cannot be written costs the next open the page check, nothing else
+        file.commit();
     }
+}
+
+constexpr const char* CheckedPagesName = "checked-catalogues";
+
+bool PagesCheckedBefore(const TFileIdentity& identity) { return Listed(CheckedPagesName, identity.Encoded()); }
+
+void NotePagesChecked(const TFileIdentity& identity)
+{
+    NoteInList(CheckedPagesName, identity.Encoded(), CheckedPagesKept);
+}
+
+// The files a child accepted as a whole (schema, pages and the named reads), by the reads' name, the checking
+// program and the file's identity, so that a program run many times on one catalogue (the command-line
+// calculator) forks the checking child once per state of the file rather than at every run. The program's
+// identity (its executable file) is part of an entry: a rebuilt or updated program, whose checks or engine may
+// differ, checks again. The list lives in the user's cache folder, which a catalogue cannot write; a file made
+// to look like an accepted one needs its device, inode and change time, which a copy or a rewrite does not keep.
+constexpr int AcceptedKept = 16;
+constexpr const char* AcceptedName = "accepted-catalogues";
+
+QByteArray AcceptedEntry(const QString& readsName, const TFileIdentity& identity)
+{
+    static const QByteArray program = [] {
+        struct stat st {};
+        if (::stat("/proc/self/exe", &st) != 0)
+            return QByteArray();
+        return TFileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}.Encoded();
+    }();
+    if (program.isEmpty())
+        return {};
+    return readsName.toUtf8() + " | " + program + " | " + identity.Encoded();
+}
+
+bool AcceptedBefore(const QString& readsName, const TFileIdentity& identity)
+{
+    return Listed(AcceptedName, AcceptedEntry(readsName, identity));
+}
+
+void NoteAccepted(const QString& readsName, const TFileIdentity& identity)
+{
+    NoteInList(AcceptedName, AcceptedEntry(readsName, identity), AcceptedKept);
+}
+
+// A write-ahead log or a hot journal beside the file holds pages the engine would read (or roll back) at the
+// open: outside input the accepted identity says nothing about.
+bool JournalBeside(const QString& path)
+{
+    return QFileInfo::exists(path + QStringLiteral("-journal")) || QFileInfo::exists(path + QStringLiteral("-wal"));
 }
 
 // The verdict of a check: the identity of the file as checked and whether the child checked every page.
@@ -399,7 +446,7 @@ void TCvnConnection::OpenAhead(const QString& path, const QString& key, bool rea
 }
 
 void TCvnConnection::Open(const QString& path, const QString& key, bool readOnly, bool keyRequired,
-                          const TReadCheck& reads)
+                          const TReadCheck& reads, const QString& acceptedAs)
 {
     Close();
     const std::optional<TFileIdentity> identity = IdentityOf(path);
@@ -411,6 +458,9 @@ void TCvnConnection::Open(const QString& path, const QString& key, bool readOnly
         // An empty file (a catalogue about to be built) has no page the engine could misread.
         db = OpenHandle(path, key, flags, keyRequired);
     }
+    // The very file a child of this program accepted with these reads before, unchanged since.
+    if (!db && !acceptedAs.isEmpty() && !JournalBeside(path) && AcceptedBefore(acceptedAs, *identity))
+        db = OpenAsChecked(path, key, flags, keyRequired, *identity);
     // A file with content opens first in a child process, so that a file that crashes the engine takes only
     // the child down; this process opens it only as the child checked it. The child opens as the program
     // does: a write transaction a killed program left behind (a hot journal) is rolled back there, as the
@@ -424,6 +474,8 @@ void TCvnConnection::Open(const QString& path, const QString& key, bool readOnly
         if (verdict.pagesChecked)
             NotePagesChecked(verdict.identity);
         db = OpenAsChecked(path, key, flags, keyRequired, verdict.identity);
+        if (db && !acceptedAs.isEmpty())
+            NoteAccepted(acceptedAs, verdict.identity);
     }
     FDb = db;
     FPath = path;
@@ -758,18 +810,4 @@ QString TCvnQuery::RowText(const TRow& row, const QString& field) const
 {
     const int c = FieldIndex(field);
     return c >= 0 && c < row.size() ? row[c] : QString();
-}
-
-TBusyCursor::TBusyCursor()
-{
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        FActive = true;
-    }
-}
-
-TBusyCursor::~TBusyCursor()
-{
-    if (FActive)
-        QGuiApplication::restoreOverrideCursor();
 }

@@ -38,8 +38,12 @@ public:
     // size, modification and change times). A wrong key, a file that is not a database, a refused file, a
     // folder or a device throws ECvnError with the engine's or the check's message and leaves the connection
     // closed; a catalogue another program holds locked throws CatalogueInUseMessage.
+    // acceptedAs names the reads (e.g. "command-line"): a file the child accepted with them is then listed by
+    // its identity in the user's cache folder (never beside the file, so a catalogue cannot bring a pass along),
+    // and a later Open of the very same, unchanged file by the same program with the same reads opens it in this
+    // process without a child; a hot journal or write-ahead log beside the file always goes through the child.
     void Open(const QString& path, const QString& key, bool readOnly = false, bool keyRequired = false,
-              const TReadCheck& reads = {});
+              const TReadCheck& reads = {}, const QString& acceptedAs = {});
     // Starts an Open now, for a later Open with the same arguments that then only collects the handle (or the
     // error): the file's check in its child process and the open itself run on another core meanwhile. Open
     // checks and opens afresh when the file changed in between. Meant for the program's start, before the
@@ -180,17 +184,4 @@ public:
 
 private:
     TCvnQuery* FQuery;
-};
-
-// Shows the busy cursor while an operation runs; restored on every way out.
-class TBusyCursor
-{
-public:
-    TBusyCursor();
-    ~TBusyCursor();
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-
-private:
-    bool FActive = false;
 };

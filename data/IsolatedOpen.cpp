@@ -2,6 +2,7 @@
 #include "compute/CvnError.h"
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <atomic>
 #include <csignal>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +18,8 @@ constexpr char Refused = 'R';
 // The longest a first open may take: key derivation and the wait for another program's lock, with room for a
 // busy machine.
 constexpr qint64 ChildTimeoutMs = 60000;
+
+std::atomic<int> GRunsStarted{0};
 
 void WriteAll(int fd, const char* data, size_t size)
 {
@@ -69,6 +72,7 @@ TIsolatedRun::TIsolatedRun(const TWork& work)
     ::close(fds[1]);
     FPipe = fds[0];
     FChild = child;
+    ++GRunsStarted;
 }
 
 TIsolatedRun::~TIsolatedRun()
@@ -122,6 +126,8 @@ QByteArray TIsolatedRun::Wait()
         throw ECvnError(QString::fromUtf8(report.mid(1)));
     throw ECvnError(crashed);
 }
+
+int IsolatedRunsStarted() { return GRunsStarted.load(); }
 
 QByteArray RunIsolated(const TIsolatedRun::TWork& work)
 {

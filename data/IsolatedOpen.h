@@ -28,5 +28,8 @@ private:
     int FChild = -1;
 };
 
+// How many children this process has started (for the tests of the opens that spare one).
+int IsolatedRunsStarted();
+
 // Runs work in a forked child and waits for it: TIsolatedRun(work).Wait().
 QByteArray RunIsolated(const TIsolatedRun::TWork& work);

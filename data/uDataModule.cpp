@@ -39,9 +39,12 @@ TDm::TDm(const TReadOnlyCatalogue& catalogue, QObject* parent) : QObject(parent)
 {
     CreateQueries();
     FDbDestination = catalogue.path;
-    conCvn.Open(catalogue.path, QStringLiteral(CVN_CATALOGUE_PASSWORD), true, false, &TDm::CheckCommandLineReads);
-    // Already passed in the checking child; here for an empty file, which is opened without one.
-    CheckSchemaObjects(conCvn);
+    conCvn.Open(catalogue.path, QStringLiteral(CVN_CATALOGUE_PASSWORD), true, false, &TDm::CheckCommandLineReads,
+                QStringLiteral("command-line reads"));
+    // A file with content passed in the checking child (now or, unchanged, before); an empty file is opened
+    // without one.
+    if (QFileInfo(catalogue.path).size() == 0)
+        CheckSchemaObjects(conCvn);
     OpenSharedQueries();
 }
 

@@ -20,7 +20,8 @@ public:
     // program starts (TCvnConnection::OpenAhead); callable before the application object exists.
     static void OpenCatalogueAhead(const QString& programFolder = QString());
     // A catalogue file opened read-only (keyed or plain) in place of the program folder's cvn.sdb, for the
-    // programs that only read it (checked as CheckCommandLineReads); a file that cannot be opened throws
+    // programs that only read it (checked as CheckCommandLineReads, and remembered as accepted: the same program
+    // opens the same unchanged file again without its checking child); a file that cannot be opened throws
     // ECvnError with the engine's or the check's message.
     struct TReadOnlyCatalogue {
         QString path;

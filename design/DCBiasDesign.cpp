@@ -54,6 +54,17 @@ TDCBiasDesign DesignDCBias(const TDCBiasInputs& in)
     return DCBiasDesignAt(*r, in.dmurev, in.mui, in.ae, in.le, in.l);
 }
 
+TDCBiasDesign DesignDCBias(const TDCBiasInputs& in, const TBiasOperatingPointSolver& solver)
+{
+    const std::optional<TBiasPoint> point = solver.SolvePoint(in.l, in.ae * in.le, in.idc);
+    if (!point) {
+        TDCBiasDesign none;
+        none.refusal = TDCBiasRefusal::NoOperatingPoint;
+        return none;
+    }
+    return DCBiasDesignAtSlope(point->r, point->slope, in.dmurev, in.mui, in.ae, in.le, in.l);
+}
+
 TDCBiasDesign DCBiasDesignAt(double r, double dmurev, double mui, double ae, double le, double l)
 {
     return DCBiasDesignAtSlope(r, LangevinDerivative(r), dmurev, mui, ae, le, l);

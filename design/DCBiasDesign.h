@@ -3,6 +3,7 @@
 // permeability, air gap, AL value, number of turns, the thickest wire whose turns fit the winding window, and the
 // bias curve of the gapped core. Plain functions of their inputs: no widgets, no database (the measured µa(B)
 // comes in as a function).
+#include "compute/MagneticFormulas.h"
 #include "design/CoreLossModels.h"
 #include "design/CoreLossTable.h"
 #include <QPointF>
@@ -54,6 +55,9 @@ struct TDCBiasDesign {
 
 // Operating point by SolveBiasOperatingPoint, then the design at that point.
 TDCBiasDesign DesignDCBias(const TDCBiasInputs& in);
+// The same design with the operating point from a solver tabulated for in's bs, mua0, mui and dmurev (the
+// same grid point the scan finds, at a fraction of its cost: for many designs on one material).
+TDCBiasDesign DesignDCBias(const TDCBiasInputs& in, const TBiasOperatingPointSolver& solver);
 
 // The design at a given operating point r: with h = dµrev/100 and u = 3L′(r), the gapped core whose reversible
 // permeability at r is (1 − h)·µe has 1/µe = 1/µi + (1 − h − u)/(h·µi·u); s = le·(1/µe − 1/µi),

@@ -1,5 +1,6 @@
 #include "forms/uApplicationStyle.h"
 #include "compute/CvnError.h"
+#include "controls/BusyCursor.h"
 #include "data/CvnQuery.h"
 #include "forms/CvnLookStyle.h"
 #include "forms/FormUtils.h"

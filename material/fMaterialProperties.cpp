@@ -1,4 +1,5 @@
 #include "material/fMaterialProperties.h"
+#include "controls/BusyCursor.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
 #include "forms/MessageDialogs.h"

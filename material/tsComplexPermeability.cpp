@@ -1,5 +1,6 @@
 #include "material/tsComplexPermeability.h"
 #include "compute/ComputingUnit.h"
+#include "controls/BusyCursor.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "data/CatalogueReads.h"

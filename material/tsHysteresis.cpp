@@ -1,5 +1,6 @@
 #include "material/tsHysteresis.h"
 #include "compute/NumberText.h"
+#include "controls/BusyCursor.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "data/uDataModule.h"

@@ -2,6 +2,7 @@
 #include "compute/ComputingUnit.h"
 #include "compute/CvnError.h"
 #include "compute/PlatformSeams.h"
+#include "controls/BusyCursor.h"
 #include "controls/CvnChart.h"
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"

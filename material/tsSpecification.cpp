@@ -1,4 +1,5 @@
 #include "material/tsSpecification.h"
+#include "controls/BusyCursor.h"
 #include "data/uDataModule.h"
 #include "forms/FormUtils.h"
 #include "material/MaterialDisplayText.h"

@@ -1,6 +1,7 @@
 #include "material/tsWaveformLoss.h"
 #include "compute/NumberText.h"
 #include "compute/PlatformSeams.h"
+#include "controls/BusyCursor.h"
 #include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "data/LossModelData.h"
