@@ -214,6 +214,19 @@ public:
         return FSize;
     }
 
+protected:
+    // An entry the legend's layout left no room (a legend taller than the chart squeezes its rows to nothing) or
+    // that lies outside the chart's picture on screen shows no pixel; it is not drawn, so that its title is not
+    // shaped for nothing at every replot. Vector output keeps every entry with room, wherever it lies.
+    void draw(QCPPainter* painter) override
+    {
+        const QRect clip = clipRect();
+        if (clip.isEmpty() || (!painter->modes().testFlag(QCPPainter::pmVectorized) &&
+                               !clip.intersects(mParentPlot->viewport())))
+            return;
+        QCPPlottableLegendItem::draw(painter);
+    }
+
 private:
     mutable QSize FSize;
     mutable QString FName;
