@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QLineF>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -104,7 +105,8 @@ bool SegmentMeetsRect(const QPointF& a, const QPointF& b, const QRectF& r)
 // A line series whose point markers are drawn from a small cached picture of the marker instead of one
 // anti-aliased path fill each: a chart of 300 curves of 14 points fills 4,200 markers at every repaint. The
 // picture is kept in 4 × 4 sub-pixel phases, so that each marker keeps its position to a quarter pixel and looks
-// as the drawn one does. Vector output (PDF, print) and transformed painters draw the markers as shapes.
+// as the drawn one does. Vector output (PDF, print) draws the markers of a curve as one path; painters that turn
+// or shear the picture draw them as shapes.
 class TCvnGraph : public QCPGraph
 {
 public:
@@ -117,6 +119,11 @@ protected:
         // The anti-aliasing hint first: on a raster painter it moves the drawing half a pixel (QCPPainter).
         applyScattersAntialiasingHint(painter);
         const QTransform transform = painter->transform();
+        if (painter->modes().testFlag(QCPPainter::pmVectorized) &&
+            (style.shape() == QCPScatterStyle::ssDisc || style.shape() == QCPScatterStyle::ssCircle)) {
+            DrawMarkersAsOnePath(painter, scatters, style);
+            return;
+        }
         if (painter->modes().testFlag(QCPPainter::pmVectorized) || painter->modes().testFlag(QCPPainter::pmNoCaching) ||
             transform.type() > QTransform::TxScale || style.shape() == QCPScatterStyle::ssNone ||
             style.shape() == QCPScatterStyle::ssPixmap || style.shape() == QCPScatterStyle::ssCustom ||
@@ -145,6 +152,33 @@ protected:
 
 private:
     static constexpr int Phases = 4;
+
+    // Vector output (PDF, print and its preview): the round markers of a curve as one path, so that the page holds
+    // one path object per curve instead of one per point. A disc (filled with its pen's colour, as QCPScatterStyle
+    // draws it, and outlined) covers the circle of its radius plus half its pen: it is drawn as a dot, a zero-length
+    // stroke with round caps as wide as the disc (PDF: "x y m x y l", a tenth of the bytes of a circle of four
+    // Bézier segments, which the page's compression then spends its time on). A circle without fill is the outline
+    // of each point in one path.
+    void DrawMarkersAsOnePath(QCPPainter* painter, const QVector<QPointF>& scatters, const QCPScatterStyle& style) const
+    {
+        style.applyTo(painter, mPen);
+        if (style.shape() == QCPScatterStyle::ssDisc) {
+            QPen dot = painter->pen();
+            dot.setWidthF(style.size() + (dot.isCosmetic() ? 0.0 : dot.widthF()));
+            dot.setCosmetic(false);
+            dot.setStyle(Qt::SolidLine);
+            dot.setCapStyle(Qt::RoundCap);
+            painter->setPen(dot);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPoints(scatters.constData(), int(scatters.size()));
+            return;
+        }
+        const double radius = style.size() / 2.0;
+        QPainterPath path;
+        for (const QPointF& point : scatters)
+            path.addEllipse(point, radius, radius);
+        painter->drawPath(path);
+    }
 
     void UpdateMarkerCache(const QCPScatterStyle& style, double scale, double dpr, bool antialiased) const
     {

@@ -567,6 +567,92 @@ TEST(CvnChartLook, MarkersOnScreenLookAsTheDrawnShapes)
     }
 }
 
+// Vector output (PDF, print, the print preview) draws a curve's discs as one path of round dots, each as wide as
+// the disc with its outline; the page must show the markers the shapes drawn one by one show: the same pixels up
+// to the anti-aliased rims, every marker's centre in its curve's colour, nothing where no marker is.
+TEST(CvnChartLook, MarkersOnThePrintedPageLookAsTheDrawnShapes)
+{
+    TShownChart shown;
+    for (int i = 0; i < 3; ++i) {
+        QVector<QPointF> points;
+        for (int k = 0; k <= 12; ++k)
+            points.append({k * 0.83 + i * 0.31, 1 + i + 0.37 * k + 0.05 * (k % 3)});
+        auto* graph = static_cast<QCPGraph*>(shown.chart.AddSeries(CSeriesKindLinePoints, QString("curve %1").arg(i), i, points));
+        // The markers alone: lines and grid are drawn thinner without vector output (cosmetic pens).
+        graph->setLineStyle(QCPGraph::lsNone);
+    }
+    shown.chart.xAxis->grid()->setVisible(false);
+    shown.chart.yAxis->grid()->setVisible(false);
+    shown.Draw();
+    // The page is drawn larger than the screen (2 device pixels per chart pixel), as a printer's resolution is.
+    const int w = shown.chart.width() * 2, h = shown.chart.height() * 2;
+    QImage page(w, h, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QCPPainter painter(&page);
+        painter.setMode(QCPPainter::pmVectorized);
+        painter.setMode(QCPPainter::pmNoCaching);
+        painter.scale(2, 2);
+        shown.chart.toPainter(&painter, shown.chart.width(), shown.chart.height());
+    }
+    // The reference: each marker drawn as its shape (QCPScatterStyle::drawShape), one by one, on the same painter.
+    QImage shapes(w, h, QImage::Format_RGB32);
+    shapes.fill(Qt::white);
+    {
+        QCPPainter painter(&shapes);
+        painter.setMode(QCPPainter::pmVectorized);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(2, 2);
+        for (int i = 0; i < shown.chart.SeriesCount(); ++i) {
+            const auto* graph = static_cast<const QCPGraph*>(shown.chart.Series(i));
+            graph->scatterStyle().applyTo(&painter, graph->pen());
+            for (const QPointF& p : shown.chart.SeriesPoints(i))
+                graph->scatterStyle().drawShape(&painter, graph->keyAxis()->coordToPixel(p.x()),
+                                                graph->valueAxis()->coordToPixel(p.y()));
+        }
+    }
+    const QRect plot = shown.chart.axisRect()->rect();
+    const QRect inside(QPoint(plot.left() * 2 + 8, plot.top() * 2 + 8), QPoint(plot.right() * 2 - 8, plot.bottom() * 2 - 8));
+    const QRect legend(shown.chart.legend->outerRect().topLeft() * 2, shown.chart.legend->outerRect().size() * 2);
+    // Ink (darkness summed over a window round the marker) and its centroid: the rims of a round dot and of a
+    // filled, outlined circle are rounded differently, but a marker missing, of another size or half a pixel off
+    // moves both.
+    struct TInk {
+        double ink = 0, x = 0, y = 0;
+    };
+    const auto inkAround = [](const QImage& image, QPoint centre) {
+        TInk t;
+        for (int y = centre.y() - 8; y <= centre.y() + 8; ++y)
+            for (int x = centre.x() - 8; x <= centre.x() + 8; ++x) {
+                const double d = 255 - qGray(image.pixel(x, y));
+                t.ink += d;
+                t.x += d * x;
+                t.y += d * y;
+            }
+        t.x /= t.ink;
+        t.y /= t.ink;
+        return t;
+    };
+    int compared = 0;
+    for (int i = 0; i < shown.chart.SeriesCount(); ++i) {
+        const QCPAbstractPlottable* s = shown.chart.Series(i);
+        for (const QPointF& p : shown.chart.SeriesPoints(i)) {
+            const QPoint centre(int(std::floor(s->keyAxis()->coordToPixel(p.x()) * 2)),
+                                int(std::floor(s->valueAxis()->coordToPixel(p.y()) * 2)));
+            if (!inside.contains(centre) || legend.intersects(QRect(centre - QPoint(8, 8), QSize(17, 17))))
+                continue;
+            ++compared;
+            EXPECT_EQ(page.pixelColor(centre).rgb(), shown.chart.SeriesColor(i).rgb()) << i << " at " << p.x();
+            const TInk a = inkAround(page, centre);
+            const TInk b = inkAround(shapes, centre);
+            EXPECT_NEAR(a.ink / b.ink, 1.0, 0.06) << i << " at " << p.x();
+            EXPECT_NEAR(a.x, b.x, 0.2) << i << " at " << p.x();
+            EXPECT_NEAR(a.y, b.y, 0.2) << i << " at " << p.x();
+        }
+    }
+    EXPECT_GE(compared, 30);
+}
+
 // A curve added to a shown chart is drawn by one queued replot in the next turn of the event loop, however
 // many points it brought; its markers show on the widget without a replot asked for.
 TEST(CvnChartLook, AddedCurveShowsAfterOneQueuedReplot)
