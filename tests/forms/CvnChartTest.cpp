@@ -3,6 +3,7 @@
 #include "forms/uApplicationStyle.h"
 #include <QApplication>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -651,6 +652,67 @@ TEST(CvnChartLook, MarkersOnThePrintedPageLookAsTheDrawnShapes)
         }
     }
     EXPECT_GE(compared, 30);
+}
+
+// A chart of many curves draws an added curve onto the kept picture of its curves instead of replotting them all;
+// whatever else changed in the same turn (an axis widened by the new curve, an earlier curve's point or colour,
+// a curve deleted, the title) makes it a full replot. Each way the widget must show what a full replot shows.
+TEST(CvnChartLook, CurveAddedToManyCurvesShowsAsAFullReplotDrawsIt)
+{
+    struct TCase {
+        const char* what;
+        std::function<void(TCvnChart&)> alsoChange;
+        bool wholeReplot;
+    };
+    const QVector<TCase> cases = {
+        {"only the new curve", [](TCvnChart&) {}, false},
+        {"an earlier curve's point moved", [](TCvnChart& c) { c.AddXY(c.Series(3), 5.5, 4.0); }, true},
+        {"an earlier curve recoloured", [](TCvnChart& c) { c.Series(7)->setPen(QPen(Qt::red, 1)); }, true},
+        {"an earlier curve deleted", [](TCvnChart& c) { c.DeleteSeries(0); }, true},
+        {"the chart's title changed", [](TCvnChart& c) { c.SetTitle("Other title"); }, true},
+        {"the new curve widens the left axis",
+         [](TCvnChart& c) { c.AddSeries(CSeriesKindLinePoints, "c99", 99, {{1, 80}, {9, 90}}); }, true},
+    };
+    for (const TCase& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        TShownChart shown;
+        // Tall enough for the legend of all curves beside the plot.
+        shown.chart.resize(720, 640);
+        shown.chart.SetLegendPlace(TLegendPlace::lpRight);
+        shown.chart.SetTitle("Curves");
+        // 24 curves of equal title width over 0 … 10 × 1 … 28.
+        for (int i = 0; i < 24; ++i) {
+            QVector<QPointF> points;
+            for (int k = 0; k <= 10; ++k)
+                points.append({double(k), 1 + i + 0.1 * k * (i % 5)});
+            shown.chart.AddSeries(CSeriesKindLinePoints, QString("c%1").arg(10 + i), i, points);
+        }
+        shown.Draw();
+        int whole = 0, drawn = 0;
+        QObject::connect(&shown.chart, &QCustomPlot::beforeReplot, [&] { ++whole; });
+        QObject::connect(&shown.chart, &QCustomPlot::afterReplot, [&] { ++drawn; });
+        tc.alsoChange(shown.chart);
+        shown.chart.AddSeries(CSeriesKindLinePoints, "c50", 50, {{0.5, 12.5}, {4.5, 20.5}, {9.5, 15.5}});
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
+        EXPECT_EQ(drawn, 1);
+        EXPECT_EQ(whole, tc.wholeReplot ? 1 : 0);
+        const QImage added = shown.chart.grab().toImage();
+        shown.chart.replot();
+        const QImage replotted = shown.chart.grab().toImage();
+        ASSERT_EQ(added.size(), replotted.size());
+        int differing = 0;
+        for (int y = 0; y < added.height(); ++y)
+            for (int x = 0; x < added.width(); ++x)
+                differing += added.pixel(x, y) != replotted.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+        // The new curve's marker at (4.5, 20.5) in its colour.
+        const double ratio = added.devicePixelRatio();
+        const QPoint marker(int(std::floor((shown.chart.xAxis->coordToPixel(4.5) + 0.5) * ratio)),
+                            int(std::floor((shown.chart.yAxis->coordToPixel(20.5) + 0.5) * ratio)));
+        const int last = shown.chart.SeriesCount() - 1;
+        EXPECT_EQ(added.pixelColor(marker).rgb(), shown.chart.SeriesColor(last).rgb());
+    }
 }
 
 // A curve added to a shown chart is drawn by one queued replot in the next turn of the event loop, however
