@@ -447,7 +447,8 @@ void TCvnChart::TakeUnderPicture(QCPPainter* painter)
 bool TCvnChart::AddSeriesToPicture()
 {
     const int count = SeriesCount();
-    if (FUnderSeries < 0 || count <= FUnderSeries || FUnder.isNull() || mPaintBuffers.size() != 1)
+    // Items (lines, texts) on the curves' layer may move without the picture knowing: a full replot then.
+    if (FUnderSeries < 0 || count <= FUnderSeries || FUnder.isNull() || mPaintBuffers.size() != 1 || itemCount() > 0)
         return false;
     for (int i = FUnderSeries; i < count; ++i)
         if (!dynamic_cast<TCvnGraph*>(Series(i)) || Series(i)->layer() != layer(QStringLiteral("main")) ||
