@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QLineF>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -104,7 +105,8 @@ bool SegmentMeetsRect(const QPointF& a, const QPointF& b, const QRectF& r)
 // A line series whose point markers are drawn from a small cached picture of the marker instead of one
 // anti-aliased path fill each: a chart of 300 curves of 14 points fills 4,200 markers at every repaint. The
 // picture is kept in 4 × 4 sub-pixel phases, so that each marker keeps its position to a quarter pixel and looks
-// as the drawn one does. Vector output (PDF, print) and transformed painters draw the markers as shapes.
+// as the drawn one does. Vector output (PDF, print) draws the markers of a curve as one path; painters that turn
+// or shear the picture draw them as shapes.
 class TCvnGraph : public QCPGraph
 {
 public:
@@ -117,6 +119,11 @@ protected:
         // The anti-aliasing hint first: on a raster painter it moves the drawing half a pixel (QCPPainter).
         applyScattersAntialiasingHint(painter);
         const QTransform transform = painter->transform();
+        if (painter->modes().testFlag(QCPPainter::pmVectorized) &&
+            (style.shape() == QCPScatterStyle::ssDisc || style.shape() == QCPScatterStyle::ssCircle)) {
+            DrawMarkersAsOnePath(painter, scatters, style);
+            return;
+        }
         if (painter->modes().testFlag(QCPPainter::pmVectorized) || painter->modes().testFlag(QCPPainter::pmNoCaching) ||
             transform.type() > QTransform::TxScale || style.shape() == QCPScatterStyle::ssNone ||
             style.shape() == QCPScatterStyle::ssPixmap || style.shape() == QCPScatterStyle::ssCustom ||
@@ -145,6 +152,33 @@ protected:
 
 private:
     static constexpr int Phases = 4;
+
+    // Vector output (PDF, print and its preview): the round markers of a curve as one path, so that the page holds
+    // one path object per curve instead of one per point. A disc (filled with its pen's colour, as QCPScatterStyle
+    // draws it, and outlined) covers the circle of its radius plus half its pen: it is drawn as a dot, a zero-length
+    // stroke with round caps as wide as the disc (PDF: "x y m x y l", a tenth of the bytes of a circle of four
+    // Bézier segments, which the page's compression then spends its time on). A circle without fill is the outline
+    // of each point in one path.
+    void DrawMarkersAsOnePath(QCPPainter* painter, const QVector<QPointF>& scatters, const QCPScatterStyle& style) const
+    {
+        style.applyTo(painter, mPen);
+        if (style.shape() == QCPScatterStyle::ssDisc) {
+            QPen dot = painter->pen();
+            dot.setWidthF(style.size() + (dot.isCosmetic() ? 0.0 : dot.widthF()));
+            dot.setCosmetic(false);
+            dot.setStyle(Qt::SolidLine);
+            dot.setCapStyle(Qt::RoundCap);
+            painter->setPen(dot);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPoints(scatters.constData(), int(scatters.size()));
+            return;
+        }
+        const double radius = style.size() / 2.0;
+        QPainterPath path;
+        for (const QPointF& point : scatters)
+            path.addEllipse(point, radius, radius);
+        painter->drawPath(path);
+    }
 
     void UpdateMarkerCache(const QCPScatterStyle& style, double scale, double dpr, bool antialiased) const
     {
@@ -214,6 +248,19 @@ public:
         return FSize;
     }
 
+protected:
+    // An entry the legend's layout left no room (a legend taller than the chart squeezes its rows to nothing) or
+    // that lies outside the chart's picture on screen shows no pixel; it is not drawn, so that its title is not
+    // shaped for nothing at every replot. Vector output keeps every entry with room, wherever it lies.
+    void draw(QCPPainter* painter) override
+    {
+        const QRect clip = clipRect();
+        if (clip.isEmpty() || (!painter->modes().testFlag(QCPPainter::pmVectorized) &&
+                               !clip.intersects(mParentPlot->viewport())))
+            return;
+        QCPPlottableLegendItem::draw(painter);
+    }
+
 private:
     mutable QSize FSize;
     mutable QString FName;
@@ -227,6 +274,53 @@ private:
 double ToScale(double v, bool log) { return log ? std::log10(v) : v; }
 double FromScale(double v, bool log) { return log ? std::pow(10.0, v) : v; }
 } // namespace
+
+namespace {
+// Charts with at least this many series keep the picture of their lower layers for adding curves (one
+// chart-sized picture each); below it a full replot is as quick.
+constexpr int IncrementalFrom = 20;
+
+// A layer's and a layerable's own drawing, which QCustomPlot keeps to itself, as one of its replots does it.
+struct TLayerAccess : QCPLayer {
+    static void Draw(QCPLayer* layer, QCPPainter* painter) { (layer->*(&TLayerAccess::draw))(painter); }
+};
+struct TLayerableAccess : QCPLayerable {
+    // What QCPLayer::draw does for each of its children.
+    static void Draw(QCPLayerable* layerable, QCPPainter* painter)
+    {
+        painter->save();
+        painter->setClipRect((layerable->*(&TLayerableAccess::clipRect))().translated(0, -1));
+        (layerable->*(&TLayerableAccess::applyDefaultAntialiasingHint))(painter);
+        (layerable->*(&TLayerableAccess::draw))(painter);
+        painter->restore();
+    }
+};
+
+quint64 Mix(quint64 seed, quint64 value) { return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); }
+quint64 MixDouble(quint64 seed, double value) { return Mix(seed, qHash(value)); }
+quint64 MixPen(quint64 seed, const QPen& pen)
+{
+    seed = Mix(seed, pen.color().rgba());
+    seed = MixDouble(seed, pen.widthF());
+    seed = Mix(seed, quint64(pen.style()));
+    return Mix(seed, pen.isCosmetic() ? 1 : 0);
+}
+} // namespace
+
+// Sits alone on a layer between the curves' layer and the axes': while the chart replots, takes the picture of
+// the layers drawn so far.
+class TCvnChartSnapshot : public QCPLayerable
+{
+public:
+    explicit TCvnChartSnapshot(TCvnChart* chart) : QCPLayerable(chart), FChart(chart) {}
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter*) const override {}
+    void draw(QCPPainter* painter) override { FChart->TakeUnderPicture(painter); }
+
+private:
+    TCvnChart* FChart;
+};
 
 TCvnChart::TCvnChart(QWidget* parent) : QCustomPlot(parent)
 {
@@ -262,6 +356,148 @@ TCvnChart::TCvnChart(QWidget* parent) : QCustomPlot(parent)
 
     connect(this, &QCustomPlot::beforeReplot, this, &TCvnChart::UpdateAxisRanges);
     connect(this, &QCustomPlot::beforeReplot, this, &TCvnChart::UpdateLegendPlacement);
+
+    // The picture of background, grid, curves and title for adding curves (AddSeriesToPicture).
+    addLayer(QStringLiteral("cvnUnder"), layer(QStringLiteral("main")), QCustomPlot::limAbove);
+    auto* snapshot = new TCvnChartSnapshot(this);
+    snapshot->setLayer(QStringLiteral("cvnUnder"));
+    setCurrentLayer(QStringLiteral("main"));
+    connect(this, &QCustomPlot::beforeReplot, this, [this] { FInReplot = true; });
+    connect(this, &QCustomPlot::afterReplot, this, [this] {
+        FInReplot = false;
+        // A replot draws whatever changed before it: a replot still queued has nothing left to draw.
+        FReplotPending = false;
+    });
+}
+
+bool TCvnChart::TUnderState::operator==(const TUnderState& o) const
+{
+    return viewport == o.viewport && pixelRatio == o.pixelRatio && axes == o.axes && objects == o.objects &&
+           title == o.title && series == o.series;
+}
+
+quint64 TCvnChart::SeriesSignature(const QCPAbstractPlottable* series) const
+{
+    quint64 h = Mix(0, quintptr(series));
+    h = Mix(h, series->visible() ? 1 : 0);
+    h = Mix(h, quintptr(series->keyAxis()));
+    h = Mix(h, quintptr(series->valueAxis()));
+    h = Mix(h, quintptr(series->layer()));
+    h = MixPen(h, series->pen());
+    h = Mix(h, series->brush().color().rgba());
+    h = Mix(h, quint64(series->brush().style()));
+    if (auto* graph = qobject_cast<const QCPGraph*>(series)) {
+        const QCPScatterStyle& scatter = graph->scatterStyle();
+        h = Mix(h, quint64(graph->lineStyle()));
+        h = Mix(h, quint64(scatter.shape()));
+        h = MixDouble(h, scatter.size());
+        h = MixPen(h, scatter.pen());
+        h = Mix(h, scatter.brush().color().rgba());
+        h = Mix(h, quint64(graph->data()->size()));
+        for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
+            h = MixDouble(MixDouble(h, it->key), it->value);
+    } else if (auto* curve = qobject_cast<const QCPCurve*>(series)) {
+        h = Mix(h, quint64(curve->data()->size()));
+        for (auto it = curve->data()->constBegin(); it != curve->data()->constEnd(); ++it)
+            h = MixDouble(MixDouble(MixDouble(h, it->t), it->key), it->value);
+    }
+    return h;
+}
+
+TCvnChart::TUnderState TCvnChart::UnderState(int seriesCount) const
+{
+    TUnderState st;
+    st.viewport = viewport();
+    st.pixelRatio = bufferDevicePixelRatio();
+    const QRect plot = axisRect()->rect();
+    st.axes << plot.x() << plot.y() << plot.width() << plot.height();
+    for (const QCPAxis* a : {xAxis, yAxis, xAxis2, yAxis2}) {
+        st.axes << a->range().lower << a->range().upper << double(a->scaleType()) << (a->visible() ? 1 : 0)
+                << (a->grid()->visible() ? 1 : 0) << (a->grid()->subGridVisible() ? 1 : 0)
+                << (a->grid()->zeroLinePen().style() == Qt::NoPen ? 0 : 1);
+        st.objects << quintptr(a->ticker().data()) << MixPen(0, a->grid()->pen()) << MixPen(0, a->grid()->subGridPen())
+                   << MixPen(0, a->grid()->zeroLinePen());
+    }
+    st.objects << axisRect()->backgroundBrush().color().rgba() << quint64(axisRect()->backgroundBrush().style())
+               << mBackgroundBrush.color().rgba() << quintptr(itemCount()) << quintptr(layerCount());
+    if (FTitle)
+        st.title = FTitle->text() + QLatin1Char('|') + FTitle->textColor().name(QColor::HexArgb) +
+                   QLatin1Char('|') + FTitle->font().toString() + QLatin1Char('|') +
+                   QString::number(FTitle->visible());
+    for (int i = 0; i < seriesCount && i < SeriesCount(); ++i)
+        st.series << SeriesSignature(Series(i));
+    return st;
+}
+
+void TCvnChart::TakeUnderPicture(QCPPainter* painter)
+{
+    // Only the chart's own paint buffer during a replot; an export drawing the chart elsewhere keeps the picture.
+    if (!FInReplot || !painter->device() || painter->device()->devType() != QInternal::Pixmap)
+        return;
+    if (SeriesCount() < IncrementalFrom) {
+        FUnder = QPixmap();
+        FUnderSeries = -1;
+        return;
+    }
+    FUnder = static_cast<const QPixmap*>(painter->device())->copy();
+    FUnderSeries = SeriesCount();
+    FUnderState = UnderState(FUnderSeries);
+}
+
+bool TCvnChart::AddSeriesToPicture()
+{
+    const int count = SeriesCount();
+    // Items (lines, texts) on the curves' layer may move without the picture knowing: a full replot then.
+    if (FUnderSeries < 0 || count <= FUnderSeries || FUnder.isNull() || mPaintBuffers.size() != 1 || itemCount() > 0)
+        return false;
+    for (int i = FUnderSeries; i < count; ++i)
+        if (!dynamic_cast<TCvnGraph*>(Series(i)) || Series(i)->layer() != layer(QStringLiteral("main")) ||
+            !Series(i)->visible())
+            return false;
+    // What a replot does before drawing: automatic axes to the data, the legend in its place, the layout.
+    UpdateAxisRanges();
+    UpdateLegendPlacement();
+    updateLayout();
+    if (!(UnderState(FUnderSeries) == FUnderState))
+        return false;
+    {
+        QCPPainter under(&FUnder);
+        for (int i = FUnderSeries; i < count; ++i)
+            TLayerableAccess::Draw(Series(i), &under);
+    }
+    FUnderSeries = count;
+    FUnderState = UnderState(count);
+    // The paint buffer: the picture, then the layers above it (axes, legend), each as a replot draws it.
+    const QSharedPointer<QCPAbstractPaintBuffer> buffer = mPaintBuffers.first();
+    if (QCPPainter* painter = buffer->startPainting()) {
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        painter->drawPixmap(QPointF(0, 0), FUnder);
+        delete painter;
+    }
+    bool above = false;
+    for (QCPLayer* l : mLayers) {
+        if (above) {
+            if (QCPPainter* painter = buffer->startPainting()) {
+                TLayerAccess::Draw(l, painter);
+                delete painter;
+            }
+        }
+        above = above || l->name() == QLatin1String("cvnUnder");
+    }
+    buffer->donePainting();
+    buffer->setInvalidated(false);
+    update();
+    emit afterReplot();
+    return true;
+}
+
+void TCvnChart::ReplotNow()
+{
+    if (!FReplotPending)
+        return;
+    FReplotPending = false;
+    if (!AddSeriesToPicture())
+        replot();
 }
 
 QColor TCvnChart::BackgroundColor() const { return palette().color(QPalette::Base); }
@@ -969,7 +1205,13 @@ void TCvnChart::UndoZoom()
     ScheduleReplot();
 }
 
-void TCvnChart::ScheduleReplot() { replot(QCustomPlot::rpQueuedReplot); }
+void TCvnChart::ScheduleReplot()
+{
+    if (FReplotPending)
+        return;
+    FReplotPending = true;
+    QMetaObject::invokeMethod(this, &TCvnChart::ReplotNow, Qt::QueuedConnection);
+}
 
 QString TDecadeTicker::Label(double value, const QLocale& locale)
 {

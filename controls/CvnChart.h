@@ -10,6 +10,7 @@
 // undone. An empty chart shows its axes over a default range and no legend. Background, grid and text follow
 // the widget's palette; on a dark background the palette's dark series colours are drawn lighter.
 #include <QColor>
+#include <QPixmap>
 #include <QPointF>
 #include <QString>
 #include <QVector>
@@ -159,6 +160,32 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class TCvnChartSnapshot;
+    // A curve added to a chart of many curves is drawn onto a picture of the plot's lower layers (background,
+    // grid, the curves and the title) kept from the last replot, which then goes into the paint buffer under
+    // freshly drawn axes and legend, instead of a replot drawing every curve again. The picture holds the state
+    // it was drawn in; anything else that changed (an axis range, the layout, a series' look or points) makes the
+    // next replot a full one.
+    struct TUnderState {
+        QRect viewport;
+        double pixelRatio = 0;
+        QVector<double> axes;       // per axis: range, scale, grid and tick settings
+        QVector<quintptr> objects;  // tickers, pens' colours and the like
+        QString title;
+        QVector<quint64> series;    // per series drawn into the picture: identity, look and points
+        bool operator==(const TUnderState& o) const;
+    };
+    void ReplotNow();
+    bool AddSeriesToPicture();
+    TUnderState UnderState(int seriesCount) const;
+    quint64 SeriesSignature(const QCPAbstractPlottable* series) const;
+    void TakeUnderPicture(QCPPainter* painter);
+    QPixmap FUnder;
+    TUnderState FUnderState;
+    int FUnderSeries = -1; // series drawn into FUnder; -1: no picture
+    bool FInReplot = false;
+    bool FReplotPending = false;
+
     TTableSource FExportTable;
     TTableSource FPrintTable;
     struct TAxisState {

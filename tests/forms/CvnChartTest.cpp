@@ -3,6 +3,7 @@
 #include "forms/uApplicationStyle.h"
 #include <QApplication>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -564,6 +565,153 @@ TEST(CvnChartLook, MarkersOnScreenLookAsTheDrawnShapes)
                       60)
                 << i << " at " << p.x() << ", " << p.y();
         }
+    }
+}
+
+// Vector output (PDF, print, the print preview) draws a curve's discs as one path of round dots, each as wide as
+// the disc with its outline; the page must show the markers the shapes drawn one by one show: the same pixels up
+// to the anti-aliased rims, every marker's centre in its curve's colour, nothing where no marker is.
+TEST(CvnChartLook, MarkersOnThePrintedPageLookAsTheDrawnShapes)
+{
+    TShownChart shown;
+    for (int i = 0; i < 3; ++i) {
+        QVector<QPointF> points;
+        for (int k = 0; k <= 12; ++k)
+            points.append({k * 0.83 + i * 0.31, 1 + i + 0.37 * k + 0.05 * (k % 3)});
+        auto* graph = static_cast<QCPGraph*>(shown.chart.AddSeries(CSeriesKindLinePoints, QString("curve %1").arg(i), i, points));
+        // The markers alone: lines and grid are drawn thinner without vector output (cosmetic pens).
+        graph->setLineStyle(QCPGraph::lsNone);
+    }
+    shown.chart.xAxis->grid()->setVisible(false);
+    shown.chart.yAxis->grid()->setVisible(false);
+    shown.Draw();
+    // The page is drawn larger than the screen (2 device pixels per chart pixel), as a printer's resolution is.
+    const int w = shown.chart.width() * 2, h = shown.chart.height() * 2;
+    QImage page(w, h, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QCPPainter painter(&page);
+        painter.setMode(QCPPainter::pmVectorized);
+        painter.setMode(QCPPainter::pmNoCaching);
+        painter.scale(2, 2);
+        shown.chart.toPainter(&painter, shown.chart.width(), shown.chart.height());
+    }
+    // The reference: each marker drawn as its shape (QCPScatterStyle::drawShape), one by one, on the same painter.
+    QImage shapes(w, h, QImage::Format_RGB32);
+    shapes.fill(Qt::white);
+    {
+        QCPPainter painter(&shapes);
+        painter.setMode(QCPPainter::pmVectorized);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(2, 2);
+        for (int i = 0; i < shown.chart.SeriesCount(); ++i) {
+            const auto* graph = static_cast<const QCPGraph*>(shown.chart.Series(i));
+            graph->scatterStyle().applyTo(&painter, graph->pen());
+            for (const QPointF& p : shown.chart.SeriesPoints(i))
+                graph->scatterStyle().drawShape(&painter, graph->keyAxis()->coordToPixel(p.x()),
+                                                graph->valueAxis()->coordToPixel(p.y()));
+        }
+    }
+    const QRect plot = shown.chart.axisRect()->rect();
+    const QRect inside(QPoint(plot.left() * 2 + 8, plot.top() * 2 + 8), QPoint(plot.right() * 2 - 8, plot.bottom() * 2 - 8));
+    const QRect legend(shown.chart.legend->outerRect().topLeft() * 2, shown.chart.legend->outerRect().size() * 2);
+    // Ink (darkness summed over a window round the marker) and its centroid: the rims of a round dot and of a
+    // filled, outlined circle are rounded differently, but a marker missing, of another size or half a pixel off
+    // moves both.
+    struct TInk {
+        double ink = 0, x = 0, y = 0;
+    };
+    const auto inkAround = [](const QImage& image, QPoint centre) {
+        TInk t;
+        for (int y = centre.y() - 8; y <= centre.y() + 8; ++y)
+            for (int x = centre.x() - 8; x <= centre.x() + 8; ++x) {
+                const double d = 255 - qGray(image.pixel(x, y));
+                t.ink += d;
+                t.x += d * x;
+                t.y += d * y;
+            }
+        t.x /= t.ink;
+        t.y /= t.ink;
+        return t;
+    };
+    int compared = 0;
+    for (int i = 0; i < shown.chart.SeriesCount(); ++i) {
+        const QCPAbstractPlottable* s = shown.chart.Series(i);
+        for (const QPointF& p : shown.chart.SeriesPoints(i)) {
+            const QPoint centre(int(std::floor(s->keyAxis()->coordToPixel(p.x()) * 2)),
+                                int(std::floor(s->valueAxis()->coordToPixel(p.y()) * 2)));
+            if (!inside.contains(centre) || legend.intersects(QRect(centre - QPoint(8, 8), QSize(17, 17))))
+                continue;
+            ++compared;
+            EXPECT_EQ(page.pixelColor(centre).rgb(), shown.chart.SeriesColor(i).rgb()) << i << " at " << p.x();
+            const TInk a = inkAround(page, centre);
+            const TInk b = inkAround(shapes, centre);
+            EXPECT_NEAR(a.ink / b.ink, 1.0, 0.06) << i << " at " << p.x();
+            EXPECT_NEAR(a.x, b.x, 0.2) << i << " at " << p.x();
+            EXPECT_NEAR(a.y, b.y, 0.2) << i << " at " << p.x();
+        }
+    }
+    EXPECT_GE(compared, 30);
+}
+
+// A chart of many curves draws an added curve onto the kept picture of its curves instead of replotting them all;
+// whatever else changed in the same turn (an axis widened by the new curve, an earlier curve's point or colour,
+// a curve deleted, the title) makes it a full replot. Each way the widget must show what a full replot shows.
+TEST(CvnChartLook, CurveAddedToManyCurvesShowsAsAFullReplotDrawsIt)
+{
+    struct TCase {
+        const char* what;
+        std::function<void(TCvnChart&)> alsoChange;
+        bool wholeReplot;
+    };
+    const QVector<TCase> cases = {
+        {"only the new curve", [](TCvnChart&) {}, false},
+        {"an earlier curve's point moved", [](TCvnChart& c) { c.AddXY(c.Series(3), 5.5, 4.0); }, true},
+        {"an earlier curve recoloured", [](TCvnChart& c) { c.Series(7)->setPen(QPen(Qt::red, 1)); }, true},
+        {"an earlier curve deleted", [](TCvnChart& c) { c.DeleteSeries(0); }, true},
+        {"the chart's title changed", [](TCvnChart& c) { c.SetTitle("Other title"); }, true},
+        {"the new curve widens the left axis",
+         [](TCvnChart& c) { c.AddSeries(CSeriesKindLinePoints, "c99", 99, {{1, 80}, {9, 90}}); }, true},
+    };
+    for (const TCase& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        TShownChart shown;
+        // Tall enough for the legend of all curves beside the plot.
+        shown.chart.resize(720, 640);
+        shown.chart.SetLegendPlace(TLegendPlace::lpRight);
+        shown.chart.SetTitle("Curves");
+        // 24 curves of equal title width over 0 … 10 × 1 … 28.
+        for (int i = 0; i < 24; ++i) {
+            QVector<QPointF> points;
+            for (int k = 0; k <= 10; ++k)
+                points.append({double(k), 1 + i + 0.1 * k * (i % 5)});
+            shown.chart.AddSeries(CSeriesKindLinePoints, QString("c%1").arg(10 + i), i, points);
+        }
+        shown.Draw();
+        int whole = 0, drawn = 0;
+        QObject::connect(&shown.chart, &QCustomPlot::beforeReplot, [&] { ++whole; });
+        QObject::connect(&shown.chart, &QCustomPlot::afterReplot, [&] { ++drawn; });
+        tc.alsoChange(shown.chart);
+        shown.chart.AddSeries(CSeriesKindLinePoints, "c50", 50, {{0.5, 12.5}, {4.5, 20.5}, {9.5, 15.5}});
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
+        EXPECT_EQ(drawn, 1);
+        EXPECT_EQ(whole, tc.wholeReplot ? 1 : 0);
+        const QImage added = shown.chart.grab().toImage();
+        shown.chart.replot();
+        const QImage replotted = shown.chart.grab().toImage();
+        ASSERT_EQ(added.size(), replotted.size());
+        int differing = 0;
+        for (int y = 0; y < added.height(); ++y)
+            for (int x = 0; x < added.width(); ++x)
+                differing += added.pixel(x, y) != replotted.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+        // The new curve's marker at (4.5, 20.5) in its colour.
+        const double ratio = added.devicePixelRatio();
+        const QPoint marker(int(std::floor((shown.chart.xAxis->coordToPixel(4.5) + 0.5) * ratio)),
+                            int(std::floor((shown.chart.yAxis->coordToPixel(20.5) + 0.5) * ratio)));
+        const int last = shown.chart.SeriesCount() - 1;
+        EXPECT_EQ(added.pixelColor(marker).rgb(), shown.chart.SeriesColor(last).rgb());
     }
 }
 
