@@ -424,7 +424,8 @@ struct TAdviceContext {
 };
 
 TChokeDesign DesignWith(const TAdviceContext& context, int coreIndex, int materialIndex,
-                        const TMaterialSolver& solver, TWindingsByTurns* windingsOfCore = nullptr)
+                        const TMaterialSolver& solver, TWindingsByTurns* windingsOfCore = nullptr,
+                        TBiasSolveHint* hint = nullptr)
 {
     const TChokeCatalogue& catalogue = context.catalogue;
     const TChokeRequirements& req = context.req;
@@ -455,7 +456,7 @@ TChokeDesign DesignWith(const TAdviceContext& context, int coreIndex, int materi
     d.designTemperature = solver.designTemperature;
     const double mui = Value(material.data.mui);
     const std::optional<TBiasPoint> point =
-        solver.solver ? solver.solver->SolvePoint(req.l, ae * le, req.idc) : std::nullopt;
+        solver.solver ? solver.solver->SolvePoint(req.l, ae * le, req.idc, hint) : std::nullopt;
     const TDCBiasDesign bias =
         point ? DCBiasDesignAtSlope(point->r, point->slope, req.dmurev, mui, ae, le, req.l) : TDCBiasDesign{};
     if (!bias.valid) {
@@ -938,9 +939,12 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeRequirem
                 best[c - from].reset();
                 windings[c - from].clear();
             }
-            for (size_t m = 0; m < materials.size(); ++m)
+            for (size_t m = 0; m < materials.size(); ++m) {
+                // The block's cores by volume cross the material's energy balance at neighbouring grid points.
+                TBiasSolveHint hint;
                 for (size_t c = from; c < to; ++c) {
-                    TChokeDesign d = DesignWith(context, cores[c], materials[m], solvers[m], &windings[c - from]);
+                    TChokeDesign d =
+                        DesignWith(context, cores[c], materials[m], solvers[m], &windings[c - from], &hint);
                     if (d.Feasible()) {
                         share.feasibleCount++;
                         if (!best[c - from] || LessLoss(d, *best[c - from]))
@@ -952,6 +956,7 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeRequirem
                         keep(share.refused, d, inCatalogueOrder);
                     }
                 }
+            }
             for (size_t c = from; c < to; ++c)
                 if (best[c - from])
                     share.bestPerCore.push_back(*best[c - from]);
