@@ -143,6 +143,7 @@ template <typename TExcess> TBalance LowestBalance(double from, double upper, co
 struct TAdvisorWires {
     QVector<TWindingWire> wires;
     std::vector<double> pitches; // WirePitch of each
+    bool thinning = true;        // the pitches do not grow along the list
 };
 
 TAdvisorWires WindingWires(const TChokeCatalogue& catalogue)
@@ -151,15 +152,23 @@ TAdvisorWires WindingWires(const TChokeCatalogue& catalogue)
     for (const TWireData& wire : catalogue.wires) {
         w.wires.append({wire.d, wire.fcu});
         w.pitches.push_back(WirePitch(w.wires.back()));
+        const size_t n = w.pitches.size();
+        w.thinning = w.thinning && std::isfinite(w.pitches[n - 1]) && (n == 1 || w.pitches[n - 2] >= w.pitches[n - 1]);
     }
     return w;
 }
 
 // ChooseWindingWire's choice (the first wire whose pitch is strictly below m·h/N) by its index, with the
-// pitches worked out once.
+// pitches worked out once; on pitches that do not grow along the list the first one below is found by
+// bisection.
 int FirstFittingWire(const TAdvisorWires& wires, double turns, double layers, double coilHeight)
 {
     const double s = layers * coilHeight / turns;
+    if (wires.thinning) {
+        const auto i = std::partition_point(wires.pitches.begin(), wires.pitches.end(),
+                                            [s](double pitch) { return !(s > pitch); });
+        return i == wires.pitches.end() ? -1 : int(i - wires.pitches.begin());
+    }
     for (size_t i = 0; i < wires.pitches.size(); ++i)
         if (s > wires.pitches[i])
             return int(i);
@@ -282,7 +291,7 @@ TWinding ChooseWinding(const TAdvisorWires& wires, const TChokeCatalogue& catalo
     double bestLoss = INFINITY;
     bool fitted = false;
     const double an = Value(core.an), h = Value(core.coilHeight);
-    const auto consider = [&](TWinding w) {
+    const auto consider = [&](TWinding& w) {
         w.fill = turns * w.copperArea / an * 100.0;
         if (!(w.windowFill <= 100.0) || !(w.fill <= req.maxFill))
             return;
