@@ -8,10 +8,20 @@
 // BM_AdviceTable*: the page's table of a large advice (2000 feasible and 2000 refused designs) as the advisor tab
 // shows it once a run ends: the model reset, the columns sized and the view painted, in one go as the window's
 // event loop runs it. Target: at most 8 ms. ResizeToContents is Qt's sizing over the rows, for comparison.
+// BM_AdvisorTabShowsAdvice: the advisor tab of the real core page on the 100× catalogue (a window of the main
+// window's size, offscreen): once a run has ended off the GUI thread, what the GUI thread does to show it (the
+// table, the summary, the chart of 2000 feasible designs and their repaint), as one block of the window.
 #include "compute/MagneticFormulas.h"
 #include "data/ChokeCatalogue.h"
 #include "data/uDataModule.h"
+#include "compute/PlatformSeams.h"
+#include "controls/QelNumEdit.h"
 #include "core/ChokeAdviceModel.h"
+#include "core/fCoreForm.h"
+#include "core/tsChokeAdvisor.h"
+#include <QAction>
+#include <QThread>
+#include <QWidget>
 #include "design/ChokeAdvisor.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +32,7 @@
 #include <sys/resource.h>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -214,6 +225,78 @@ void AdviceTable(benchmark::State& state, int sizing, int precision = 0)
     state.counters["rows"] = model.rowCount();
 }
 
+void BM_AdvisorTabShowsAdvice(benchmark::State& state)
+{
+    const QString folder = QStringLiteral(CVN_BINARY_DIR "/large");
+    if (!QFileInfo::exists(folder + "/cvn.sdb")) {
+        state.SkipWithError("catalogue not built");
+        return;
+    }
+    TDm dm(folder);
+    if (!dm.Connected()) {
+        state.SkipWithError("the catalogue does not open");
+        return;
+    }
+    SetDm(&dm);
+    auto owner = std::make_unique<QWidget>();
+    QWidget& window = *owner;
+    window.resize(1264, 808);
+    TfrmCore* form = TfrmCore::CreateAsSubform(&window, &window);
+    window.show();
+    form->pgMain->setCurrentIndex(TfrmCore::ctChokeAdvisor);
+    form->pgMainChange();
+    QApplication::processEvents();
+    TChokeAdvisorTab* tab = form->ChokeAdvisor();
+    const TChokeRequirements req = ExampleRequirements();
+    tab->neAdvL->SetValue(req.l);
+    tab->neAdvIdc->SetValue(req.idc);
+    tab->neAdvRipple->SetValue(req.ripple);
+    tab->neAdvF->SetValue(req.f);
+    // One run shown: the handler's time, and of the blocks after it (each pass of the event loop over the
+    // events it queued, the chart's replot among them, then the window's repaint) the longest [s].
+    const auto showOnce = [&](double& handler, double& longest) {
+        tab->acAdvise->trigger();
+        // The run ends off the GUI thread; what is timed is the GUI thread's part once it has.
+        QThread::msleep(6000);
+        QElapsedTimer clock;
+        clock.start();
+        tab->WaitForAdvice();
+        handler = double(clock.nsecsElapsed()) * 1e-9;
+        double previous = handler;
+        longest = 0;
+        for (int pass = 0; pass < 3; ++pass) {
+            QApplication::processEvents();
+            const double now = double(clock.nsecsElapsed()) * 1e-9;
+            longest = std::max(longest, now - previous);
+            previous = now;
+        }
+        window.repaint();
+        const double total = double(clock.nsecsElapsed()) * 1e-9;
+        longest = std::max(longest, total - previous);
+        return total;
+    };
+    // The first advice of a session also lays out and paints the table and chart for the first time.
+    double firstHandler = 0, firstLongest = 0;
+    showOnce(firstHandler, firstLongest);
+    int rows = 0;
+    double finish = 0, longestEvents = 0;
+    for (auto _ : state) {
+        double handler = 0, longest = 0;
+        state.SetIterationTime(showOnce(handler, longest));
+        finish += handler;
+        longestEvents = std::max(longestEvents, longest);
+        rows = tab->AdviceModel->rowCount();
+    }
+    state.counters["rows"] = rows;
+    state.counters["handler_ms"] = 1e3 * finish / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["longest_event_ms"] = 1e3 * longestEvents;
+    state.counters["first_handler_ms"] = 1e3 * firstHandler;
+    state.counters["first_longest_event_ms"] = 1e3 * firstLongest;
+    owner.reset();
+    SetDm(nullptr);
+}
+BENCHMARK(BM_AdvisorTabShowsAdvice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_AdviseProcessDevelopment(benchmark::State& state) { AdviseProcess(state, false, int(state.range(0))); }
 void BM_AdviseProcessLarge(benchmark::State& state) { AdviseProcess(state, true, int(state.range(0))); }
 // Arguments: cores (0: all).
@@ -232,6 +315,11 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A message of the page would open a dialog: answered at once instead.
+    SetMessagePresenter([](const TMessageRequest& request) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
+        return mrOk;
+    });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

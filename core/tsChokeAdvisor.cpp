@@ -483,7 +483,7 @@ void TChokeAdvisorTab::DrawChart()
     const TChokeAdvice& advice = AdviceModel->Advice();
     if (advice.feasibleListed == 0)
         return;
-    QCPAbstractPlottable* designs = AdvisorChart->AddLineSeries(CSeriesKindLoop, QStringLiteral("Feasible designs"), 0);
+    QCPAbstractPlottable* designs = AdvisorChart->AddLineSeries(CSeriesKindLinePoints, QStringLiteral("Feasible designs"), 0);
     for (size_t i = 0; i < advice.feasibleListed; ++i)
         AdvisorChart->AddXY(designs, advice.designs[i].volume / 1000.0, advice.designs[i].pTotal);
     if (auto* curve = qobject_cast<QCPCurve*>(designs)) {
@@ -496,7 +496,8 @@ void TChokeAdvisorTab::DrawChart()
     QCPAbstractPlottable* front = AdvisorChart->AddLineSeries(CSeriesKindLinePoints, QStringLiteral("Pareto front"), 1);
     for (const TChokeDesign& d : advice.pareto)
         AdvisorChart->AddXY(front, d.volume / 1000.0, d.pTotal);
-    AdvisorChart->replot();
+    // Drawn by the replot the new points queued, once the advice's table is shown: a second replot here
+    // held the window for another 6 ms on a large advice.
 }
 
 TDataTable TChokeAdvisorTab::AdviceTable() const { return AdviceModel->DataTable(); }
