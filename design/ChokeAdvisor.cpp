@@ -977,10 +977,33 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeRequirem
     TChokeAdvice advice;
     advice.cancelled = cancelled();
     std::vector<TChokeDesign> refused, candidates;
+    // Each thread's lists cut to the first `limit` (which hold the first `limit` of them all) and moved over one
+    // by one, each freed once moved: on many processor cores copies of every list at once took tens of MB.
+    const auto firstOf = [limit](std::vector<TChokeDesign>& list, const auto& less) {
+        if (list.size() > limit) {
+            std::nth_element(list.begin(), list.begin() + std::ptrdiff_t(limit - 1), list.end(), less);
+            list.resize(limit);
+        }
+    };
+    const auto moveOver = [](std::vector<TChokeDesign>& to, std::vector<TChokeDesign>& from) {
+        to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+        std::vector<TChokeDesign>().swap(from);
+    };
+    size_t feasibleKept = 0, refusedKept = 0, candidatesKept = 0;
     for (TShare& share : shares) {
-        advice.designs.insert(advice.designs.end(), share.feasible.list.begin(), share.feasible.list.end());
-        refused.insert(refused.end(), share.refused.list.begin(), share.refused.list.end());
-        candidates.insert(candidates.end(), share.bestPerCore.begin(), share.bestPerCore.end());
+        firstOf(share.feasible.list, ranked);
+        firstOf(share.refused.list, inCatalogueOrder);
+        feasibleKept += share.feasible.list.size();
+        refusedKept += share.refused.list.size();
+        candidatesKept += share.bestPerCore.size();
+    }
+    advice.designs.reserve(feasibleKept);
+    refused.reserve(refusedKept);
+    candidates.reserve(candidatesKept);
+    for (TShare& share : shares) {
+        moveOver(advice.designs, share.feasible.list);
+        moveOver(refused, share.refused.list);
+        moveOver(candidates, share.bestPerCore);
         advice.feasibleCount += share.feasibleCount;
         advice.refusedCount += share.refusedCount;
         for (int i = 0; i < ChokeRefusalCount; ++i)
@@ -995,6 +1018,7 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeRequirem
     if (refused.size() > limit)
         refused.resize(limit);
     advice.designs.insert(advice.designs.end(), refused.begin(), refused.end());
+    advice.designs.shrink_to_fit(); // the advice is kept on the page: without the room of every thread's list
     advice.pareto = ParetoFront(std::move(candidates));
     return advice;
 }
