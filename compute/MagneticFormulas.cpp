@@ -348,6 +348,47 @@ size_t TBiasOperatingPointSolver::FirstRatioIndex(size_t from, size_t to, const 
     return FirstIndex([this](size_t i) { return Ratio(i); }, lo, hi, before);
 }
 
+template <typename TBefore>
+size_t TBiasOperatingPointSolver::FirstRatioIndexNear(size_t from, size_t to, const TBefore& before,
+                                                     size_t& near) const
+{
+    if (near < from || near > to) {
+        near = FirstRatioIndex(from, to, before);
+        return near;
+    }
+    // `before` holds on [from, k) and fails on [k, to): k lies above near when it holds at near, else at or
+    // below it. The bracket doubles away from near until `before` changes, then is bisected.
+    const auto ratio = [this](size_t i) { return Ratio(i); };
+    size_t lo = from, hi = to;
+    if (near < to && before(Ratio(near))) {
+        lo = near + 1;
+        for (size_t step = 1;; step *= 2) {
+            if (to - near <= step)
+                break;
+            const size_t probe = near + step;
+            if (!before(Ratio(probe))) {
+                hi = probe;
+                break;
+            }
+            lo = probe + 1;
+        }
+    } else {
+        hi = near;
+        for (size_t step = 1;; step *= 2) {
+            if (near - from < step)
+                break;
+            const size_t probe = near - step;
+            if (before(Ratio(probe))) {
+                lo = probe + 1;
+                break;
+            }
+            hi = probe;
+        }
+    }
+    near = FirstIndex(ratio, lo, hi, before);
+    return near;
+}
+
 double TBiasOperatingPointSolver::Ratio(size_t i) const
 {
     const TBiasBalance side = BiasBalance(FGrid->lg[i], FGrid->d[i], FH, FBsT, FMua0, FMui);
@@ -365,7 +406,8 @@ std::optional<double> TBiasOperatingPointSolver::Solve(double l, double ve, doub
     return point ? std::optional<double>(point->r) : std::nullopt;
 }
 
-std::optional<TBiasPoint> TBiasOperatingPointSolver::SolvePoint(double l, double ve, double idc) const
+std::optional<TBiasPoint> TBiasOperatingPointSolver::SolvePoint(double l, double ve, double idc,
+                                                                TBiasSolveHint* hint) const
 {
     const double currentTerm = BiasCurrentTerm(l, ve, idc, FH);
     TBiasRootKeeper keeper;
@@ -399,12 +441,16 @@ std::optional<TBiasPoint> TBiasOperatingPointSolver::SolvePoint(double l, double
                            (currentTerm < FPrefixMin * (1.0 - Clear) || currentTerm > FPrefixMax * (1.0 + Clear));
         const auto aboveTerm = [currentTerm](double x) { return x >= currentTerm; };
         if (!quiet)
-            windows[count++] = FPrefixFalls ? around(FirstRatioIndex(0, m, aboveTerm), 0, m)
+            windows[count++] = FPrefixFalls ? around(hint ? FirstRatioIndexNear(0, m, aboveTerm, hint->falling)
+                                                          : FirstRatioIndex(0, m, aboveTerm),
+                                                     0, m)
                                             : std::pair<size_t, size_t>(0, m);
         windows[count++] = {m - 1, m + 1};
     }
     const auto notAboveTerm = [currentTerm](double x) { return x <= currentTerm; };
-    windows[count++] = around(FirstRatioIndex(m, n, notAboveTerm), m, n);
+    windows[count++] = around(hint ? FirstRatioIndexNear(m, n, notAboveTerm, hint->rising)
+                                   : FirstRatioIndex(m, n, notAboveTerm),
+                              m, n);
     size_t walked = 0; // the grid is walked up to here
     for (size_t w = 0; w < count; ++w) {
         const size_t from = std::max(windows[w].first, walked);

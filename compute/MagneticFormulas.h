@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <vector>
 // Magnetic design formulas. Stateless, no Qt, no allocation. Units are the program's engineering units
@@ -64,6 +65,14 @@ struct TBiasPoint {
 
 struct TBiasGrid;
 
+// Where the last search of a TBiasOperatingPointSolver found its crossings (grid indices; SIZE_MAX: none yet).
+// Cores taken in order of volume cross at neighbouring grid points, so the next search starts there and widens
+// its bracket by doubling steps instead of bisecting the whole grid; the crossing found is the same.
+struct TBiasSolveHint {
+    size_t rising = SIZE_MAX;
+    size_t falling = SIZE_MAX;
+};
+
 // The same operating point for many cores of one material: the two sides of the energy balance are tabulated
 // once over the scan's grid, and each core's point is found by bisection on their ratio where it rises strictly
 // along r (from r = 0.1 for the materials of the catalogue) and, before that, where it falls strictly, with the
@@ -75,7 +84,7 @@ public:
     TBiasOperatingPointSolver(double bs, double mua0, double mui, double dmurev);
     std::optional<double> Solve(double l, double ve, double idc) const;
     // The same point with its Langevin terms, which spares the caller computing them again.
-    std::optional<TBiasPoint> SolvePoint(double l, double ve, double idc) const;
+    std::optional<TBiasPoint> SolvePoint(double l, double ve, double idc, TBiasSolveHint* hint = nullptr) const;
 
 private:
     std::optional<TBiasPoint> PointAt(std::optional<size_t> index) const;
@@ -88,6 +97,9 @@ private:
     // The first index in [from, to) where `before` fails on the ratio (which holds on a leading part only):
     // bisection on every CoarseStep-th ratio, kept, then on the ratios between, worked out.
     template <typename TBefore> size_t FirstRatioIndex(size_t from, size_t to, const TBefore& before) const;
+    // The same index, searched outwards from `near` (the last one found); `near` becomes the index found.
+    template <typename TBefore>
+    size_t FirstRatioIndexNear(size_t from, size_t to, const TBefore& before, size_t& near) const;
     static constexpr size_t CoarseStep = 64;
     std::vector<double> FCoarse; // the ratio at 0, CoarseStep, 2·CoarseStep, …
     double FH;

@@ -1,6 +1,10 @@
 #include "core/ChokeAdviceModel.h"
 #include "design/ReadoutDesign.h"
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLocale>
+#include <QStyle>
+#include <QTableView>
 #include <algorithm>
 #include <cmath>
 
@@ -213,4 +217,41 @@ QString TChokeAdviceModel::RowsAsText(const std::vector<int>& rows) const
         lines << cells.join(u'\t');
     }
     return lines.join(u'\n') + u'\n';
+}
+
+void SetUpAdviceTable(QTableView* view)
+{
+    view->setWordWrap(false);
+    QHeaderView* rows = view->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(view->fontMetrics().height() + 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, view) + 4);
+}
+
+void SizeAdviceColumns(QTableView* view)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
+    constexpr int FirstRows = 20, SpreadRows = 30;
+    const int rows = model->rowCount();
+    std::vector<int> sample;
+    for (int row = 0; row < std::min(rows, FirstRows); ++row)
+        sample.push_back(row);
+    if (rows > FirstRows)
+        for (int i = 0; i < SpreadRows; ++i)
+            sample.push_back(FirstRows + int((long long)(rows - FirstRows) * i / SpreadRows));
+    const QFontMetrics metrics(view->font());
+    // The margins an item delegate puts around its text: the focus frame's on each side and one pixel more.
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 2;
+    QHeaderView* header = view->horizontalHeader();
+    // A caption with its margins and the room of the sort indicator.
+    const QFontMetrics headerMetrics(header->font());
+    const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int headerExtra = 3 * headerMargin + header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    for (int column = 0; column < model->columnCount(); ++column) {
+        int width = headerMetrics.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString()) + headerExtra;
+        for (int row : sample)
+            width = std::max(width, metrics.horizontalAdvance(model->index(row, column).data().toString()) + margin);
+        header->resizeSection(column, width);
+    }
 }

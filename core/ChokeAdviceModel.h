@@ -5,6 +5,8 @@
 #include "design/ChokeAdvisor.h"
 #include "export/DataTable.h"
 #include <QAbstractTableModel>
+
+class QTableView;
 #include <memory>
 #include <vector>
 
@@ -79,3 +81,13 @@ private:
     TChokeAdvice FAdvice;
     std::vector<int> FOrder; // row → index into FAdvice.designs
 };
+
+// The advice's table view as the page shows it: every row of the font's height (no row measured), sorted by a
+// click on a header.
+void SetUpAdviceTable(QTableView* view);
+// The column widths from the header and a sample of rows: the first rows (the best designs, what the user sees
+// first) and rows evenly spread over the rest (the refused designs with their reasons and notes), each cell's
+// shown text measured with the view's font. Sizing over every row takes tens of milliseconds on a large advice
+// and holds the window; the sample takes the same widths wherever its texts are the widest, and a wider cell
+// elsewhere is elided.
+void SizeAdviceColumns(QTableView* view);

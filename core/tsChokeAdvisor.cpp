@@ -56,9 +56,11 @@ TQelNumEdit* NewAdvisorEdit(QWidget* parent, const char* name, double value, con
 struct TChokeAdvisorTab::TRun {
     TChokeRequirements req;
     QString cataloguePath;
+    const void* dm = nullptr;          // the data module the run started on
+    std::shared_ptr<const void> cores; // its core rows then
     TChokeProgress progress;
     std::atomic<bool> finished{false};
-    std::shared_ptr<const TChokeCatalogue> catalogue;
+    std::shared_ptr<const TChokeCatalogue> catalogue; // the kept one, or read by the worker
     TChokeAdvice advice;
     QString error;
 };
@@ -213,9 +215,7 @@ void TChokeAdvisorTab::Build()
     tvAdvice->setModel(AdviceModel);
     tvAdvice->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvAdvice->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // Column widths from the header and the first rows only: sizing over every row of a large advice would
-    // hold the window for tens of milliseconds.
-    tvAdvice->horizontalHeader()->setResizeContentsPrecision(30);
+    SetUpAdviceTable(tvAdvice);
     auto* copy = new QShortcut(QKeySequence::Copy, tvAdvice, nullptr, nullptr, Qt::WidgetShortcut);
     connect(copy, &QShortcut::activated, this, &TChokeAdvisorTab::CopySelectedRows);
     tvAdvice->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -264,6 +264,7 @@ void TChokeAdvisorTab::Init()
 {
     // The materials the advisor can design with: valid, with amplitude permeability and loss data.
     lstAdvMaterials->clear();
+    FCatalogue.reset(); // a catalogue opened anew is read anew
     TDm* dm = Dm();
     if (!dm)
         return;
@@ -345,6 +346,13 @@ void TChokeAdvisorTab::acAdviseExecute()
         throw;
     }
     run->cataloguePath = dm->DbDestination();
+    run->dm = dm;
+    run->cores = dm->CoreList();
+    // The rows of the last run serve while they come from the same catalogue with the same user cores.
+    if (FCatalogue && FCatalogueDm == dm && FCataloguePath == run->cataloguePath && FCatalogueCores == run->cores)
+        run->catalogue = FCatalogue;
+    else
+        FCatalogue.reset();
     FRun = run;
     acAdvise->setEnabled(false);
     btnAdvCancel->setVisible(true);
@@ -356,11 +364,12 @@ void TChokeAdvisorTab::acAdviseExecute()
     // The worker reads the catalogue on its own read-only connection, so the page's lists stay usable.
     FWorker = std::thread([run, self = QPointer<TChokeAdvisorTab>(this)] {
         try {
-            TDm reader{TDm::TReadOnlyCatalogue{run->cataloguePath}};
-            auto catalogue = std::make_shared<TChokeCatalogue>(ReadChokeCatalogue(reader));
+            if (!run->catalogue) {
+                TDm reader{TDm::TReadOnlyCatalogue{run->cataloguePath}};
+                run->catalogue = std::make_shared<const TChokeCatalogue>(ReadChokeCatalogue(reader));
+            }
             if (!run->progress.cancel)
-                run->advice = AdviseChokes(*catalogue, run->req, &run->progress);
-            run->catalogue = std::move(catalogue);
+                run->advice = AdviseChokes(*run->catalogue, run->req, &run->progress);
         } catch (const std::exception& e) {
             run->error = QString::fromUtf8(e.what());
         }
@@ -408,6 +417,12 @@ void TChokeAdvisorTab::Finish()
     pbAdvise->setVisible(false);
     btnAdvCancel->setVisible(false);
     acAdvise->setEnabled(true);
+    if (run->catalogue && run->error.isEmpty()) {
+        FCatalogue = run->catalogue;
+        FCatalogueDm = run->dm;
+        FCataloguePath = run->cataloguePath;
+        FCatalogueCores = run->cores;
+    }
     if (!run->error.isEmpty()) {
         lblAdvSummary->setText(QString());
         ShowMessageDialog(Owner(), run->error, QStringLiteral("Error"), MB_ICONERROR);
@@ -457,7 +472,7 @@ void TChokeAdvisorTab::ShowAdvice()
     if (!reasons.isEmpty())
         summary += QStringLiteral("\nRefused: ") + reasons.join(QStringLiteral("; "));
     lblAdvSummary->setText(summary);
-    tvAdvice->resizeColumnsToContents();
+    SizeAdviceColumns(tvAdvice);
     DrawChart();
     emit AdviceShown();
 }
@@ -468,7 +483,7 @@ void TChokeAdvisorTab::DrawChart()
     const TChokeAdvice& advice = AdviceModel->Advice();
     if (advice.feasibleListed == 0)
         return;
-    QCPAbstractPlottable* designs = AdvisorChart->AddLineSeries(CSeriesKindLoop, QStringLiteral("Feasible designs"), 0);
+    QCPAbstractPlottable* designs = AdvisorChart->AddLineSeries(CSeriesKindLinePoints, QStringLiteral("Feasible designs"), 0);
     for (size_t i = 0; i < advice.feasibleListed; ++i)
         AdvisorChart->AddXY(designs, advice.designs[i].volume / 1000.0, advice.designs[i].pTotal);
     if (auto* curve = qobject_cast<QCPCurve*>(designs)) {
@@ -481,7 +496,8 @@ void TChokeAdvisorTab::DrawChart()
     QCPAbstractPlottable* front = AdvisorChart->AddLineSeries(CSeriesKindLinePoints, QStringLiteral("Pareto front"), 1);
     for (const TChokeDesign& d : advice.pareto)
         AdvisorChart->AddXY(front, d.volume / 1000.0, d.pTotal);
-    AdvisorChart->replot();
+    // Drawn by the replot the new points queued, once the advice's table is shown: a second replot here
+    // held the window for another 6 ms on a large advice.
 }
 
 TDataTable TChokeAdvisorTab::AdviceTable() const { return AdviceModel->DataTable(); }

@@ -93,6 +93,8 @@ public:
     TDataTable AdviceTable() const;
     // Ctrl+C on the table: the selected rows with the header line, tab-separated, to the clipboard.
     void CopySelectedRows();
+    // The catalogue the last run read, kept for the next run; nullptr when none is kept.
+    const TChokeCatalogue* KeptCatalogue() const { return FCatalogue.get(); }
 
 signals:
     void AdviceShown();
@@ -109,4 +111,10 @@ private:
     QTimer* FProgressTimer = nullptr;
     TResultFreshness* FAdviceResults = nullptr; // the table and its summary against the requirement fields
     QElapsedTimer FClock;
+    // The catalogue rows read by a run, kept for the next one with what they were read from: the data module,
+    // the catalogue file and the core rows it held (a change of the user cores makes it read new ones).
+    std::shared_ptr<const TChokeCatalogue> FCatalogue;
+    const void* FCatalogueDm = nullptr;
+    QString FCataloguePath;
+    std::shared_ptr<const void> FCatalogueCores;
 };

@@ -143,6 +143,7 @@ template <typename TExcess> TBalance LowestBalance(double from, double upper, co
 struct TAdvisorWires {
     QVector<TWindingWire> wires;
     std::vector<double> pitches; // WirePitch of each
+    bool thinning = true;        // the pitches do not grow along the list
 };
 
 TAdvisorWires WindingWires(const TChokeCatalogue& catalogue)
@@ -151,15 +152,23 @@ TAdvisorWires WindingWires(const TChokeCatalogue& catalogue)
     for (const TWireData& wire : catalogue.wires) {
         w.wires.append({wire.d, wire.fcu});
         w.pitches.push_back(WirePitch(w.wires.back()));
+        const size_t n = w.pitches.size();
+        w.thinning = w.thinning && std::isfinite(w.pitches[n - 1]) && (n == 1 || w.pitches[n - 2] >= w.pitches[n - 1]);
     }
     return w;
 }
 
 // ChooseWindingWire's choice (the first wire whose pitch is strictly below m·h/N) by its index, with the
-// pitches worked out once.
+// pitches worked out once; on pitches that do not grow along the list the first one below is found by
+// bisection.
 int FirstFittingWire(const TAdvisorWires& wires, double turns, double layers, double coilHeight)
 {
     const double s = layers * coilHeight / turns;
+    if (wires.thinning) {
+        const auto i = std::partition_point(wires.pitches.begin(), wires.pitches.end(),
+                                            [s](double pitch) { return !(s > pitch); });
+        return i == wires.pitches.end() ? -1 : int(i - wires.pitches.begin());
+    }
     for (size_t i = 0; i < wires.pitches.size(); ++i)
         if (s > wires.pitches[i])
             return int(i);
@@ -282,7 +291,7 @@ TWinding ChooseWinding(const TAdvisorWires& wires, const TChokeCatalogue& catalo
     double bestLoss = INFINITY;
     bool fitted = false;
     const double an = Value(core.an), h = Value(core.coilHeight);
-    const auto consider = [&](TWinding w) {
+    const auto consider = [&](TWinding& w) {
         w.fill = turns * w.copperArea / an * 100.0;
         if (!(w.windowFill <= 100.0) || !(w.fill <= req.maxFill))
             return;
@@ -424,7 +433,8 @@ struct TAdviceContext {
 };
 
 TChokeDesign DesignWith(const TAdviceContext& context, int coreIndex, int materialIndex,
-                        const TMaterialSolver& solver, TWindingsByTurns* windingsOfCore = nullptr)
+                        const TMaterialSolver& solver, TWindingsByTurns* windingsOfCore = nullptr,
+                        TBiasSolveHint* hint = nullptr)
 {
     const TChokeCatalogue& catalogue = context.catalogue;
     const TChokeRequirements& req = context.req;
@@ -455,7 +465,7 @@ TChokeDesign DesignWith(const TAdviceContext& context, int coreIndex, int materi
     d.designTemperature = solver.designTemperature;
     const double mui = Value(material.data.mui);
     const std::optional<TBiasPoint> point =
-        solver.solver ? solver.solver->SolvePoint(req.l, ae * le, req.idc) : std::nullopt;
+        solver.solver ? solver.solver->SolvePoint(req.l, ae * le, req.idc, hint) : std::nullopt;
     const TDCBiasDesign bias =
         point ? DCBiasDesignAtSlope(point->r, point->slope, req.dmurev, mui, ae, le, req.l) : TDCBiasDesign{};
     if (!bias.valid) {
@@ -938,9 +948,12 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeRequirem
                 best[c - from].reset();
                 windings[c - from].clear();
             }
-            for (size_t m = 0; m < materials.size(); ++m)
+            for (size_t m = 0; m < materials.size(); ++m) {
+                // The block's cores by volume cross the material's energy balance at neighbouring grid points.
+                TBiasSolveHint hint;
                 for (size_t c = from; c < to; ++c) {
-                    TChokeDesign d = DesignWith(context, cores[c], materials[m], solvers[m], &windings[c - from]);
+                    TChokeDesign d =
+                        DesignWith(context, cores[c], materials[m], solvers[m], &windings[c - from], &hint);
                     if (d.Feasible()) {
                         share.feasibleCount++;
                         if (!best[c - from] || LessLoss(d, *best[c - from]))
@@ -952,6 +965,7 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeRequirem
                         keep(share.refused, d, inCatalogueOrder);
                     }
                 }
+            }
             for (size_t c = from; c < to; ++c)
                 if (best[c - from])
                     share.bestPerCore.push_back(*best[c - from]);
@@ -963,10 +977,33 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeRequirem
     TChokeAdvice advice;
     advice.cancelled = cancelled();
     std::vector<TChokeDesign> refused, candidates;
+    // Each thread's lists cut to the first `limit` (which hold the first `limit` of them all) and moved over one
+    // by one, each freed once moved: on many processor cores copies of every list at once took tens of MB.
+    const auto firstOf = [limit](std::vector<TChokeDesign>& list, const auto& less) {
+        if (list.size() > limit) {
+            std::nth_element(list.begin(), list.begin() + std::ptrdiff_t(limit - 1), list.end(), less);
+            list.resize(limit);
+        }
+    };
+    const auto moveOver = [](std::vector<TChokeDesign>& to, std::vector<TChokeDesign>& from) {
+        to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+        std::vector<TChokeDesign>().swap(from);
+    };
+    size_t feasibleKept = 0, refusedKept = 0, candidatesKept = 0;
     for (TShare& share : shares) {
-        advice.designs.insert(advice.designs.end(), share.feasible.list.begin(), share.feasible.list.end());
-        refused.insert(refused.end(), share.refused.list.begin(), share.refused.list.end());
-        candidates.insert(candidates.end(), share.bestPerCore.begin(), share.bestPerCore.end());
+        firstOf(share.feasible.list, ranked);
+        firstOf(share.refused.list, inCatalogueOrder);
+        feasibleKept += share.feasible.list.size();
+        refusedKept += share.refused.list.size();
+        candidatesKept += share.bestPerCore.size();
+    }
+    advice.designs.reserve(feasibleKept);
+    refused.reserve(refusedKept);
+    candidates.reserve(candidatesKept);
+    for (TShare& share : shares) {
+        moveOver(advice.designs, share.feasible.list);
+        moveOver(refused, share.refused.list);
+        moveOver(candidates, share.bestPerCore);
         advice.feasibleCount += share.feasibleCount;
         advice.refusedCount += share.refusedCount;
         for (int i = 0; i < ChokeRefusalCount; ++i)
@@ -981,6 +1018,7 @@ TChokeAdvice AdviseChokes(const TChokeCatalogue& catalogue, const TChokeRequirem
     if (refused.size() > limit)
         refused.resize(limit);
     advice.designs.insert(advice.designs.end(), refused.begin(), refused.end());
+    advice.designs.shrink_to_fit(); // the advice is kept on the page: without the room of every thread's list
     advice.pareto = ParetoFront(std::move(candidates));
     return advice;
 }

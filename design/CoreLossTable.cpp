@@ -28,7 +28,10 @@ double SlopeOnPolyline(const std::vector<double>& xs, const std::vector<double>&
 double TriangleIgseRatio(double alpha, double beta, double duty)
 {
     const double kiOverK = IgseKi(TSteinmetz{1.0, alpha, beta});
-    return kiOverK * std::pow(2.0, beta) * (std::pow(duty, 1.0 - alpha) + std::pow(1.0 - duty, 1.0 - alpha));
+    // The rising and the falling flank; of equal length (D = 0.5) the power is taken once.
+    const double rising = std::pow(duty, 1.0 - alpha);
+    const double falling = duty == 1.0 - duty ? rising : std::pow(1.0 - duty, 1.0 - alpha);
+    return kiOverK * std::pow(2.0, beta) * (rising + falling);
 }
 
 TCoreLossTable::TCoreLossTable(const std::vector<TLossPoint>& rows)

@@ -268,4 +268,38 @@ TEST(BiasTabulatedSolver, GivesTheScansPointWhereTheFluxSideFirstFalls)
     EXPECT_GT(points.size(), 100u) << "the sweep must reach many different operating points";
 }
 
+// A search started from the crossings of the last one (the advisor's cores by volume) must find the scan's point
+// whatever the last one was: volumes rising in small steps, falling, jumping between the ends, and cores that
+// carry no operating point in between (the hint then points to the end of the grid), on a material whose ratio
+// rises from the start and on ones whose flux side first falls.
+TEST(BiasTabulatedSolver, AHintFromTheLastSearchGivesTheScansPoint)
+{
+    std::vector<double> volumes;
+    for (int i = 0; i <= 80; ++i)
+        volumes.push_back(300.0 * std::pow(1.02, i)); // small steps up
+    for (int i = 80; i >= 0; i -= 7)
+        volumes.push_back(300.0 * std::pow(1.02, i)); // larger steps down
+    for (double v : {60000.0, 20.0, 45000.0, 80.0, 3020.0, 3020.0, 5.0, 1e6})
+        volumes.push_back(v); // jumps, a repeat, cores far too small and far too large
+    int withRoot = 0, withoutRoot = 0;
+    for (double mua0 : {2000.0, 2040.0, 2600.0, 4000.0}) {
+        const TBiasInputs in{"hinted", 390.0, mua0, 1.0, 2000.0, 3020.0, 2.0, 20.0};
+        const TBiasOperatingPointSolver solver(in.bs, in.mua0, in.mui, in.dmurev);
+        for (double idc : {0.05, 2.0}) {
+            TBiasSolveHint hint;
+            for (double ve : volumes) {
+                const std::optional<double> scan =
+                    SolveBiasOperatingPoint(in.bs, in.mua0, in.l, in.mui, ve, idc, in.dmurev);
+                const std::optional<TBiasPoint> hinted = solver.SolvePoint(in.l, ve, idc, &hint);
+                ASSERT_EQ(hinted.has_value(), scan.has_value()) << "mua0 " << mua0 << " Idc " << idc << " Ve " << ve;
+                if (scan)
+                    EXPECT_EQ(hinted->r, *scan) << "mua0 " << mua0 << " Idc " << idc << " Ve " << ve;
+                (scan ? withRoot : withoutRoot)++;
+            }
+        }
+    }
+    EXPECT_GT(withRoot, 300);
+    EXPECT_GT(withoutRoot, 5);
+}
+
 } // namespace

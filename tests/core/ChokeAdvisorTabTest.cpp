@@ -11,6 +11,7 @@
 #include "core/tsChokeAdvisor.h"
 #include "core/tsDCBias.h"
 #include "core/tsWireCalc.h"
+#include "data/UserCores.h"
 #include <QComboBox>
 #include "design/DCBiasDesign.h"
 #include "export/DataFileWriters.h"
@@ -263,6 +264,51 @@ TEST_F(ChokeAdvisorTab, AdviceIsShownOutOfDateOnceTheRequirementsChange)
     EXPECT_THROW(Tab()->acAdviseExecute(), ECvnError);
     EXPECT_TRUE(outOfDate());
     EXPECT_EQ(Tab()->tvAdvice->toolTip(), TResultFreshness::OutOfDateTip(TResultFreshness::RefusedReason()));
+}
+
+// A second search with other requirements works on the catalogue rows the first one read (a core written to
+// the file behind the page's back is not seen); once the page's user cores change, the next search reads the
+// catalogue again and designs the new core too.
+TEST_F(ChokeAdvisorTab, KeepsTheCatalogueItReadUntilTheUserCoresChange)
+{
+    Advise();
+    const TChokeCatalogue* first = Tab()->KeptCatalogue();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(Tab()->AdviceModel->rowCount(), 5);
+
+    InsertUserCoreRow(*FDm, {{QStringLiteral("COR_NAME"), QStringLiteral("U 1")}});
+    Tab()->neAdvIdc->SetValue(0.5);
+    Tab()->acAdvise->trigger();
+    Tab()->WaitForAdvice();
+    EXPECT_EQ(Tab()->KeptCatalogue(), first);
+    EXPECT_EQ(Tab()->AdviceModel->Catalogue(), first);
+    EXPECT_EQ(Tab()->AdviceModel->rowCount(), 5) << "the rows read by the first search";
+
+    FForm->UserCoresChanged();
+    Tab()->acAdvise->trigger();
+    Tab()->WaitForAdvice();
+    EXPECT_NE(Tab()->KeptCatalogue(), first);
+    EXPECT_EQ(Tab()->AdviceModel->rowCount(), 6) << "the new user core, refused for its missing data";
+}
+
+// The columns are sized without measuring every row, yet each holds its caption and every text of a small
+// advice whole (the refusal reasons are the longest); the rows keep one height.
+TEST_F(ChokeAdvisorTab, ColumnsHoldTheirCaptionsAndTextsWithRowsOfOneHeight)
+{
+    Advise();
+    const QTableView* view = Tab()->tvAdvice;
+    const QFontMetrics metrics(view->font());
+    const QFontMetrics headerMetrics(view->horizontalHeader()->font());
+    const TChokeAdviceModel* model = Tab()->AdviceModel;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const int width = view->columnWidth(column);
+        EXPECT_GT(width, headerMetrics.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString()))
+            << column;
+        for (int row = 0; row < model->rowCount(); ++row)
+            EXPECT_GT(width, metrics.horizontalAdvance(Cell(row, column))) << row << " " << column;
+    }
+    EXPECT_EQ(view->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    EXPECT_GE(view->rowHeight(0), metrics.height());
 }
 
 // The catalogue with a low-profile variant of E 30/15/7, reachable only through the variant box (COR_VALID 2),
