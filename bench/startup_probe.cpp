@@ -1,6 +1,9 @@
 // Start-up probe: runs Corvana's real start-up sequence against the catalogue in the given folder (default:
 // the build folder) and exits at the main window's first painted frame.
 //   --answers-input       exit instead once an event posted at the first frame is handled
+//   --input-waits         exit instead once the warm-up is over (every hidden part built and the last session
+//                         restored) and 20 ms more have passed, printing how long input waited meanwhile (a 1 ms
+//                         timer from the first frame on; every wait over 2 ms is listed)
 //   --loaded-libraries    print, at the first frame, the file name of every shared library then loaded
 //   --widget-tree FILE    write the first frame's widgets to FILE (the baseline window shows the same)
 #include "app/CvnApplication.h"
@@ -8,6 +11,7 @@
 #include "app/fMain.h"
 #include "data/uDataModule.h"
 #include "forms/MessageDialogs.h"
+#include "probes/InputWaits.h"
 #include "probes/ProbeExit.h"
 #include "probes/WidgetTree.h"
 #include <QFile>
@@ -38,12 +42,15 @@ void PrintLoadedLibraries()
 int main(int argc, char** argv)
 {
     bool answersInput = false;
+    bool inputWaits = false;
     bool listLibraries = false;
     QString treeFile;
     QString folder = QString(CVN_BINARY_DIR);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--answers-input") == 0)
             answersInput = true;
+        else if (std::strcmp(argv[i], "--input-waits") == 0)
+            inputWaits = true;
         else if (std::strcmp(argv[i], "--loaded-libraries") == 0)
             listLibraries = true;
         else if (std::strcmp(argv[i], "--widget-tree") == 0 && i + 1 < argc)
@@ -60,6 +67,8 @@ int main(int argc, char** argv)
         return 1;
     TProbeExit exit(answersInput);
     TfrmMain* window = session.mainWindow.get();
+    // The warm-up ends with the restore of the last session, which comes after every hidden part.
+    TInputWaits waits([window] { return !window->SessionRestorePending(); }, 20, 2.0);
     QObject::connect(window, &TfrmMain::FirstFramePainted, &app, [&] {
         if (listLibraries)
             PrintLoadedLibraries();
@@ -68,7 +77,10 @@ int main(int argc, char** argv)
             if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 file.write(DumpWidgetTree(window).toUtf8());
         }
-        exit.FirstFrame();
+        if (inputWaits)
+            waits.Start(&TProbeExit::Leave);
+        else
+            exit.FirstFrame();
     });
     window->show();
     return app.exec();
