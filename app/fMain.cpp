@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -591,14 +592,23 @@ void TfrmMain::ShowInjectedForms()
 
 void TfrmMain::BuildNextHiddenPart()
 {
-    // One part per turn of the event loop, so that input reaching the window waits for one part at most: the
-    // core page's hidden tabs one by one, the material page, then the field tips and the work left at the last
-    // close (page, tab, core with its variant, materials, temperature, inputs).
+    // One part per turn of the event loop, so that input reaching the window waits for one part at most (each
+    // a few milliseconds): the core page's hidden tabs one by one and their set-up, the material page (its
+    // form, the sizes of its tabs' contents one tab at a time, then the form placed), then the field tips and
+    // the work left at the last close (page, tab, core with its variant, materials, temperature, inputs).
     try {
         if (!FfrmCore->AllTabsBuilt()) {
             FfrmCore->BuildNextHiddenTab();
         } else if (!FfrmMaterialProp) {
-            MaterialForm();
+            CreateMaterialForm();
+        } else if (!FMaterialFormShown && FMaterialTabsMeasured < FfrmMaterialProp->pgMain->count()) {
+            // The sizes a tab's labels, fields and charts ask for, worked out (and kept by each) ahead of the
+            // layout that placing the form runs over all tabs at once: mostly text shaping of their captions.
+            QWidget* page = FfrmMaterialProp->pgMain->widget(FMaterialTabsMeasured++);
+            page->sizeHint();
+            page->minimumSizeHint();
+        } else if (!FMaterialFormShown) {
+            ShowMaterialForm();
         } else {
             ApplyFieldTips(FfrmCore);
             RestoreSession();
@@ -636,6 +646,8 @@ TfrmMaterialProp* TfrmMain::MaterialForm()
 {
     if (!FfrmMaterialProp && FFormsInjected)
         CreateMaterialForm();
+    if (FfrmMaterialProp && !FMaterialFormShown)
+        ShowMaterialForm();
     return FfrmMaterialProp;
 }
 
@@ -643,8 +655,13 @@ void TfrmMain::CreateMaterialForm()
 {
     FfrmMaterialProp = TfrmMaterialProp::CreateAsSubform(this, FpnlMaterial);
     FfrmMaterialProp->SetPathToIniFile(FPathToIniFile);
-    ApplyFieldTips(FfrmMaterialProp); // the material form builds all its tabs at once
     connect(FfrmMaterialProp->pgMain, &QTabWidget::currentChanged, this, &TfrmMain::UpdateActiveNavigation);
+}
+
+void TfrmMain::ShowMaterialForm()
+{
+    FMaterialFormShown = true;
+    ApplyFieldTips(FfrmMaterialProp); // the material form builds all its tabs at once
     FfrmMaterialProp->show();
     FfrmMaterialProp->update();
 }

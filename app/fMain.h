@@ -30,7 +30,8 @@ public:
     QString DestinationFolderStr() const { return FDestinationFolderStr; }
     QString PathToIniFile() const { return FPathToIniFile; }
     QString PathToManualPdfStr() const { return FPathToManualPdfStr; }
-    // The material page's form; once the forms are injected it is built on first use if it is not there yet.
+    // The material page's form; once the forms are injected it is built and placed on first use if it is not
+    // there yet.
     TfrmMaterialProp* MaterialForm();
     TfrmCore* CoreForm() const { return FfrmCore; }
     TCvnApplicationStyle* ApplicationStyle() const { return FCvnApplicationStyle.get(); }
@@ -94,7 +95,9 @@ private:
     void CreateChartToolBar();
     void CreatePages();
     void CreateStatusBar();
+    // The material form built (hidden) and, in another turn, placed on its page with its field tips.
     void CreateMaterialForm();
+    void ShowMaterialForm();
     void CreateCoreForm();
     void SetSideBarCollapsed(bool collapsed);
     void OfferToSaveManual();
@@ -125,6 +128,8 @@ private:
     QLabel* FStatusDatabase = nullptr;
     bool FFirstFramePainted = false;
     bool FFormsInjected = false;
+    bool FMaterialFormShown = false;
+    int FMaterialTabsMeasured = 0; // tabs of the material form whose contents' sizes the warm-up worked out
     // From the forms' injection until the work left at the last close comes back: whether the user has already
     // clicked or typed in the window (what the user did then is not overwritten by that work).
     bool FAwaitingSessionRestore = false;

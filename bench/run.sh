@@ -18,6 +18,10 @@ chmod 700 "$XDG_RUNTIME_DIR"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# A cache folder of the run's own: the list of catalogues whose pages passed their check (kept for the newest
+# 16 files) is not shared with other programs and test runs, which would push these catalogues out of it and
+# put a full page check (about 0.25 s on the 100x catalogue) into some rounds. The warm-up round notes them.
+export XDG_CACHE_HOME="$tmp/cache"
 measure() { # prints "wall_ms peak_kB": median wall time of 15 runs (after one warm-up run), highest peak RSS
   local i start end peak=0 times=()
   "$@" >/dev/null 2>&1 || true

@@ -4,6 +4,8 @@
 //   --input-waits         exit instead once the warm-up is over (every hidden part built and the last session
 //                         restored) and 20 ms more have passed, printing how long input waited meanwhile (a 1 ms
 //                         timer from the first frame on; every wait over 2 ms is listed)
+//   --trace-events        with --input-waits: every event or timer that takes over 1 ms to handle, from the first
+//                         frame on, with its receiver (where a long wait comes from)
 //   --loaded-libraries    print, at the first frame, the file name of every shared library then loaded
 //   --widget-tree FILE    write the first frame's widgets to FILE (the baseline window shows the same)
 #include "app/CvnApplication.h"
@@ -14,12 +16,42 @@
 #include "probes/InputWaits.h"
 #include "probes/ProbeExit.h"
 #include "probes/WidgetTree.h"
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaEnum>
 #include <QSet>
 #include <cstring>
 
 namespace {
+// The application object of the start-up, noting each event whose handling takes over 1 ms (outermost only).
+class TTracingApplication : public TCvnApplication
+{
+public:
+    using TCvnApplication::TCvnApplication;
+    bool FTracing = false;
+    QElapsedTimer FClock;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!FTracing || FDepth > 0)
+            return TCvnApplication::notify(receiver, event);
+        ++FDepth;
+        const qint64 start = FClock.nsecsElapsed();
+        const QEvent::Type type = event->type(); // the event may be gone after its handling
+        const QString name = QString::fromLatin1(receiver->metaObject()->className()) + ' ' + receiver->objectName();
+        const bool handled = TCvnApplication::notify(receiver, event);
+        const qint64 took = FClock.nsecsElapsed() - start;
+        --FDepth;
+        if (took > 1000000)
+            std::printf("  event %s to %s: %.2f ms from %.1f ms\n", QMetaEnum::fromType<QEvent::Type>().valueToKey(type),
+                        qPrintable(name), double(took) / 1e6, double(start) / 1e6);
+        return handled;
+    }
+
+private:
+    int FDepth = 0;
+};
+
 void PrintLoadedLibraries()
 {
     QFile maps("/proc/self/maps");
@@ -43,6 +75,7 @@ int main(int argc, char** argv)
 {
     bool answersInput = false;
     bool inputWaits = false;
+    bool traceEvents = false;
     bool listLibraries = false;
     QString treeFile;
     QString folder = QString(CVN_BINARY_DIR);
@@ -51,6 +84,8 @@ int main(int argc, char** argv)
             answersInput = true;
         else if (std::strcmp(argv[i], "--input-waits") == 0)
             inputWaits = true;
+        else if (std::strcmp(argv[i], "--trace-events") == 0)
+            traceEvents = true;
         else if (std::strcmp(argv[i], "--loaded-libraries") == 0)
             listLibraries = true;
         else if (std::strcmp(argv[i], "--widget-tree") == 0 && i + 1 < argc)
@@ -60,7 +95,7 @@ int main(int argc, char** argv)
     }
     TDm::OpenCatalogueAhead(folder); // as the program's main does
     int qtArgc = 1;
-    TCvnApplication app(qtArgc, argv);
+    TTracingApplication app(qtArgc, argv);
     InstallPlatformServices();
     TCorvanaSession session = StartCorvana(folder);
     if (!session.mainWindow)
@@ -77,8 +112,11 @@ int main(int argc, char** argv)
             if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 file.write(DumpWidgetTree(window).toUtf8());
         }
-        if (inputWaits)
+        if (inputWaits) {
+            app.FTracing = traceEvents;
+            app.FClock.start();
             waits.Start(&TProbeExit::Leave);
+        }
         else
             exit.FirstFrame();
     });
