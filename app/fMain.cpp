@@ -261,8 +261,17 @@ void TfrmMain::paintEvent(QPaintEvent* event)
     QMainWindow::paintEvent(event);
     if (!FFirstFramePainted) {
         FFirstFramePainted = true;
-        // The children paint after the window itself; the signal follows once the whole frame is out.
-        QMetaObject::invokeMethod(this, &TfrmMain::FirstFramePainted, Qt::QueuedConnection);
+        // The children paint after the window itself; the signal follows once the whole frame is out. The core
+        // page's tab set asks for a layout while it paints its first frame; it is handled before anything else
+        // runs, without the repaint of the whole page that would come with it (nothing on view moves).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (FfrmCore)
+                    TakeHiddenTabSizes(FfrmCore->pgMain);
+                emit FirstFramePainted();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -599,6 +608,7 @@ void TfrmMain::BuildNextHiddenPart()
     try {
         if (!FfrmCore->AllTabsBuilt()) {
             FfrmCore->BuildNextHiddenTab();
+            TakeHiddenTabSizes(FfrmCore->pgMain);
         } else if (!FfrmMaterialProp) {
             CreateMaterialForm();
         } else if (!FMaterialFormShown && FMaterialTabsMeasured < FfrmMaterialProp->pgMain->count()) {
@@ -621,6 +631,19 @@ void TfrmMain::BuildNextHiddenPart()
         return;
     }
     QTimer::singleShot(0, this, &TfrmMain::BuildNextHiddenPart);
+}
+
+void TfrmMain::TakeHiddenTabSizes(QTabWidget* tabs)
+{
+    // A page built behind the one on view changes what the tab set's pages ask for; the tab set lays itself out
+    // again on the layout request that follows and repaints the whole page on view with it (a full frame of the
+    // page, 2 to 3 ms), though nothing on view moved: whatever does move or change size repaints by itself.
+    // The requests are handled here with the tab set's own repaint held back.
+    const bool held = tabs->testAttribute(Qt::WA_UpdatesDisabled);
+    tabs->setAttribute(Qt::WA_UpdatesDisabled, true);
+    for (int pass = 0; pass < 3; ++pass) // page, stack, tab set
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    tabs->setAttribute(Qt::WA_UpdatesDisabled, held);
 }
 
 void TfrmMain::RefuseCatalogueAtStart(const QString& message)

@@ -11,6 +11,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QStackedWidget;
+class QTabWidget;
 class QToolButton;
 class QWidget;
 class QFrame;
@@ -84,6 +85,9 @@ protected:
 private:
     void FormCreate();
     void BuildNextHiddenPart();
+    // Has the layout requests that a page built behind the one on view leaves handled at once, without the
+    // repaint of the tab set that would come with them.
+    void TakeHiddenTabSizes(QTabWidget* tabs);
     // A catalogue read that fails while the start's hidden parts are built: the data module's error box and the
     // refusal dialog of a failed open, the window hidden and the event loop ended.
     void RefuseCatalogueAtStart(const QString& message);

@@ -94,13 +94,13 @@ startup_rounds() {
   for round in $(seq 1 "$rounds"); do
     for label in "${waits[@]}"; do
       "$build/bench/startup_probe" --input-waits "$tmp/$label" >"$tmp/wait.txt" 2>/dev/null || true
-      head -1 "$tmp/wait.txt" | sed -n "s/^warm-up \([0-9.]*\) ms.*longest input wait \([0-9.]*\) ms.*p99 \([0-9.]*\) ms.*over 4 ms: \([0-9]*\).*/$label \1 \2 \3 \4/p" >>"$tmp/waits"
+      head -1 "$tmp/wait.txt" | sed -n "s/^warm-up \([0-9.]*\) ms.*longest input wait \([0-9.]*\) ms.*p99 \([0-9.]*\) ms.*over 4 ms: \([0-9]*\).*lateness \([0-9.]*\) ms.*/$label \1 \2 \3 \4 \5/p" >>"$tmp/waits"
       [ "$round" -eq 1 ] && { echo "  input waits, $label (first round):"; sed 's/^/    /' "$tmp/wait.txt"; }
     done
   done
   awk '
     FILENAME ~ /runs$/ { t[$1] = t[$1] " " $2; r[$1] = r[$1] " " $3; next }
-    { w[$1] = w[$1] " " $2; l[$1] = l[$1] " " $3; p[$1] = p[$1] " " $4; o[$1] = o[$1] " " $5
+    { w[$1] = w[$1] " " $2; l[$1] = l[$1] " " $3; p[$1] = p[$1] " " $4; o[$1] = o[$1] " " $5; z[$1] = z[$1] " " $6
       if ($3 > worst[$1]) worst[$1] = $3 }
     function median(list,   a, n, i, j, x) {
       n = split(list, a, " ")
@@ -114,21 +114,21 @@ startup_rounds() {
         printf "  %-16s %8.1f ms  %8d kB peak RSS\n", order[k], ms[order[k]], kb[order[k]]
       }
       for (c in w)
-        printf "  warm-up, %-6s %8.1f ms; longest input wait: median %.2f ms, worst %.2f ms; p99 %.2f ms; turns over 4 ms: median %d\n",
-               c, median(w[c]), median(l[c]), worst[c], median(p[c]), median(o[c])
+        printf "  warm-up, %-6s %8.1f ms; longest input wait (gap of the 1 ms timer): median %.2f ms, worst %.2f ms; gaps over 4 ms: median %d; longest lateness of the timer: median %.2f ms\n",
+               c, median(w[c]), median(l[c]), worst[c], median(o[c]), median(z[c])
       print "  Targets (medians of the rounds):"
       printf "    first frame / empty window, development: %.2f  (at most 2); against the widget copy %.2f\n",
              ms["dev_frame"] / ms["empty_frame"], ms["dev_frame"] / ms["baseline_frame"]
       printf "    peak RSS at the first frame / empty window, development: %.2f  (at most 1.5); against the widget copy %.2f\n",
              kb["dev_frame"] / kb["empty_frame"], kb["dev_frame"] / kb["baseline_frame"]
       printf "    answers input - first frame, development: %+7.1f ms\n", ms["dev_input"] - ms["dev_frame"]
-      printf "    longest input wait from the first frame on, development: %.2f ms  (at most 4)\n", median(l["dev"])
+      printf "    longest input wait from the first frame on, development: %.2f ms  (at most 4); timer lateness %.2f ms\n", median(l["dev"]), median(z["dev"])
       if ("large_frame" in t) {
         printf "    first frame / empty window, 100x catalogue: %.2f  (at most 2)\n", ms["large_frame"] / ms["empty_frame"]
         printf "    first frame, 100x - development: %+7.1f ms  (at most +2 ms)\n", ms["large_frame"] - ms["dev_frame"]
         printf "    peak RSS at the first frame / empty window, 100x catalogue: %.2f  (at most 1.5)\n",
                kb["large_frame"] / kb["empty_frame"]
-        printf "    longest input wait from the first frame on, 100x catalogue: %.2f ms  (at most 4)\n", median(l["large"])
+        printf "    longest input wait from the first frame on, 100x catalogue: %.2f ms  (at most 4); timer lateness %.2f ms\n", median(l["large"]), median(z["large"])
       }
     }' "$tmp/runs" "$tmp/waits"
 }

@@ -1,8 +1,10 @@
 #pragma once
 // How long input waits while the window warms up: a 1 ms timer, started at the first frame, notes the time
-// between its turns; input that arrives during a long turn of the event loop waits as long as that turn. It runs
-// until done() says the warm-up is over and a tail after it (work that the warm-up's last step posted), then
-// prints the longest gap, the gaps' distribution and, per gap over the reporting threshold, when it happened.
+// between its turns. The timer is due 1 ms after its last turn; what it waits beyond that (the gap less 1 ms) is
+// what input arriving then waits for the turn of the event loop in progress. The longest gap itself also holds
+// the turn during which the timer fell due, so it bounds the wait from above. It runs until done() says the
+// warm-up is over and a tail after it (work that the warm-up's last step posted), then prints the longest gap,
+// the gaps' distribution and, per gap over the reporting threshold, when it happened.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -57,9 +59,9 @@ private:
         auto quantile = [&](double q) { return sorted[size_t(q * double(sorted.size() - 1) + 0.5)]; };
         auto over = [&](double ms) { return long(sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), ms)); };
         std::printf("warm-up %.1f ms, %zu turns; longest input wait %.2f ms; median %.2f, p90 %.2f, p99 %.2f ms; "
-                    "over 2 ms: %ld, over 4 ms: %ld, over 8 ms: %ld\n",
+                    "over 2 ms: %ld, over 4 ms: %ld, over 8 ms: %ld; longest timer lateness %.2f ms\n",
                     warmUpMs, sorted.size(), sorted.back(), quantile(0.5), quantile(0.9), quantile(0.99), over(2),
-                    over(4), over(8));
+                    over(4), over(8), sorted.back() - double(FTimer.interval()));
         for (const auto& [at, gap] : FLong)
             std::printf("  wait %.2f ms from %.1f ms after the first frame\n", gap, at);
     }

@@ -161,6 +161,33 @@ TEST_F(StartupTest, HiddenPartsFollowTheFirstFrame)
     EXPECT_FALSE(form->isVisibleTo(window)) << "the core page stays in front";
 }
 
+// Building the hidden parts after the first frame changes nothing on view: the core page's tab set takes the
+// sizes of the pages built behind it without repainting the page on view (a whole frame of the page each time).
+TEST_F(StartupTest, TheWarmUpDoesNotRepaintThePageOnView)
+{
+    TFixtureFolder folder(DevelopmentCatalogueFolder());
+    TCorvanaSession session = StartCorvana(folder.Path());
+    ASSERT_TRUE(session.mainWindow);
+    TfrmMain* window = session.mainWindow.get();
+    struct TPaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    QSignalSpy painted(window, &TfrmMain::FirstFramePainted);
+    window->show();
+    ASSERT_TRUE(painted.wait(5000));
+    window->CoreForm()->pgMain->installEventFilter(&count);
+    for (int turns = 0; window->SessionRestorePending() && turns < 1000; ++turns)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ASSERT_FALSE(window->SessionRestorePending());
+    EXPECT_EQ(count.paints, 0);
+    window->CoreForm()->pgMain->removeEventFilter(&count);
+}
+
 // The material page's form comes in turns of its own: built, the sizes of its seven tabs' contents one tab per
 // turn, then placed on its page with its field tips; asked for in between (the material page chosen), it is
 // placed and shown at once.
