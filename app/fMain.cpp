@@ -603,14 +603,17 @@ void TfrmMain::BuildNextHiddenPart()
 {
     // One part per turn of the event loop, so that input reaching the window waits for one part at most (each
     // a few milliseconds): the core page's hidden tabs one by one and their set-up, the material page (its
-    // form, the sizes of its tabs' contents one tab at a time, then the form placed), then the field tips and
-    // the work left at the last close (page, tab, core with its variant, materials, temperature, inputs).
+    // form built, then set up and embedded, the sizes of its tabs' contents one tab at a time, then the form
+    // shown), then the field tips and the work left at the last close (page, tab, core with its variant,
+    // materials, temperature, inputs).
     try {
         if (!FfrmCore->AllTabsBuilt()) {
             FfrmCore->BuildNextHiddenTab();
             TakeHiddenTabSizes(FfrmCore->pgMain);
+        } else if (!FfrmMaterialProp && !FMaterialFormBuilt) {
+            FMaterialFormBuilt = new TfrmMaterialProp(this); // its controls and lists
         } else if (!FfrmMaterialProp) {
-            CreateMaterialForm();
+            CreateMaterialForm(); // its charts and fonts set up, and placed in its panel
         } else if (!FMaterialFormShown && FMaterialTabsMeasured < FfrmMaterialProp->pgMain->count()) {
             // The sizes a tab's labels, fields and charts ask for, worked out (and kept by each) ahead of the
             // layout that placing the form runs over all tabs at once: mostly text shaping of their captions.
@@ -630,7 +633,16 @@ void TfrmMain::BuildNextHiddenPart()
         RefuseCatalogueAtStart(e.Message());
         return;
     }
-    QTimer::singleShot(0, this, &TfrmMain::BuildNextHiddenPart);
+    // The next part on a timer, not a posted call: the loop dispatches the posted events before what else is
+    // ready (input, timers) in the same round, so a posted next part would run before input that arrived during
+    // this one, which then waited for two parts.
+    if (!FWarmUpTimer) {
+        FWarmUpTimer = new QTimer(this);
+        FWarmUpTimer->setSingleShot(true);
+        FWarmUpTimer->setInterval(0);
+        connect(FWarmUpTimer, &QTimer::timeout, this, &TfrmMain::BuildNextHiddenPart);
+    }
+    FWarmUpTimer->start();
 }
 
 void TfrmMain::TakeHiddenTabSizes(QTabWidget* tabs)
@@ -676,7 +688,13 @@ TfrmMaterialProp* TfrmMain::MaterialForm()
 
 void TfrmMain::CreateMaterialForm()
 {
-    FfrmMaterialProp = TfrmMaterialProp::CreateAsSubform(this, FpnlMaterial);
+    // As TfrmMaterialProp::CreateAsSubform, in two turns of the warm-up (the construction may have come in one
+    // of its own, FMaterialFormBuilt).
+    TfrmMaterialProp* form = FMaterialFormBuilt ? FMaterialFormBuilt : new TfrmMaterialProp(this);
+    FMaterialFormBuilt = nullptr;
+    form->FinishCreate();
+    TInjectedCvnForm::EmbedInPanel(form, FpnlMaterial);
+    FfrmMaterialProp = form;
     FfrmMaterialProp->SetPathToIniFile(FPathToIniFile);
     connect(FfrmMaterialProp->pgMain, &QTabWidget::currentChanged, this, &TfrmMain::UpdateActiveNavigation);
 }

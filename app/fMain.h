@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QStackedWidget;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class QWidget;
 class QFrame;
@@ -99,7 +100,8 @@ private:
     void CreateChartToolBar();
     void CreatePages();
     void CreateStatusBar();
-    // The material form built (hidden) and, in another turn, placed on its page with its field tips.
+    // The material form set up and embedded in its panel (constructed first unless the warm-up did) and, in
+    // another turn, shown with its field tips.
     void CreateMaterialForm();
     void ShowMaterialForm();
     void CreateCoreForm();
@@ -132,6 +134,8 @@ private:
     QLabel* FStatusDatabase = nullptr;
     bool FFirstFramePainted = false;
     bool FFormsInjected = false;
+    QTimer* FWarmUpTimer = nullptr; // starts the next hidden part
+    TfrmMaterialProp* FMaterialFormBuilt = nullptr; // constructed in the warm-up, not yet set up and embedded
     bool FMaterialFormShown = false;
     int FMaterialTabsMeasured = 0; // tabs of the material form whose contents' sizes the warm-up worked out
     // From the forms' injection until the work left at the last close comes back: whether the user has already
