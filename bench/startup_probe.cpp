@@ -7,6 +7,8 @@
 //   --trace-events        with --input-waits: every event or timer that takes over 1 ms to handle, from the first
 //                         frame on, with its receiver (where a long wait comes from)
 //   --loaded-libraries    print, at the first frame, the file name of every shared library then loaded
+//   --memory              print, at the first frame, the peak and present resident size and the resident size
+//                         of each mapped file (anonymous memory summed as one), largest first
 //   --widget-tree FILE    write the first frame's widgets to FILE (the baseline window shows the same)
 #include "app/CvnApplication.h"
 #include "app/Startup.h"
@@ -19,8 +21,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMetaEnum>
 #include <QSet>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -71,12 +75,42 @@ void PrintLoadedLibraries()
 }
 } // namespace
 
+// What is resident at the first frame, by mapping: /proc/self/smaps, summed per file.
+void PrintResidentMemory()
+{
+    QFile status("/proc/self/status");
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM") || line.startsWith("VmRSS"))
+                std::printf("%s\n", line.simplified().constData());
+    QFile smaps("/proc/self/smaps");
+    if (!smaps.open(QIODevice::ReadOnly))
+        return;
+    QHash<QString, qint64> kB;
+    QString current;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 5 && f[0].contains('-') && !f[0].endsWith(':'))
+            current = f.size() >= 6 ? QFileInfo(QString::fromLocal8Bit(f[5])).fileName() : QStringLiteral("(anonymous)");
+        else if (f.size() >= 2 && f[0] == "Rss:")
+            kB[current] += f[1].toLongLong();
+    }
+    QList<QPair<qint64, QString>> sorted;
+    for (auto it = kB.cbegin(); it != kB.cend(); ++it)
+        sorted << qMakePair(it.value(), it.key());
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [size, name] : sorted)
+        if (size >= 100)
+            std::printf("%8lld kB  %s\n", size, qPrintable(name));
+}
+
 int main(int argc, char** argv)
 {
     bool answersInput = false;
     bool inputWaits = false;
     bool traceEvents = false;
     bool listLibraries = false;
+    bool memory = false;
     QString treeFile;
     QString folder = QString(CVN_BINARY_DIR);
     for (int i = 1; i < argc; ++i) {
@@ -88,6 +122,8 @@ int main(int argc, char** argv)
             traceEvents = true;
         else if (std::strcmp(argv[i], "--loaded-libraries") == 0)
             listLibraries = true;
+        else if (std::strcmp(argv[i], "--memory") == 0)
+            memory = true;
         else if (std::strcmp(argv[i], "--widget-tree") == 0 && i + 1 < argc)
             treeFile = QString::fromLocal8Bit(argv[++i]);
         else
@@ -107,6 +143,8 @@ int main(int argc, char** argv)
     QObject::connect(window, &TfrmMain::FirstFramePainted, &app, [&] {
         if (listLibraries)
             PrintLoadedLibraries();
+        if (memory)
+            PrintResidentMemory();
         if (!treeFile.isEmpty()) {
             QFile file(treeFile);
             if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
