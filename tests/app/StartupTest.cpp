@@ -218,8 +218,9 @@ TEST_F(StartupTest, TheMaterialFormIsPlacedInTurnsAfterItsBuild)
         for (turns = 0; window->SessionRestorePending() && turns < 1000; ++turns)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         EXPECT_FALSE(window->SessionRestorePending());
-        if (!askedFor)
+        if (!askedFor) {
             EXPECT_GE(turns, 7) << "the material form was placed in the turn of its build";
+        }
         EXPECT_EQ(window->MaterialForm(), form);
         EXPECT_FALSE(form->findChild<QWidget*>("cbMaterial")->toolTip().isEmpty());
     }
