@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -261,8 +262,17 @@ void TfrmMain::paintEvent(QPaintEvent* event)
     QMainWindow::paintEvent(event);
     if (!FFirstFramePainted) {
         FFirstFramePainted = true;
-        // The children paint after the window itself; the signal follows once the whole frame is out.
-        QMetaObject::invokeMethod(this, &TfrmMain::FirstFramePainted, Qt::QueuedConnection);
+        // The children paint after the window itself; the signal follows once the whole frame is out. The core
+        // page's tab set asks for a layout while it paints its first frame; it is handled before anything else
+        // runs, without the repaint of the whole page that would come with it (nothing on view moves).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (FfrmCore)
+                    TakeHiddenTabSizes(FfrmCore->pgMain);
+                emit FirstFramePainted();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -592,14 +602,27 @@ void TfrmMain::ShowInjectedForms()
 
 void TfrmMain::BuildNextHiddenPart()
 {
-    // One part per turn of the event loop, so that input reaching the window waits for one part at most: the
-    // core page's hidden tabs one by one, the material page, then the field tips and the work left at the last
-    // close (page, tab, core with its variant, materials, temperature, inputs).
+    // One part per turn of the event loop, so that input reaching the window waits for one part at most (each
+    // a few milliseconds): the core page's hidden tabs one by one and their set-up, the material page (its
+    // form built, then set up and embedded, the sizes of its tabs' contents one tab at a time, then the form
+    // shown), then the field tips and the work left at the last close (page, tab, core with its variant,
+    // materials, temperature, inputs).
     try {
         if (!FfrmCore->AllTabsBuilt()) {
             FfrmCore->BuildNextHiddenTab();
+            TakeHiddenTabSizes(FfrmCore->pgMain);
+        } else if (!FfrmMaterialProp && !FMaterialFormBuilt) {
+            FMaterialFormBuilt = new TfrmMaterialProp(this); // its controls and lists
         } else if (!FfrmMaterialProp) {
-            MaterialForm();
+            CreateMaterialForm(); // its charts and fonts set up, and placed in its panel
+        } else if (!FMaterialFormShown && FMaterialTabsMeasured < FfrmMaterialProp->pgMain->count()) {
+            // The sizes a tab's labels, fields and charts ask for, worked out (and kept by each) ahead of the
+            // layout that placing the form runs over all tabs at once: mostly text shaping of their captions.
+            QWidget* page = FfrmMaterialProp->pgMain->widget(FMaterialTabsMeasured++);
+            page->sizeHint();
+            page->minimumSizeHint();
+        } else if (!FMaterialFormShown) {
+            ShowMaterialForm();
         } else {
             ApplyFieldTips(FfrmCore);
             RestoreSession();
@@ -611,7 +634,29 @@ void TfrmMain::BuildNextHiddenPart()
         RefuseCatalogueAtStart(e.Message());
         return;
     }
-    QTimer::singleShot(0, this, &TfrmMain::BuildNextHiddenPart);
+    // The next part on a timer, not a posted call: the loop dispatches the posted events before what else is
+    // ready (input, timers) in the same round, so a posted next part would run before input that arrived during
+    // this one, which then waited for two parts.
+    if (!FWarmUpTimer) {
+        FWarmUpTimer = new QTimer(this);
+        FWarmUpTimer->setSingleShot(true);
+        FWarmUpTimer->setInterval(0);
+        connect(FWarmUpTimer, &QTimer::timeout, this, &TfrmMain::BuildNextHiddenPart);
+    }
+    FWarmUpTimer->start();
+}
+
+void TfrmMain::TakeHiddenTabSizes(QTabWidget* tabs)
+{
+    // A page built behind the one on view changes what the tab set's pages ask for; the tab set lays itself out
+    // again on the layout request that follows and repaints the whole page on view with it (a full frame of the
+    // page, 2 to 3 ms), though nothing on view moved: whatever does move or change size repaints by itself.
+    // The requests are handled here with the tab set's own repaint held back.
+    const bool held = tabs->testAttribute(Qt::WA_UpdatesDisabled);
+    tabs->setAttribute(Qt::WA_UpdatesDisabled, true);
+    for (int pass = 0; pass < 3; ++pass) // page, stack, tab set
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    tabs->setAttribute(Qt::WA_UpdatesDisabled, held);
 }
 
 void TfrmMain::RefuseCatalogueAtStart(const QString& message)
@@ -637,15 +682,28 @@ TfrmMaterialProp* TfrmMain::MaterialForm()
 {
     if (!FfrmMaterialProp && FFormsInjected)
         CreateMaterialForm();
+    if (FfrmMaterialProp && !FMaterialFormShown)
+        ShowMaterialForm();
     return FfrmMaterialProp;
 }
 
 void TfrmMain::CreateMaterialForm()
 {
-    FfrmMaterialProp = TfrmMaterialProp::CreateAsSubform(this, FpnlMaterial);
+    // As TfrmMaterialProp::CreateAsSubform, in two turns of the warm-up (the construction may have come in one
+    // of its own, FMaterialFormBuilt).
+    TfrmMaterialProp* form = FMaterialFormBuilt ? FMaterialFormBuilt : new TfrmMaterialProp(this);
+    FMaterialFormBuilt = nullptr;
+    form->FinishCreate();
+    TInjectedCvnForm::EmbedInPanel(form, FpnlMaterial);
+    FfrmMaterialProp = form;
     FfrmMaterialProp->SetPathToIniFile(FPathToIniFile);
-    ApplyFieldTips(FfrmMaterialProp); // the material form builds all its tabs at once
     connect(FfrmMaterialProp->pgMain, &QTabWidget::currentChanged, this, &TfrmMain::UpdateActiveNavigation);
+}
+
+void TfrmMain::ShowMaterialForm()
+{
+    FMaterialFormShown = true;
+    ApplyFieldTips(FfrmMaterialProp); // the material form builds all its tabs at once
     FfrmMaterialProp->show();
     FfrmMaterialProp->update();
 }

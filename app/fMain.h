@@ -11,6 +11,8 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QStackedWidget;
+class QTabWidget;
+class QTimer;
 class QToolButton;
 class QWidget;
 class QFrame;
@@ -30,7 +32,8 @@ public:
     QString DestinationFolderStr() const { return FDestinationFolderStr; }
     QString PathToIniFile() const { return FPathToIniFile; }
     QString PathToManualPdfStr() const { return FPathToManualPdfStr; }
-    // The material page's form; once the forms are injected it is built on first use if it is not there yet.
+    // The material page's form; once the forms are injected it is built and placed on first use if it is not
+    // there yet.
     TfrmMaterialProp* MaterialForm();
     TfrmCore* CoreForm() const { return FfrmCore; }
     TCvnApplicationStyle* ApplicationStyle() const { return FCvnApplicationStyle.get(); }
@@ -83,6 +86,9 @@ protected:
 private:
     void FormCreate();
     void BuildNextHiddenPart();
+    // Has the layout requests that a page built behind the one on view leaves handled at once, without the
+    // repaint of the tab set that would come with them.
+    void TakeHiddenTabSizes(QTabWidget* tabs);
     // A catalogue read that fails while the start's hidden parts are built: the data module's error box and the
     // refusal dialog of a failed open, the window hidden and the event loop ended.
     void RefuseCatalogueAtStart(const QString& message);
@@ -94,7 +100,10 @@ private:
     void CreateChartToolBar();
     void CreatePages();
     void CreateStatusBar();
+    // The material form set up and embedded in its panel (constructed first unless the warm-up did) and, in
+    // another turn, shown with its field tips.
     void CreateMaterialForm();
+    void ShowMaterialForm();
     void CreateCoreForm();
     void SetSideBarCollapsed(bool collapsed);
     void OfferToSaveManual();
@@ -125,6 +134,10 @@ private:
     QLabel* FStatusDatabase = nullptr;
     bool FFirstFramePainted = false;
     bool FFormsInjected = false;
+    QTimer* FWarmUpTimer = nullptr; // starts the next hidden part
+    TfrmMaterialProp* FMaterialFormBuilt = nullptr; // constructed in the warm-up, not yet set up and embedded
+    bool FMaterialFormShown = false;
+    int FMaterialTabsMeasured = 0; // tabs of the material form whose contents' sizes the warm-up worked out
     // From the forms' injection until the work left at the last close comes back: whether the user has already
     // clicked or typed in the window (what the user did then is not overwritten by that work).
     bool FAwaitingSessionRestore = false;

@@ -268,7 +268,7 @@ void TfrmCore::BuildTab(int index)
 
 bool TfrmCore::AllTabsBuilt() const
 {
-    return !FTabBuilt.contains(false);
+    return !FTabBuilt.contains(false) && FFinishStepsLeft == 0;
 }
 
 void TfrmCore::BuildHiddenTabs()
@@ -279,6 +279,25 @@ void TfrmCore::BuildHiddenTabs()
 
 void TfrmCore::BuildNextHiddenTab()
 {
+    // After the last tab, one step per call: every tab's edits count as changes, then every tab shows the
+    // present core, material and core row (each a few milliseconds on a large catalogue).
+    if (FFinishStepsLeft > 0) {
+        switch (FFinishStepsLeft--) {
+        case 4:
+            HookChangeEvents();
+            break;
+        case 3:
+            emit fdqryCoreHeadList->DataChange();
+            break;
+        case 2:
+            emit fdqryMaterialList->DataChange();
+            break;
+        default:
+            emit fdqryCoreList->DataChange();
+            break;
+        }
+        return;
+    }
     const int tab = FTabBuilt.indexOf(false);
     if (tab < 0)
         return;
@@ -288,13 +307,8 @@ void TfrmCore::BuildNextHiddenTab()
     QWidget* page = pgMain->widget(tab);
     PrepareCharts(page);
     ApplyGroupBoxFonts(page);
-    if (!AllTabsBuilt())
-        return;
-    // The last one: every tab's edits count as changes, and every tab shows the present choice.
-    HookChangeEvents();
-    emit fdqryCoreHeadList->DataChange();
-    emit fdqryMaterialList->DataChange();
-    emit fdqryCoreList->DataChange();
+    if (!FTabBuilt.contains(false))
+        FFinishStepsLeft = 4;
 }
 
 void TfrmCore::Loaded()

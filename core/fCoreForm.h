@@ -90,8 +90,9 @@ public:
     // Builds the controls of every tab not built yet (nothing when all are); runs by itself before another tab
     // is shown.
     void BuildHiddenTabs();
-    // Builds the first tab not built yet (nothing when all are): the main window builds them one per turn of
-    // the event loop after its first frame, so that input never waits for all of them.
+    // Builds the first tab not built yet, or after the last one takes the next step of setting them all up
+    // (nothing when all is done): the main window calls it once per turn of the event loop after its first
+    // frame, so that input never waits for all of them.
     void BuildNextHiddenTab();
     bool AllTabsBuilt() const;
     // Tab change: filters and visibility for the tab, then the help topic.
@@ -292,4 +293,7 @@ private:
     TImpedanceTab* FImpedance = nullptr;
     TChokeAdvisorTab* FChokeAdvisor = nullptr;
     bool FListsOpen = false;
+    // Steps left after the last hidden tab is built (BuildNextHiddenTab): hooking the edits, then the three lists'
+    // change notices.
+    int FFinishStepsLeft = 0;
 };

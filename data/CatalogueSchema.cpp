@@ -118,13 +118,15 @@ QVector<TCatalogueTable> MakeTables()
     return t;
 }
 
-// Indexes for the lookups: every curve is read by material (and temperature, then abscissa), wires by AWG
+// Indexes for the lookups: every curve is read by material (and temperature, then abscissa), the stored
+// temperatures of the initial permeability over all valid curves (the harmonic-distortion tab's list), wires by AWG
 // and by diameter (the thinnest wire thicker than a size), cores by name and by validity flag.
 QVector<TCatalogueIndex> MakeIndexes()
 {
     return {
         {"IX_MATERIAL_NAME", "MATERIAL", {"MAT_NAME"}},
         {"IX_INITIAL_PERMEABILITY_MAT", "INITIAL_PERMEABILITY", {"INP_MAT_ID", "INP_TEMP"}},
+        {"IX_INITIAL_PERMEABILITY_TEMP", "INITIAL_PERMEABILITY", {"INP_VALID", "INP_TEMP"}, true},
         {"IX_HYSTERESIS_MAT", "HYSTERESIS", {"HST_MAT_ID", "HST_TEMP"}},
         {"IX_PV_T_MAT", "PV_T", {"PVT_MAT_ID", "PVT_B", "PVT_T", "PVT_F"}},
         {"IX_PV_D_MAT", "PV_D", {"PVD_MAT_ID", "PVD_B", "PVD_T"}},

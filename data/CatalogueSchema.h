@@ -49,6 +49,8 @@ struct TCatalogueIndex {
     QString Name;
     QString Table;
     QStringList Columns;
+    // Added after catalogues were shipped: an older catalogue without it is sound (its lookups are slower).
+    bool Later = false;
     QString CreateStatement() const;
 };
 

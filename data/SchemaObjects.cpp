@@ -124,7 +124,7 @@ QStringList SchemaDifferences(TCvnConnection& connection)
         if (!seen.contains(table.Name.toUpper()))
             found << QStringLiteral("%1: table missing").arg(table.Name);
     for (const TCatalogueIndex& index : TCatalogueSchema::Indexes())
-        if (!seen.contains(index.Name.toUpper()))
+        if (!index.Later && !seen.contains(index.Name.toUpper()))
             found << QStringLiteral("%1: index %2 on (%3) missing")
                          .arg(index.Table, index.Name, index.Columns.join(QStringLiteral(", ")));
     return found;

@@ -78,6 +78,18 @@ void TDm::CheckCommandLineReads(TCvnConnection& connection)
     ReadCores(connection);
 }
 
+QStringList TDm::MuiTemperaturesSql()
+{
+    // A loose index scan: each step seeks the next higher temperature in (INP_VALID, INP_TEMP), so the cost
+    // grows with the number of distinct temperatures, not with the number of curve points.
+    return {"WITH RECURSIVE T(INP_TEMP) AS (",
+            "SELECT MIN(INP_TEMP) FROM INITIAL_PERMEABILITY WHERE INP_VALID = 1",
+            "UNION ALL",
+            "SELECT (SELECT MIN(INP_TEMP) FROM INITIAL_PERMEABILITY WHERE INP_VALID = 1 AND INP_TEMP > T.INP_TEMP)",
+            "FROM T WHERE T.INP_TEMP IS NOT NULL)",
+            "SELECT INP_TEMP FROM T WHERE INP_TEMP IS NOT NULL ORDER BY 1"};
+}
+
 QString TDm::FileName() const { return QFileInfo(FDbDestination).fileName(); }
 
 void TDm::CreateQueries()
@@ -126,8 +138,9 @@ void TDm::CreateQueries()
     fdqryFastUaH = MakeQuery("fdqryFastUaH",
         {"SELECT UAH_H_VALUE, UAH_UA_VALUE", "FROM MUA_H", "WHERE UAH_MAT_ID=:MAT_ID AND", "UAH_TEMP=:temp",
          "ORDER BY UAH_H_VALUE"});
-    fdqryHDTemp = MakeQuery("fdqryHDTemp",
-        {"SELECT DISTINCT INP_TEMP", "FROM INITIAL_PERMEABILITY", "WHERE INP_VALID = 1", "ORDER BY 1"});
+    // The distinct temperatures of the valid curves, one index seek each (IX_INITIAL_PERMEABILITY_TEMP) instead of
+    // a DISTINCT over every row, which on a large catalogue sorts tens of thousands of rows in a temporary B-tree.
+    fdqryHDTemp = MakeQuery("fdqryHDTemp", MuiTemperaturesSql());
     fdqryWire = MakeQuery("fdqryWire",
         {"SELECT WIR_N_PRO_MM2||' (AWG='||WIR_AWG||')' AS AWG1, WIR_AWG", "FROM WIRE", "WHERE WIR_VALID = 1",
          "ORDER BY WIR_AWG"});

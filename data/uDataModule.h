@@ -36,6 +36,10 @@ public:
     // The same, and every core with its numbers (Cores), for the read-only catalogue of the command line.
     static void CheckCommandLineReads(TCvnConnection& connection);
 
+    // The statement of fdqryHDTemp: the temperatures at which valid initial-permeability curves are stored,
+    // rising, each once (column INP_TEMP).
+    static QStringList MuiTemperaturesSql();
+
     TCvnConnection conCvn;
     QString DbDestination() const { return FDbDestination; }
     bool Connected() const { return conCvn.Connected(); }

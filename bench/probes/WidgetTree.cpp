@@ -181,3 +181,16 @@ QWidget* BuildWidgetTree(const QString& dump)
     }
     return window;
 }
+
+QWidget* BuildEmptyWindow(const QString& dump)
+{
+    for (const QString& line : dump.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split('\t');
+        if (f.size() >= 7 && f[0] == QLatin1String("0")) {
+            auto* window = new QWidget;
+            window->resize(f[4].toInt(), f[5].toInt());
+            return window;
+        }
+    }
+    return nullptr;
+}

@@ -12,3 +12,5 @@ class QWidget;
 QString DumpWidgetTree(QWidget* window);
 // Builds the widgets of a dump as plain Qt widgets, the window included; returns the window (not shown).
 QWidget* BuildWidgetTree(const QString& dump);
+// An empty plain QWidget of the dump's window size (the dump's style and widgets left out); not shown.
+QWidget* BuildEmptyWindow(const QString& dump);

@@ -161,6 +161,71 @@ TEST_F(StartupTest, HiddenPartsFollowTheFirstFrame)
     EXPECT_FALSE(form->isVisibleTo(window)) << "the core page stays in front";
 }
 
+// Building the hidden parts after the first frame changes nothing on view: the core page's tab set takes the
+// sizes of the pages built behind it without repainting the page on view (a whole frame of the page each time).
+TEST_F(StartupTest, TheWarmUpDoesNotRepaintThePageOnView)
+{
+    TFixtureFolder folder(DevelopmentCatalogueFolder());
+    TCorvanaSession session = StartCorvana(folder.Path());
+    ASSERT_TRUE(session.mainWindow);
+    TfrmMain* window = session.mainWindow.get();
+    struct TPaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    QSignalSpy painted(window, &TfrmMain::FirstFramePainted);
+    window->show();
+    ASSERT_TRUE(painted.wait(5000));
+    window->CoreForm()->pgMain->installEventFilter(&count);
+    for (int turns = 0; window->SessionRestorePending() && turns < 1000; ++turns)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ASSERT_FALSE(window->SessionRestorePending());
+    EXPECT_EQ(count.paints, 0);
+    window->CoreForm()->pgMain->removeEventFilter(&count);
+}
+
+// The material page's form comes in turns of its own: built, the sizes of its seven tabs' contents one tab per
+// turn, then placed on its page with its field tips; asked for in between (the material page chosen), it is
+// placed and shown at once.
+TEST_F(StartupTest, TheMaterialFormIsPlacedInTurnsAfterItsBuild)
+{
+    for (const bool askedFor : {false, true}) {
+        SCOPED_TRACE(askedFor ? "asked for" : "warm-up");
+        TFixtureFolder folder(DevelopmentCatalogueFolder());
+        TCorvanaSession session = StartCorvana(folder.Path());
+        ASSERT_TRUE(session.mainWindow);
+        TfrmMain* window = session.mainWindow.get();
+        QSignalSpy painted(window, &TfrmMain::FirstFramePainted);
+        window->show();
+        ASSERT_TRUE(painted.wait(5000));
+        int turns = 0;
+        while (!window->findChild<TfrmMaterialProp*>() && turns < 1000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            ++turns;
+        }
+        auto* form = window->findChild<TfrmMaterialProp*>();
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(window->SessionRestorePending());
+        if (askedFor) {
+            window->ShowMaterialTab(0);
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_FALSE(form->findChild<QWidget*>("cbMaterial")->toolTip().isEmpty());
+        }
+        for (turns = 0; window->SessionRestorePending() && turns < 1000; ++turns)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        EXPECT_FALSE(window->SessionRestorePending());
+        if (!askedFor) {
+            EXPECT_GE(turns, 7) << "the material form was placed in the turn of its build";
+        }
+        EXPECT_EQ(window->MaterialForm(), form);
+        EXPECT_FALSE(form->findChild<QWidget*>("cbMaterial")->toolTip().isEmpty());
+    }
+}
+
 // A read that fails while the hidden parts are built (here the connection is lost after the window's first
 // frame, the way a catalogue changed by another program would fail) ends the start with the refusal of a failed
 // open instead of an uncaught error: the error box with the cause, the link dialog, the window hidden.

@@ -51,6 +51,31 @@ TEST_F(HiddenTabs, OnlyTheFirstTabIsBuiltAtFirst)
     EXPECT_EQ(form->findChild<TQelNumEdit*>("nePRth"), nullptr);
 }
 
+// The main window builds the hidden tabs one call per turn of the event loop; the set-up after the last one
+// (hooking every tab's edits, every tab showing the present core, material and core row) comes in calls of its
+// own, so that no turn holds a tab's build and the set-up of all ten.
+TEST_F(HiddenTabs, TheSetUpAfterTheLastTabTakesCallsOfItsOwn)
+{
+    TfrmCore* eager = NewForm(false);
+    TfrmCore* lazy = NewForm(true);
+    int calls = 0;
+    while (!lazy->AllTabsBuilt() && calls < 100) {
+        lazy->BuildNextHiddenTab();
+        ++calls;
+        if (calls == 9) { // the nine hidden tabs are built, their edits not yet hooked
+            EXPECT_NE(lazy->findChild<TQelNumEdit*>("nePRth"), nullptr);
+            EXPECT_FALSE(lazy->AllTabsBuilt());
+            EXPECT_NE(lazy->HookedControlNames(), eager->HookedControlNames());
+        }
+    }
+    EXPECT_GT(calls, 9);
+    EXPECT_EQ(lazy->HookedControlNames(), eager->HookedControlNames());
+    const int built = lazy->findChildren<QWidget*>().size();
+    lazy->BuildNextHiddenTab(); // all done: nothing more
+    lazy->BuildHiddenTabs();
+    EXPECT_EQ(lazy->findChildren<QWidget*>().size(), built);
+}
+
 TEST_F(HiddenTabs, TabsBuiltLaterShowTheChoiceMadeBefore)
 {
     TfrmCore* eager = NewForm(false);

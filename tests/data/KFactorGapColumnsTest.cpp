@@ -4,6 +4,7 @@
 #include "BuildSettings.h"
 #include "data/CatalogueLists.h"
 #include "data/CatalogueSchema.h"
+#include "data/CvnStatement.h"
 #include "data/SchemaObjects.h"
 #include "data/UserCores.h"
 #include "data/uDataModule.h"
@@ -188,4 +189,24 @@ TEST(KFactorGapSchema, OnlyTheWholeOlderFormIsAccepted)
     }
     SetMessagePresenter(nullptr);
     EXPECT_EQ(messages.size(), 1);
+}
+
+// The index of the stored µi temperatures came after catalogues were shipped: a catalogue without it opens, and
+// its harmonic-distortion temperature list reads the same temperatures (each once, rising, valid curves only).
+TEST_F(KFactorGapColumns, ACatalogueWithoutTheTemperatureIndexOpensAndListsTheSameTemperatures)
+{
+    QMap<QString, QString> tables = Tables;
+    tables.insert("INITIAL_PERMEABILITY", "INP_ID,INP_MAT_ID,INP_TEMP,INP_UI_VALUE,INP_VALID\n"
+                                          "1,1,100,2500,1\n2,1,25,2000,1\n3,1,-40,1500,1\n"
+                                          "4,1,60,2200,0\n5,1,25,2100,1\n");
+    TFixtureFolder folder(tables);
+    Engine(folder.CataloguePath(), QStringLiteral("DROP INDEX IX_INITIAL_PERMEABILITY_TEMP;"));
+    TDm dm(folder.Path());
+    ASSERT_TRUE(dm.Connected()) << Messages.join('\n').toStdString();
+    QStringList temperatures;
+    TCvnStatement list(dm.conCvn, TDm::MuiTemperaturesSql().join(' '));
+    while (list.Next())
+        temperatures << list.Text(0);
+    EXPECT_EQ(temperatures, QStringList({"-40", "25", "100"}));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }

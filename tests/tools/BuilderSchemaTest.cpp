@@ -4,6 +4,7 @@
 #include "BuilderTestHelpers.h"
 #include "support/TestSupport.h"
 #include "data/CvnQuery.h"
+#include "data/uDataModule.h"
 #include "compute/CvnError.h"
 #include "BuildSettings.h"
 #include <gtest/gtest.h>
@@ -245,6 +246,26 @@ const TLookupCase LookupCases[] = {
      "IX_CORE_NAME"},
     {"UserCoreCount", "SELECT COUNT(COR_ID) + 1 AS USER_COUNT FROM CORE WHERE COR_VALID = 5", "IX_CORE_VALID"},
 };
+
+// The harmonic-distortion tab's temperature list runs on every start: it seeks each temperature in the index
+// instead of scanning the table (tens of thousands of curve points on a large catalogue) into a temporary B-tree.
+TEST_F(CatalogueSchemaTest, MuiTemperatureListSeeksTheIndexInsteadOfScanningTheTable)
+{
+    TCvnConnection connection;
+    connection.Open(Path(), Key(), true);
+    TCvnQuery q(&connection);
+    QStringList sql = TDm::MuiTemperaturesSql();
+    sql.prepend(QStringLiteral("EXPLAIN QUERY PLAN"));
+    q.SetSQL(sql);
+    q.Open();
+    QStringList details;
+    for (q.First(); !q.Eof(); q.Next())
+        details << q.FieldByName("detail").AsString();
+    const QString plan = details.join('\n');
+    EXPECT_TRUE(plan.contains("IX_INITIAL_PERMEABILITY_TEMP")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("SCAN INITIAL_PERMEABILITY")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("DISTINCT")) << plan.toStdString();
+}
 
 INSTANTIATE_TEST_SUITE_P(Lookups, CatalogueLookupIndexTest, ::testing::ValuesIn(LookupCases),
                          [](const ::testing::TestParamInfo<TLookupCase>& info) { return std::string(info.param.Name); });
