@@ -53,6 +53,8 @@ public:
     void SetSelectionKey(std::function<QString()> key) { FSelectionKey = std::move(key); }
     void SelectionMoved();
     bool IsOutOfDate() const { return FOutOfDate; }
+    // Whether a calculation has ever given these results (start values are no results).
+    bool Calculated() const { return FCalculated; }
     // The fields that show this group's results (those still alive).
     QList<QWidget*> Results() const
     {
@@ -96,6 +98,7 @@ private:
 
     QVector<QPointer<QWidget>> FResults;
     bool FOutOfDate = false;
+    bool FCalculated = false;
     QString FReason;
     int FRunning = 0; // calculations under way: their own writes into inputs are no edits
     std::function<QString()> FSelectionKey;
