@@ -348,3 +348,23 @@ TEST_F(DesignFileTest, UndoAndRedoOfAFieldAndOfTheCoreChoice)
     EXPECT_EQ(Core->dblkcbbCore->currentText(), after);
     EXPECT_EQ(Core->CalcCore()->name, after);
 }
+
+// A design on a core without the wire tab's data (no mean turn length): opening it enters no tab that would
+// warn about the core, since only tabs with results are calculated.
+TEST_F(DesignFileTest, OpeningWarnsAboutNoTabThatWasNotCalculated)
+{
+    W->ShowCoreTab(TfrmCore::ctAlValue);
+    const int index = Core->dblkcbbCore->findText("E 13/7/4"); // development catalogue: no lN
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(Core->ChooseCore(Core->dblkcbbCore->itemData(index).toLongLong()));
+    Core->WireCalc()->neNTotal->SetValue(12); // an input of the wire tab, never calculated
+    ASSERT_TRUE(Messages.empty()) << Messages[0].text.toStdString();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("e13.cvnd");
+    WriteDesignFile(path, CaptureDesign(*W));
+    Messages.clear();
+    ASSERT_TRUE(W->OpenDesignFile(path));
+    EXPECT_TRUE(Messages.empty()) << Messages[0].text.toStdString();
+    EXPECT_EQ(Core->WireCalc()->neNTotal->Value(), 12);
+    EXPECT_EQ(Core->pgMain->currentIndex(), TfrmCore::ctAlValue);
+}
