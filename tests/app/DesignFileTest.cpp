@@ -368,3 +368,20 @@ TEST_F(DesignFileTest, OpeningWarnsAboutNoTabThatWasNotCalculated)
     EXPECT_EQ(Core->WireCalc()->neNTotal->Value(), 12);
     EXPECT_EQ(Core->pgMain->currentIndex(), TfrmCore::ctAlValue);
 }
+
+// The report's use: a design put onto the pages of a window that is never shown (the command line's report
+// builds the pages without a screen), its results calculated as saved.
+TEST_F(DesignFileTest, OpensOnThePagesOfAWindowNeverShown)
+{
+    ASSERT_NO_FATAL_FAILURE(DesignSomething());
+    const TDesignDocument saved = CaptureDesign(*W);
+    TFixtureFolder folder(DevelopmentCatalogueFolder());
+    TCorvanaSession hidden = StartCorvana(folder.Path());
+    ASSERT_TRUE(hidden.mainWindow);
+    ASSERT_FALSE(hidden.mainWindow->isVisible());
+    const TDesignOpenOutcome outcome = OpenDesignOnPages(*hidden.mainWindow, saved);
+    EXPECT_TRUE(outcome.missing.isEmpty()) << outcome.missing.join("; ").toStdString();
+    EXPECT_TRUE(outcome.changed.isEmpty()) << outcome.Message(*hidden.mainWindow).toStdString();
+    EXPECT_EQ(Differences(saved, CaptureDesign(*hidden.mainWindow)), "");
+    EXPECT_TRUE(Messages.empty());
+}
