@@ -11,25 +11,31 @@
 //     "catalogue": { "file": "cvn.sdb", "sha256": "<64 hex digits>" },
 //     "selection": {
 //       "page": "core",                    the page on view: "core" or "material"
-//       "coreTab": "tsDCBias",             tab page object names
+//       "coreTab": "tsBias",               tab page object names
 //       "materialTab": "tsMatSpec",
 //       "core": { "name": "ETD 29", "id": 41, "lowProfile": false, "withHole": false },
-//       "userCore": { "name": "My core", "ae": 76, "amin": 71, ... },   only for a user core: its numbers in the
-//                                          catalogue's units (mm, mm², mm³, nH, K/W); a missing value is left out
+//       "userCore": { "name": "My core", "id": 9001, "ae": 76, "amin": 71, ..., "lowProfile": 0,
+//                     "withHole": 0, "showsRth": true },   only for a user core: ae amin an ar cdf coilHeight k1
+//                                          k2 le ln rth ve in the catalogue's units (mm, mm², mm³, nH, mm^-4.5,
+//                                          K/W), a missing value left out; lowProfile/withHole 1, 0 or -1
 //       "coreMaterial": { "name": "N87", "id": 4 },
 //       "temperature": 25,                 °C, the selection strip's temperature
 //       "material": "N87"                  the material page's material
 //     },
 //     "tabs": {
-//       "tsDCBias": {                      key: the tab page's object name
-//         "inputs":  { "neBiasL": "250", "cbBiasWire": "AWG 20", "rgAlInput1": "AL", "chkBiasFoo": "true" },
-//         "results": { "neBiasN": 12, "edBiasNote": "Gap too large" }
-//       }
+//       "pnlOptions": { "inputs": { "nmbrbxTurns": "10" } },   inputs of the selection strips that belong to
+//       "grpMaterialSelection": { "inputs": { "rgTemperature": "T=25°C", "rgParam": "µs' [-]" } },   no tab
+//       "tsBias": {                        key: the tab page's object name
+//         "inputs":  { "neBiasL": "0.5", "neBiasIdc": "1.5", ... },
+//         "results": { "neBiasN": 12, "neBiasS": 0.35, "edtBiasD": "0.5 (AWG 24)", ... }
+//       },
+//       "tsWireCalc": { "inputs": { "cbWindingKind": "Round wire", "neNTotal": "37", ... }, ... }
 //     }
 //   }
 // Inputs are texts as the C locale writes numbers (point decimal); a list its text, a radio group its chosen
-// item's text, a check box "true"/"false". Results are numbers, or a text where the field shows one; a result that is
-// out of date or was never calculated is left out. Every part but "format" and "version" may be missing.
+// item's text, a check box "true"/"false", a spin box its number. Results are numbers, or a text where the field
+// shows one; a result that is out of date or was never calculated is left out. Every part but "format" and
+// "version" may be missing; keys this version does not know are passed over.
 #include "design/CatalogueRecords.h"
 #include <QByteArray>
 #include <QString>

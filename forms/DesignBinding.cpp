@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QWidget>
 #include <cmath>
@@ -186,13 +187,18 @@ bool SetInputValue(QWidget* w, const QString& value)
     return false;
 }
 
-std::map<QString, QString> CaptureInputs(QWidget* page)
+std::map<QString, QString> CaptureInputs(QWidget* page, const QList<TResultFreshness*>& groups)
 {
     std::map<QString, QString> inputs;
     if (!page)
         return inputs;
+    QSet<const QWidget*> results;
+    for (const TResultFreshness* group : groups)
+        if (group)
+            for (const QWidget* field : group->Results())
+                results.insert(field);
     for (QWidget* w : page->findChildren<QWidget*>())
-        if (IsDesignInput(w))
+        if (IsDesignInput(w) && !results.contains(w))
             inputs[w->objectName()] = InputValue(w);
     return inputs;
 }
@@ -213,7 +219,7 @@ std::map<QString, TDesignResult> CaptureResults(QWidget* page, const QList<TResu
 
 TDesignTab CaptureTab(QWidget* page, const QList<TResultFreshness*>& groups)
 {
-    return {CaptureInputs(page), CaptureResults(page, groups)};
+    return {CaptureInputs(page, groups), CaptureResults(page, groups)};
 }
 
 QStringList ApplyInputs(QWidget* page, const std::map<QString, QString>& inputs)

@@ -15,7 +15,9 @@
 class QWidget;
 class TResultFreshness;
 
-std::map<QString, QString> CaptureInputs(QWidget* page);
+// The inputs of a page; the fields of its result groups are results, also where the user may type in them (the
+// µa(B) tab's µa and H).
+std::map<QString, QString> CaptureInputs(QWidget* page, const QList<TResultFreshness*>& groups = {});
 std::map<QString, TDesignResult> CaptureResults(QWidget* page, const QList<TResultFreshness*>& groups);
 TDesignTab CaptureTab(QWidget* page, const QList<TResultFreshness*>& groups);
 

@@ -124,6 +124,10 @@ TEST_F(DesignFileTest, PagesRoundTripThroughADesignFile)
     EXPECT_EQ(saved.selection.temperature, 100);
     EXPECT_EQ(saved.selection.material, Material->cbMaterial->itemText(2));
     EXPECT_EQ(saved.catalogueSha256.size(), 64);
+    // A result field the user may type in (µa and H of the µa(B) tab) is a result, not an input.
+    ASSERT_TRUE(saved.tabs.count("tsUaB"));
+    EXPECT_FALSE(saved.tabs.at("tsUaB").inputs.count("neuaua"));
+    EXPECT_TRUE(saved.tabs.at("tsUaB").inputs.count("neMuaB"));
 
     QTemporaryDir dir;
     const QString path = dir.filePath("choke.cvnd");
