@@ -220,8 +220,7 @@ TDesignOpenOutcome OpenDesignOnPages(TfrmMain& window, const TDesignDocument& d)
     }
 
     // Inputs, tab by tab; a tab with results is calculated on view (its lists narrowed as the user sees them).
-    // Entering a tab may reset its choices (the power-loss tab's axes), so each tab is shown before its inputs
-    // go in, and the saved tab of each page comes last: it stays on view as saved, and the saved page last.
+    // The saved tab of each page comes last, so that it stays on view as saved, and the saved page last.
     auto restoreTab = [&](QTabWidget* tabs, bool corePage, int index) {
         QWidget* page = tabs->widget(index);
         const auto it = d.tabs.find(page->objectName());
@@ -283,7 +282,7 @@ QString TDesignOpenOutcome::Message(const TfrmMain& window) const
     if (!changed.isEmpty()) {
         QStringList lines;
         const TfrmCore* core = window.CoreForm();
-        const TfrmMaterialProp* material = const_cast<TfrmMain&>(window).MaterialForm();
+        const auto* material = window.findChild<TfrmMaterialProp*>();
         for (const TResultChange& c : changed) {
             QWidget* page = nullptr;
             QString tabCaption = c.tab;
