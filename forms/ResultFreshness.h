@@ -53,6 +53,17 @@ public:
     void SetSelectionKey(std::function<QString()> key) { FSelectionKey = std::move(key); }
     void SelectionMoved();
     bool IsOutOfDate() const { return FOutOfDate; }
+    // Whether a calculation has ever given these results (start values are no results).
+    bool Calculated() const { return FCalculated; }
+    // The fields that show this group's results (those still alive).
+    QList<QWidget*> Results() const
+    {
+        QList<QWidget*> fields;
+        for (const QPointer<QWidget>& f : FResults)
+            if (f)
+                fields << f;
+        return fields;
+    }
     QString Reason() const { return FReason; }
 
     // The reasons the tabs give.
@@ -72,7 +83,7 @@ public:
     // The one gate through which a result of one calculation enters another: true when every field is current;
     // otherwise a warning names what is out of date and why (source: what the values are, e.g. "Rac and Rdc of
     // the wire calculation"), and nothing may be taken over.
-    static bool HandOverCurrent(QWidget* owner, std::initializer_list<const QWidget*> fields, const QString& source);
+    static bool HandOverCurrent(QWidget* owner, const QList<const QWidget*>& fields, const QString& source);
     // The look changed: out-of-date fields take the new look's grey.
     void LookChanged();
 
@@ -87,6 +98,7 @@ private:
 
     QVector<QPointer<QWidget>> FResults;
     bool FOutOfDate = false;
+    bool FCalculated = false;
     QString FReason;
     int FRunning = 0; // calculations under way: their own writes into inputs are no edits
     std::function<QString()> FSelectionKey;
