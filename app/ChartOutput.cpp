@@ -345,6 +345,19 @@ QRectF DrawReportFooter(QCPPainter& painter, const TChartReport& report, double 
 }
 } // namespace
 
+void DrawChartOnPaper(QCPPainter& painter, const QRectF& area, TCvnChart* chart)
+{
+    if (!chart)
+        return;
+    TPaperColours paper(chart);
+    chart->UpdateAxisRanges();
+    chart->UpdateLegendPlacement();
+    painter.save();
+    painter.translate(area.topLeft());
+    chart->toPainter(&painter, int(area.width()), int(area.height()));
+    painter.restore();
+}
+
 TChartPageLayout RenderChartPage(QCPPainter& painter, const QRectF& page, TCvnChart* chart,
                                  const TChartReport& report)
 {
@@ -374,15 +387,7 @@ TChartPageLayout RenderChartPage(QCPPainter& painter, const QRectF& page, TCvnCh
     const double chartHeight = qMin(PageUnits * 0.75, available);
     if (chart && chartHeight > 40) {
         const QRectF area(0, y, PageUnits, chartHeight);
-        {
-            TPaperColours paper(chart);
-            chart->UpdateAxisRanges();
-            chart->UpdateLegendPlacement();
-            painter.save();
-            painter.translate(area.topLeft());
-            chart->toPainter(&painter, int(area.width()), int(area.height()));
-            painter.restore();
-        }
+        DrawChartOnPaper(painter, area, chart);
         layout.chart = toPage(area);
     }
     painter.restore();

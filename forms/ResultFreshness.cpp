@@ -260,6 +260,7 @@ void TResultFreshness::SelectionMoved()
 
 void TResultFreshness::MarkCurrent()
 {
+    FCalculated = true;
     if (FSelectionKey)
         FComputedWith = FSelectionKey();
     if (!FOutOfDate)

@@ -54,6 +54,10 @@ public:
     void SelectionMoved();
     bool IsOutOfDate() const { return FOutOfDate; }
     QString Reason() const { return FReason; }
+    // Whether a calculation has marked the results current at least once (start values are no results).
+    bool WasCalculated() const { return FCalculated; }
+    // The fields that show the group's results.
+    const QVector<QPointer<QWidget>>& Results() const { return FResults; }
 
     // The reasons the tabs give.
     static QString InputChangedReason();
@@ -87,6 +91,7 @@ private:
 
     QVector<QPointer<QWidget>> FResults;
     bool FOutOfDate = false;
+    bool FCalculated = false;
     QString FReason;
     int FRunning = 0; // calculations under way: their own writes into inputs are no edits
     std::function<QString()> FSelectionKey;
