@@ -1,6 +1,4 @@
 #include "export/DesignReport.h"
-#include <QCryptographicHash>
-#include <QFile>
 #include <QRegularExpression>
 
 TReportRow SplitCaption(const QString& caption)
@@ -23,15 +21,4 @@ TReportRow SplitCaption(const QString& caption)
         row.label = text;
     }
     return row;
-}
-
-QString FileSha256(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return QString();
-    return QString::fromLatin1(hash.result().toHex());
 }

@@ -36,6 +36,3 @@ struct TDesignReport {
 // A field's caption split into label and unit: "L [mH]" gives "L" and "mH", "d1 [mm] (AWG)" gives "d1 (AWG)" and "mm",
 // "Number of turns N" gives itself and no unit. The mnemonic marker and a trailing colon are dropped.
 TReportRow SplitCaption(const QString& caption);
-
-// SHA-256 of a file's contents as 64 lower-case hex digits; empty when the file cannot be read.
-QString FileSha256(const QString& path);

@@ -45,9 +45,8 @@ std::optional<TReportSection> ReportSectionOf(const QString& page, const QString
         anyCalculated = anyCalculated || group->WasCalculated();
         if (!isCurrent && group->WasCalculated() && staleReason.isEmpty())
             staleReason = group->Reason();
-        for (const auto& field : group->Results())
-            if (field)
-                (isCurrent ? current : stale).insert(field.data());
+        for (const QWidget* field : group->Results())
+            (isCurrent ? current : stale).insert(field);
     }
     if (current.isEmpty()) {
         if (leftOut)

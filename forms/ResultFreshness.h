@@ -56,8 +56,6 @@ public:
     QString Reason() const { return FReason; }
     // Whether a calculation has marked the results current at least once (start values are no results).
     bool WasCalculated() const { return FCalculated; }
-    // The fields that show the group's results.
-    const QVector<QPointer<QWidget>>& Results() const { return FResults; }
 
     // The reasons the tabs give.
     static QString InputChangedReason();

@@ -1,6 +1,4 @@
 #include "export/DesignReport.h"
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,22 +27,6 @@ TEST(DesignReportModel, CaptionSplitsIntoLabelAndUnit)
         EXPECT_EQ(row.label, QString::fromUtf8(c.label));
         EXPECT_EQ(row.unit, QString::fromUtf8(c.unit));
     }
-}
-
-// FIPS 180-2, appendix B.1 and B.2: the SHA-256 of "abc" and of the empty message.
-TEST(DesignReportModel, CatalogueHashIsTheFilesSha256)
-{
-    QTemporaryDir tmp;
-    QFile abc(tmp.filePath("abc"));
-    ASSERT_TRUE(abc.open(QIODevice::WriteOnly));
-    abc.write("abc");
-    abc.close();
-    EXPECT_EQ(FileSha256(abc.fileName()), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    QFile empty(tmp.filePath("empty"));
-    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    empty.close();
-    EXPECT_EQ(FileSha256(empty.fileName()), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_TRUE(FileSha256(tmp.filePath("missing")).isEmpty());
 }
 
 } // namespace
