@@ -727,6 +727,8 @@ void TfrmMain::ShowCoreTab(int index)
     update();
 }
 
+bool TfrmMain::CorePageShown() const { return FPages && FPages->currentIndex() == 1; }
+
 int TfrmMain::HelpContext() const { return property("helpContext").toInt(); }
 
 int TfrmMain::FocusedHelpContext() const

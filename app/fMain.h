@@ -41,6 +41,8 @@ public:
     void ShowInjectedForms();
     void ShowMaterialTab(int index);
     void ShowCoreTab(int index);
+    // Whether the core page is on view (else the material page).
+    bool CorePageShown() const;
     // The page, tab, selections and typed inputs kept in application.ini at close and put back at start (once
     // every tab is built).
     void SaveSession();

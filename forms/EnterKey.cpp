@@ -1,12 +1,15 @@
 #include "forms/EnterKey.h"
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
 
 namespace {
 class TEnterKeyFilter : public QObject
 {
 public:
     TEnterKeyFilter(QObject* parent, std::function<void()> run) : QObject(parent), FRun(std::move(run)) {}
+    void Run() { FRun(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -30,4 +33,19 @@ void RunOnEnter(QWidget* scope, std::function<void()> run)
 {
     if (scope)
         scope->installEventFilter(new TEnterKeyFilter(scope, std::move(run)));
+}
+
+void RunEnterActions(QWidget* scope, bool page)
+{
+    if (!scope)
+        return;
+    // The filter class has no meta object of its own, so it is told from other children by its type.
+    // A calculation may delete children of the page, so those found are held by guarded pointers.
+    QList<QPointer<QObject>> filters;
+    for (QObject* child : page ? scope->children() : scope->findChildren<QObject*>())
+        if (dynamic_cast<TEnterKeyFilter*>(child) && (child->parent() == scope) == page)
+            filters << child;
+    for (const QPointer<QObject>& filter : filters)
+        if (filter)
+            static_cast<TEnterKeyFilter*>(filter.data())->Run();
 }

@@ -53,6 +53,15 @@ public:
     void SetSelectionKey(std::function<QString()> key) { FSelectionKey = std::move(key); }
     void SelectionMoved();
     bool IsOutOfDate() const { return FOutOfDate; }
+    // The fields that show this group's results (those still alive).
+    QList<QWidget*> Results() const
+    {
+        QList<QWidget*> fields;
+        for (const QPointer<QWidget>& f : FResults)
+            if (f)
+                fields << f;
+        return fields;
+    }
     QString Reason() const { return FReason; }
     // Whether a calculation has marked the results current at least once (start values are no results).
     bool WasCalculated() const { return FCalculated; }

@@ -1,0 +1,43 @@
+#pragma once
+// Between a tab page's fields and its part of the design document (design/DesignDocument.h), by the fields'
+// object names, the same way for every tab of both pages:
+// - inputs: editable line and number fields (numbers as the C locale writes them), drop-down lists (their
+//   text), radio groups (the chosen item's text), check boxes and spin boxes, each with an object name;
+// - results: read-only line and number fields and the fields of the tab's result groups (TResultFreshness),
+//   each with an object name; a result that is out of date or empty (never calculated) is left out, so a stale
+//   number never enters a design.
+#include "design/DesignDocument.h"
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <map>
+
+class QWidget;
+class TResultFreshness;
+
+std::map<QString, QString> CaptureInputs(QWidget* page);
+std::map<QString, TDesignResult> CaptureResults(QWidget* page, const QList<TResultFreshness*>& groups);
+TDesignTab CaptureTab(QWidget* page, const QList<TResultFreshness*>& groups);
+
+// Puts inputs back into the page's fields as the user would set them (a list's choice, a radio item's click, a
+// field's text), so that the tab's own handlers follow. Returns the names of the inputs that could not be put
+// back: no such field, a list item no longer offered, a text that is no number.
+QStringList ApplyInputs(QWidget* page, const std::map<QString, QString>& inputs);
+
+// The value text of one input field (what CaptureInputs keeps), and putting it back; false when the text does
+// not fit the field.
+QString InputValue(const QWidget* field);
+bool SetInputValue(QWidget* field, const QString& value);
+// Whether a widget is an input CaptureInputs keeps.
+bool IsDesignInput(const QWidget* widget);
+
+// Runs the page's calculations as Enter does: the page's own calculation and those bound to fields inside it.
+void RecalculatePage(QWidget* page);
+
+// One result that came out different from the saved one.
+struct TResultChange {
+    QString tab, field;
+    QString before, after; // texts as a message shows them; after is empty when the result is out of date now
+};
+// The saved results of saved that differ in now (numbers beyond a relative 1e-9, texts exactly, or now absent).
+QList<TResultChange> ChangedResults(const TDesignDocument& saved, const TDesignDocument& now);
