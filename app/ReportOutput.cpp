@@ -1,5 +1,6 @@
 #include "app/ReportOutput.h"
 #include "app/ChartOutput.h"
+#include "app/DesignPages.h"
 #include "app/fMain.h"
 #include "compute/CvnError.h"
 #include "compute/PlatformSeams.h"
