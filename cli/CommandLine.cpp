@@ -2,6 +2,7 @@
 #include "cli/BatchInput.h"
 #include "cli/CalcSession.h"
 #include "cli/Commands.h"
+#include "cli/DesignFileOption.h"
 #include "cli/Output.h"
 #include "cli/ReportCommand.h"
 #include "compute/CvnError.h"
@@ -520,6 +521,20 @@ int RunCommandLine(int argc, const char* const* argv, const std::string& program
         for (const auto& [key, option] : flagOptions[name])
             if (option->count() > 0)
                 inputs[key] = flags[name][key] ? "1" : "0";
+        if (!g.design.empty())
+            inputs = InputsWithDesign(command, ReadDesignFileText(g.design), inputs, session);
+        if (!g.saveDesign.empty()) {
+            if (!SavesDesign(name))
+                throw ECalcUsage("--save-design writes the designs of dc-bias and wire");
+            if (!g.batch.empty())
+                throw ECalcUsage("--save-design writes one design, not one per batch line");
+            const TCalcResult result = Calculate(command, session, inputs);
+            WriteDesignFileText(g.saveDesign, DesignOfRun(command, inputs, result, catalogue));
+            WriteResult(out, result, g, command.curve);
+            for (const std::string& w : result.warnings)
+                WriteMessage(err, w);
+            return 0;
+        }
         if (!g.batch.empty())
             return RunBatch(command, session, inputs, g, out, err, TBatchLimits{});
         return RunOne(command, session, inputs, g, out, err);
