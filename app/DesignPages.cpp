@@ -202,8 +202,6 @@ TDesignOpenOutcome OpenDesignOnPages(TfrmMain& window, const TDesignDocument& d)
                 out.missing << QStringLiteral("the temperature %1 °C").arg(*s.temperature);
         }
     }
-    if (materialTab >= 0)
-        window.ShowMaterialTab(materialTab);
     if (!s.material.isEmpty()) {
         if (SelectComboText(material->cbMaterial, s.material))
             material->cbMaterialChange();
@@ -212,38 +210,40 @@ TDesignOpenOutcome OpenDesignOnPages(TfrmMain& window, const TDesignDocument& d)
     }
 
     // Inputs, tab by tab; a tab with results is calculated on view (its lists narrowed as the user sees them).
-    QStringList recalculated;
-    auto restoreTab = [&](QWidget* page, bool corePage, int index) {
+    // Entering a tab may reset its choices (the power-loss tab's axes), so each tab is shown before its inputs
+    // go in, and the saved tab of each page comes last: it stays on view as saved, and the saved page last.
+    auto restoreTab = [&](QTabWidget* tabs, bool corePage, int index) {
+        QWidget* page = tabs->widget(index);
         const auto it = d.tabs.find(page->objectName());
-        if (it == d.tabs.end())
+        if (it == d.tabs.end() && index != (corePage ? coreTab : materialTab))
             return;
         if (corePage)
             window.ShowCoreTab(index);
         else
             window.ShowMaterialTab(index);
+        if (it == d.tabs.end())
+            return;
         for (const QString& name : ApplyInputs(page, it->second.inputs))
-            out.missing << QStringLiteral("the input %1 of \"%2\"").arg(name, corePage ? core->pgMain->tabText(index)
-                                                                                      : material->pgMain->tabText(index));
+            out.missing << QStringLiteral("the input %1 of \"%2\"").arg(name, tabs->tabText(index));
         if (!it->second.results.empty())
             RecalculatePage(page);
+    };
+    auto restorePage = [&](QTabWidget* tabs, bool corePage) {
+        const int saved = corePage ? coreTab : materialTab;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (i != saved)
+                restoreTab(tabs, corePage, i);
+        if (saved >= 0)
+            restoreTab(tabs, corePage, saved);
     };
     for (QWidget* input : StripInputs(core, material))
         if (const auto tab = d.tabs.find(StripKey(input)); tab != d.tabs.end())
             if (const auto v = tab->second.inputs.find(input->objectName()); v != tab->second.inputs.end())
                 if (!SetInputValue(input, v->second))
                     out.missing << QStringLiteral("the input %1").arg(input->objectName());
-    for (int i = 0; i < material->pgMain->count(); ++i)
-        restoreTab(material->pgMain->widget(i), false, i);
-    for (int i = 0; i < core->pgMain->count(); ++i)
-        restoreTab(core->pgMain->widget(i), true, i);
-
-    // The tabs on view as saved.
-    if (materialTab >= 0)
-        window.ShowMaterialTab(materialTab);
-    if (s.page != QLatin1String("material") && coreTab >= 0)
-        window.ShowCoreTab(coreTab);
-    else if (s.page != QLatin1String("material"))
-        window.ShowCoreTab(core->pgMain->currentIndex());
+    const bool materialPage = s.page == QLatin1String("material");
+    restorePage(materialPage ? core->pgMain : material->pgMain, materialPage);
+    restorePage(materialPage ? material->pgMain : core->pgMain, !materialPage);
     out.changed = ChangedResults(d, CaptureDesign(window));
     return out;
 }

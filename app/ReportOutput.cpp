@@ -60,7 +60,12 @@ TGathered Gather(TfrmMain& window, const QString& designName)
 {
     TGathered g;
     TDesignReport& r = g.report;
-    r.design = designName.isEmpty() ? QStringLiteral("Unsaved design") : designName;
+    // The design's name: as given, else the window's design file, else none yet.
+    r.design = designName;
+    if (r.design.isEmpty() && !window.DesignPath().isEmpty())
+        r.design = QFileInfo(window.DesignPath()).fileName();
+    if (r.design.isEmpty())
+        r.design = QStringLiteral("Unsaved design");
     r.program = QStringLiteral("Corvana");
     const QString version = GetProgramVersionText("%d.%d.%d.%d");
     if (!version.isEmpty())

@@ -9,7 +9,7 @@ class QWidget;
 class TfrmMain;
 
 // The report of what the window's pages show: every tab whose results are current, in page and tab order.
-// designName: the design's name in the title block (empty: "Unsaved design").
+// designName: the design's name in the title block (empty: the window's design file, else "Unsaved design").
 TDesignReport DesignReportOf(TfrmMain& window, const QString& designName = QString());
 // Writes the report of the window's pages to path (A4, vector charts); false when the file cannot be written.
 bool WriteDesignReportPdf(TfrmMain& window, const QString& path, const QString& designName = QString());

@@ -2,6 +2,7 @@
 #include "BuildSettings.h"
 #include "app/AppIcons.h"
 #include "app/ChartOutput.h"
+#include "app/DesignPages.h"
 #include "app/ReportOutput.h"
 #include "app/HelpViewer.h"
 #include "app/NavButton.h"
@@ -15,6 +16,7 @@
 #include "core/CoreSelection.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
+#include "forms/DesignInputWatch.h"
 #include "forms/FieldTips.h"
 #include "forms/FormUtils.h"
 #include "compute/CvnError.h"
@@ -24,6 +26,9 @@
 #include "forms/uApplicationStyle.h"
 #include "material/fMaterialProperties.h"
 #include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QUndoStack>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -116,6 +121,39 @@ const char* const CoreNav[] = {"acCoreDataOverview", "acAlValue", "acuevsT", "ac
                                "acHarmDist", "acWireCalc", "acCoreLossDensity", "acZ", "acChokeAdvisor"};
 
 constexpr int MainHelpContext = 3;
+
+constexpr const char* DesignFilter = "Corvana designs (*.cvnd)";
+constexpr const char* DesignSuffix = ".cvnd";
+constexpr const char* RecentDesignsKey = "DESIGNS/RECENT";
+constexpr int RecentDesignsKept = 8;
+
+// Ctrl+Z and Ctrl+Shift+Z in an input of the pages are the window's undo and redo, not the field's own text
+// undo: the field's typing is committed first and undone as one edit, like any other.
+class TUndoKeyFilter : public QObject
+{
+public:
+    TUndoKeyFilter(QWidget* window, QAction* undo, QAction* redo) : QObject(window), FWindow(window), FUndo(undo), FRedo(redo) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == FWindow) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QKeySequence pressed(key->keyCombination());
+            if (pressed == FUndo->shortcut() || pressed == FRedo->shortcut()) {
+                event->ignore(); // the field does not take the key: the window's shortcut runs
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* FWindow;
+    QAction* FUndo;
+    QAction* FRedo;
+};
 } // namespace
 
 TfrmMain::TfrmMain(const QString& programFolder, QWidget* parent) : QMainWindow(parent)
@@ -139,6 +177,9 @@ TfrmMain::TfrmMain(const QString& programFolder, QWidget* parent) : QMainWindow(
 
 TfrmMain::~TfrmMain()
 {
+    // The stack says it is clean once more as it goes; the title is gone by then.
+    if (FUndoStack)
+        FUndoStack->disconnect(this);
     if (FAwaitingSessionRestore)
         qApp->removeEventFilter(this);
 }
@@ -148,6 +189,8 @@ void TfrmMain::FormCreate()
     FPathToIniFile = FDestinationFolderStr + "application.ini";
     setWindowTitle(windowTitle() + " ver."
                    + GetProgramVersionText("%d.%d.%d."));
+    FBaseTitle = windowTitle();
+    FillRecentMenu();
     // Help is compiled Qt Help; without it the Help button stays disabled for the whole session.
     if (!QFileInfo::exists(FDestinationFolderStr + "CVN_EN.qch"))
         Action("acHelp")->setEnabled(false);
@@ -255,6 +298,12 @@ void TfrmMain::RestoreSession()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    // Unsaved changes of a design file are asked about; those of a design never saved come back with the
+    // session.
+    if (!FDesignPath.isEmpty() && !MayLoseUnsavedChanges()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }
@@ -305,7 +354,234 @@ void TfrmMain::CreateActions()
         Action(CoreNav[i])->setCheckable(true);
         connect(Action(CoreNav[i]), &QAction::triggered, this, [this, i] { ShowCoreTab(i); });
     }
+    CreateDesignActions();
     ConnectCommands();
+}
+
+void TfrmMain::CreateDesignActions()
+{
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* category;
+        QKeySequence shortcut;
+    } defs[] = {
+        {"acOpenDesign", "Open design...", "File", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"acSaveDesign", "Save design", "File", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"acSaveDesignAs", "Save design as...", "File", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {"acUndo", "Undo", "Edit", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {"acRedo", "Redo", "Edit", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+    };
+    for (const auto& def : defs) {
+        auto* a = new QAction(QString::fromUtf8(def.caption), this);
+        a->setObjectName(def.name);
+        a->setProperty("category", QString::fromUtf8(def.category));
+        a->setToolTip(a->text());
+        a->setStatusTip(a->text());
+        a->setShortcut(def.shortcut);
+        a->setShortcutContext(Qt::ApplicationShortcut);
+        addAction(a);
+        FActions << a;
+    }
+    FUndoStack = new QUndoStack(this);
+    FUndoStack->setObjectName("undoDesign");
+    FInputWatch = new TDesignInputWatch(this);
+    connect(FInputWatch, &TDesignInputWatch::Committed, this, [this](QWidget* field, const QString& before, const QString& after) {
+        FUndoStack->push(new TInputEditCommand(*FInputWatch, field, before, after));
+    });
+    // The title's mark of unsaved changes: the pages differ from the file as long as the stack is off its clean
+    // state (an undo back to the saved state clears it).
+    connect(FUndoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { UpdateTitle(!clean); });
+    QAction* undo = Action("acUndo");
+    QAction* redo = Action("acRedo");
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(FUndoStack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(FUndoStack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(undo, &QAction::triggered, this, [this] {
+        FInputWatch->CommitTyping();
+        FUndoStack->undo();
+    });
+    connect(redo, &QAction::triggered, this, [this] {
+        FInputWatch->CommitTyping();
+        FUndoStack->redo();
+    });
+    qApp->installEventFilter(new TUndoKeyFilter(this, undo, redo));
+    connect(Action("acOpenDesign"), &QAction::triggered, this, [this] { OpenDesign(); });
+    connect(Action("acSaveDesign"), &QAction::triggered, this, [this] { SaveDesign(); });
+    connect(Action("acSaveDesignAs"), &QAction::triggered, this, [this] { SaveDesignAs(); });
+}
+
+void TfrmMain::WatchDesignInputs()
+{
+    if (!FfrmCore || !FfrmMaterialProp)
+        return;
+    for (QWidget* scope : {static_cast<QWidget*>(FfrmCore), static_cast<QWidget*>(FfrmMaterialProp)})
+        FInputWatch->Watch(scope);
+    FInputWatch->Resync();
+}
+
+void TfrmMain::UpdateTitle(bool modified)
+{
+    // "choke.cvnd[*] - <program>": Qt shows the [*] as a mark while the window is modified. The pages before
+    // any design was saved or opened keep the program's title until they are changed.
+    if (FDesignPath.isEmpty() && !modified)
+        setWindowTitle(FBaseTitle);
+    else
+        setWindowTitle((FDesignPath.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(FDesignPath).fileName()) +
+                       QStringLiteral("[*] - ") + FBaseTitle);
+    setWindowModified(modified);
+}
+
+void TfrmMain::SetDesignSaved(const QString& path)
+{
+    FDesignPath = path;
+    FUndoStack->setClean();
+    UpdateTitle(false);
+    AddRecentDesign(path);
+}
+
+QStringList TfrmMain::RecentDesigns() const
+{
+    if (FPathToIniFile.isEmpty())
+        return {};
+    return QSettings(FPathToIniFile, QSettings::IniFormat).value(RecentDesignsKey).toStringList();
+}
+
+void TfrmMain::AddRecentDesign(const QString& path)
+{
+    if (FPathToIniFile.isEmpty())
+        return;
+    const QString full = QFileInfo(path).absoluteFilePath();
+    QStringList recent = RecentDesigns();
+    recent.removeAll(full);
+    recent.prepend(full);
+    while (recent.size() > RecentDesignsKept)
+        recent.removeLast();
+    QSettings(FPathToIniFile, QSettings::IniFormat).setValue(RecentDesignsKey, recent);
+    FillRecentMenu();
+}
+
+void TfrmMain::RemoveRecentDesign(const QString& path)
+{
+    if (FPathToIniFile.isEmpty())
+        return;
+    QStringList recent = RecentDesigns();
+    recent.removeAll(QFileInfo(path).absoluteFilePath());
+    QSettings(FPathToIniFile, QSettings::IniFormat).setValue(RecentDesignsKey, recent);
+    FillRecentMenu();
+}
+
+void TfrmMain::FillRecentMenu()
+{
+    if (!FRecentMenu)
+        return;
+    FRecentMenu->clear(); // deletes the entries the menu made
+    const QStringList recent = RecentDesigns();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        auto* a = FRecentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        a->setObjectName(QStringLiteral("acRecentDesign%1").arg(i + 1));
+        a->setToolTip(path);
+        a->setStatusTip(path);
+        connect(a, &QAction::triggered, this, [this, path] {
+            if (MayLoseUnsavedChanges())
+                OpenDesignFile(path);
+        });
+    }
+    FRecentMenu->setEnabled(!recent.isEmpty());
+}
+
+bool TfrmMain::MayLoseUnsavedChanges()
+{
+    if (!isWindowModified())
+        return true;
+    const QString text = FDesignPath.isEmpty()
+                             ? QStringLiteral("The design on the pages has unsaved changes. Save them first?")
+                             : QStringLiteral("The design \"%1\" has unsaved changes. Save them first?")
+                                   .arg(QFileInfo(FDesignPath).fileName());
+    switch (ShowMessageDialog(this, text, QStringLiteral("Unsaved changes"), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case mrYes:
+        return SaveDesign();
+    case mrNo:
+        return true;
+    default: // Cancel, or the box closed: the changes stay
+        return false;
+    }
+}
+
+bool TfrmMain::SaveDesign()
+{
+    if (FDesignPath.isEmpty())
+        return SaveDesignAs();
+    try {
+        WriteDesignFile(FDesignPath, CaptureDesign(*this));
+    } catch (const ECvnError& e) {
+        ShowMessageDialog(this, e.Message(), QStringLiteral("Save design"), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    SetDesignSaved(FDesignPath);
+    return true;
+}
+
+bool TfrmMain::SaveDesignAs()
+{
+    TSaveFileRequest request;
+    request.owner = this;
+    request.caption = QStringLiteral("Save design as");
+    request.directory = FDesignPath.isEmpty() ? QString() : QFileInfo(FDesignPath).absolutePath();
+    request.fileName = FDesignPath.isEmpty() ? QStringLiteral("design.cvnd") : QFileInfo(FDesignPath).fileName();
+    request.filters = {QString::fromLatin1(DesignFilter)};
+    QString path = AskSaveFileName(request);
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QLatin1String(DesignSuffix), Qt::CaseInsensitive))
+        path += QLatin1String(DesignSuffix);
+    const QString before = FDesignPath;
+    FDesignPath = path;
+    if (!SaveDesign()) {
+        FDesignPath = before;
+        return false;
+    }
+    return true;
+}
+
+bool TfrmMain::OpenDesign()
+{
+    if (!MayLoseUnsavedChanges())
+        return false;
+    TSaveFileRequest request;
+    request.owner = this;
+    request.caption = QStringLiteral("Open design");
+    request.directory = FDesignPath.isEmpty() ? QString() : QFileInfo(FDesignPath).absolutePath();
+    request.filters = {QString::fromLatin1(DesignFilter), QStringLiteral("All files (*)")};
+    const QString path = AskOpenFileName(request);
+    return !path.isEmpty() && OpenDesignFile(path);
+}
+
+bool TfrmMain::OpenDesignFile(const QString& path)
+{
+    TDesignDocument design;
+    try {
+        design = ReadDesignFile(path);
+    } catch (const ECvnError& e) {
+        ShowMessageDialog(this, QStringLiteral("The design \"%1\" cannot be opened.\n%2").arg(path, e.Message()),
+                          QStringLiteral("Open design"), MB_OK | MB_ICONERROR);
+        if (!QFileInfo::exists(path))
+            RemoveRecentDesign(path);
+        return false;
+    }
+    TDesignOpenOutcome outcome;
+    {
+        TDesignInputWatch::THold hold(FInputWatch);
+        outcome = OpenDesignOnPages(*this, design);
+    }
+    FUndoStack->clear();
+    SetDesignSaved(path);
+    const QString message = outcome.Message(*this);
+    if (!message.isEmpty())
+        ShowMessageDialog(this, message, QStringLiteral("Open design"), MB_OK | MB_ICONWARNING);
+    return true;
 }
 
 void TfrmMain::ConnectCommands()
@@ -361,6 +637,27 @@ void TfrmMain::CreateTitleStrip()
     auto* layout = new QHBoxLayout(strip);
     layout->setContentsMargins(4, 0, 8, 0);
     layout->setSpacing(6);
+
+    // The design file's commands: a menu of their own at the strip's left, as a File menu stands.
+    auto* fileButton = new QToolButton(strip);
+    fileButton->setObjectName("btnDesignFile");
+    fileButton->setText("File");
+    fileButton->setToolTip("Open and save designs, undo and redo input changes");
+    fileButton->setPopupMode(QToolButton::InstantPopup);
+    fileButton->setAutoRaise(true);
+    auto* fileMenu = new QMenu(fileButton);
+    fileMenu->setObjectName("pmDesignFile");
+    fileMenu->addAction(Action("acOpenDesign"));
+    FRecentMenu = fileMenu->addMenu("Recent designs");
+    FRecentMenu->setObjectName("pmRecentDesigns");
+    fileMenu->addSeparator();
+    fileMenu->addAction(Action("acSaveDesign"));
+    fileMenu->addAction(Action("acSaveDesignAs"));
+    fileMenu->addSeparator();
+    fileMenu->addAction(Action("acUndo"));
+    fileMenu->addAction(Action("acRedo"));
+    fileButton->setMenu(fileMenu);
+    layout->addWidget(fileButton);
 
     auto* bar = new TBareToolBar(strip);
     bar->setObjectName("tlbTitleBar");
@@ -611,6 +908,7 @@ void TfrmMain::BuildNextHiddenPart()
         } else {
             ApplyFieldTips(FfrmCore);
             RestoreSession();
+            WatchDesignInputs();
             return;
         }
     } catch (const ECvnError& e) {

@@ -8,6 +8,9 @@
 #include <memory>
 
 class QAction;
+class QMenu;
+class QUndoStack;
+class TDesignInputWatch;
 class QComboBox;
 class QLabel;
 class QStackedWidget;
@@ -72,6 +75,27 @@ public:
     // Every action of the window, in the order of the action table.
     QList<QAction*> Actions() const { return FActions; }
 
+    // Design files (*.cvnd, design/DesignDocument.h) -------------------------------------------------------
+    // The design file the pages show (empty: none yet).
+    QString DesignPath() const { return FDesignPath; }
+    // Save: into the design file, or as a new one when there is none; Save As: asks for the file (the save-file
+    // dialog seam); Open: asks whether unsaved changes may go, then for the file (the open-file dialog seam).
+    // Each returns whether it was done.
+    bool SaveDesign();
+    bool SaveDesignAs();
+    bool OpenDesign();
+    // Opens the file onto the pages (recalculating, and saying in one message what did not come back as it was
+    // saved); an unreadable file is named in an error message and leaves the pages as they are.
+    bool OpenDesignFile(const QString& path);
+    // Whether the pages' unsaved changes may be lost: none, or the user answered the question (Yes saves
+    // first, No lets them go, Cancel keeps them).
+    bool MayLoseUnsavedChanges();
+    // The design files opened or saved last, newest first (at most 8, kept in application.ini).
+    QStringList RecentDesigns() const;
+    // Undo/redo of committed input edits on both pages.
+    QUndoStack* UndoStack() const { return FUndoStack; }
+    TDesignInputWatch* InputWatch() const { return FInputWatch; }
+
 signals:
     // Emitted once, right after the window's first frame has been painted completely.
     void FirstFramePainted();
@@ -101,6 +125,15 @@ private:
     void SetSideBarCollapsed(bool collapsed);
     void OfferToSaveManual();
     QAction* Action(const QString& name) const;
+
+    void CreateDesignActions();
+    // Starts watching the inputs of every tab, once all are built (undo and the unsaved-changes mark).
+    void WatchDesignInputs();
+    void UpdateTitle(bool modified);
+    void SetDesignSaved(const QString& path);
+    void AddRecentDesign(const QString& path);
+    void RemoveRecentDesign(const QString& path);
+    void FillRecentMenu();
 
     void cbStyleChange(int index);
     void imgCompanyLogoDblClick();
@@ -132,4 +165,9 @@ private:
     bool FAwaitingSessionRestore = false;
     bool FUserActedBeforeRestore = false;
     QPointer<THelpViewer> FHelpViewer;
+    QString FBaseTitle;  // the window's title without a design file
+    QString FDesignPath;
+    QMenu* FRecentMenu = nullptr;
+    QUndoStack* FUndoStack = nullptr;
+    TDesignInputWatch* FInputWatch = nullptr;
 };

@@ -176,6 +176,9 @@ bool SetInputValue(QWidget* w, const QString& value)
         return true;
     }
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        // A radio button of an exclusive set is turned off by checking another of its set.
+        if (!on && button->autoExclusive())
+            return true;
         if (button->isChecked() != on)
             button->click();
         return button->isChecked() == on;
@@ -199,11 +202,10 @@ std::map<QString, TDesignResult> CaptureResults(QWidget* page, const QList<TResu
     std::map<QString, TDesignResult> results;
     if (!page)
         return results;
-    for (QLineEdit* edit : page->findChildren<QLineEdit*>())
-        if (edit->isReadOnly() && !PartOfAnotherInput(edit))
-            AddResult(results, edit);
+    // Only what a calculation gave: the start values of result fields and the catalogue's data the tabs
+    // show are no results (and the latter is stale on a tab not on view).
     for (const TResultFreshness* group : groups)
-        if (group && !group->IsOutOfDate())
+        if (group && group->Calculated() && !group->IsOutOfDate())
             for (const QWidget* field : group->Results())
                 AddResult(results, field);
     return results;
@@ -245,7 +247,8 @@ void RecalculatePage(QWidget* page)
     if (!page)
         return;
     // The page's calculation: its default buttons (both pages' tabs mark their Calculate button so), else what
-    // Enter on the page runs; then the calculations bound to fields inside it.
+    // Enter on the page runs. Calculations bound to single fields (the DC-bias plot of a typed AL) are not run:
+    // the page's calculation writes their inputs and results itself.
     bool clicked = false;
     for (QPushButton* button : page->findChildren<QPushButton*>())
         if (button->isDefault() && button->isEnabled() && button->isVisibleTo(page)) {
@@ -253,8 +256,7 @@ void RecalculatePage(QWidget* page)
             clicked = true;
         }
     if (!clicked)
-        RunEnterActions(page, true);
-    RunEnterActions(page, false);
+        RunEnterAction(page);
 }
 
 QList<TResultChange> ChangedResults(const TDesignDocument& saved, const TDesignDocument& now)

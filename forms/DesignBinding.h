@@ -3,9 +3,9 @@
 // object names, the same way for every tab of both pages:
 // - inputs: editable line and number fields (numbers as the C locale writes them), drop-down lists (their
 //   text), radio groups (the chosen item's text), check boxes and spin boxes, each with an object name;
-// - results: read-only line and number fields and the fields of the tab's result groups (TResultFreshness),
-//   each with an object name; a result that is out of date or empty (never calculated) is left out, so a stale
-//   number never enters a design.
+// - results: the fields of the tab's result groups (TResultFreshness) with an object name, once a calculation
+//   gave them; a result that is out of date, never calculated or empty is left out, so a stale number never
+//   enters a design.
 #include "design/DesignDocument.h"
 #include <QList>
 #include <QString>
@@ -31,7 +31,7 @@ bool SetInputValue(QWidget* field, const QString& value);
 // Whether a widget is an input CaptureInputs keeps.
 bool IsDesignInput(const QWidget* widget);
 
-// Runs the page's calculations as Enter does: the page's own calculation and those bound to fields inside it.
+// Runs the page's calculation: its default buttons, else what Enter on the page runs.
 void RecalculatePage(QWidget* page);
 
 // One result that came out different from the saved one.

@@ -1,7 +1,6 @@
 #include "forms/EnterKey.h"
 #include <QEvent>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -35,17 +34,14 @@ void RunOnEnter(QWidget* scope, std::function<void()> run)
         scope->installEventFilter(new TEnterKeyFilter(scope, std::move(run)));
 }
 
-void RunEnterActions(QWidget* scope, bool page)
+void RunEnterAction(QWidget* scope)
 {
     if (!scope)
         return;
-    // The filter class has no meta object of its own, so it is told from other children by its type.
-    // A calculation may delete children of the page, so those found are held by guarded pointers.
-    QList<QPointer<QObject>> filters;
-    for (QObject* child : page ? scope->children() : scope->findChildren<QObject*>())
-        if (dynamic_cast<TEnterKeyFilter*>(child) && (child->parent() == scope) == page)
-            filters << child;
-    for (const QPointer<QObject>& filter : filters)
-        if (filter)
-            static_cast<TEnterKeyFilter*>(filter.data())->Run();
+    // The filter class has no meta object of its own, so it is told from the scope's other children by its type.
+    for (QObject* child : scope->children())
+        if (auto* filter = dynamic_cast<TEnterKeyFilter*>(child)) {
+            filter->Run();
+            return;
+        }
 }

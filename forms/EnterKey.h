@@ -7,6 +7,5 @@
 // on; a list or a push button with focus may use it). A field as scope takes the key before anything else, so
 // Enter there runs run instead of its page's calculation. The key is used up.
 void RunOnEnter(QWidget* scope, std::function<void()> run);
-// Runs what RunOnEnter bound to scope itself (page: true) or to the widgets inside it (page: false), as Enter
-// there would.
-void RunEnterActions(QWidget* scope, bool page);
+// Runs what RunOnEnter bound to scope itself, as Enter there would.
+void RunEnterAction(QWidget* scope);

@@ -53,6 +53,8 @@ public:
     void SetSelectionKey(std::function<QString()> key) { FSelectionKey = std::move(key); }
     void SelectionMoved();
     bool IsOutOfDate() const { return FOutOfDate; }
+    // Whether a calculation has ever given these results (start values are no results).
+    bool Calculated() const { return FCalculated; }
     // The fields that show this group's results (those still alive).
     QList<QWidget*> Results() const
     {
