@@ -10,6 +10,7 @@
 #include "data/CvnQuery.h"
 #include "forms/MessageDialogs.h"
 #include "forms/RadioGroup.h"
+#include "forms/ReportWalker.h"
 #include "material/fMaterialProperties.h"
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -77,18 +78,7 @@ QString PlainCaption(QString text)
     return text.trimmed();
 }
 
-QString FieldText(const QWidget* field)
-{
-    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
-        return edit->text().trimmed();
-    if (const auto* combo = qobject_cast<const QComboBox*>(field))
-        return combo->currentText().trimmed();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(field))
-        return spin->text().trimmed();
-    if (const auto* check = qobject_cast<const TQelCheckBox*>(field))
-        return check->Checked() ? QStringLiteral("yes") : QStringLiteral("no");
-    return QString();
-}
+QString FieldText(const QWidget* field) { return ReportFieldText(field); }
 
 // The tab page of a tab widget that holds w, and that tab's caption; walks outwards from w.
 struct TTabOf {

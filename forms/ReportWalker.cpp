@@ -95,9 +95,11 @@ std::optional<TReportSection> ReportSectionOf(const QString& page, const QString
             (result ? section.results : section.inputs).append(row);
         }
     }
-    if (staleShown > 0)
-        section.note = staleShown == 1 ? QStringLiteral("1 result left out: %1").arg(staleReason.isEmpty() ? TResultFreshness::NotCalculatedReason() : staleReason)
-                                       : QStringLiteral("%1 results left out: %2").arg(staleShown).arg(staleReason.isEmpty() ? TResultFreshness::NotCalculatedReason() : staleReason);
+    if (staleShown > 0) {
+        const QString why = staleReason.isEmpty() ? TResultFreshness::NotCalculatedReason() : staleReason;
+        section.note = staleShown == 1 ? QStringLiteral("1 result left out: %1").arg(why)
+                                       : QStringLiteral("%1 results left out: %2").arg(staleShown).arg(why);
+    }
     if (chart && chart->SeriesCount() > 0)
         section.chart = chart->objectName();
     return section;

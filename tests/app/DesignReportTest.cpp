@@ -278,4 +278,15 @@ TEST_F(DesignReportTest, ReportOfNothingCalculatedIsOnePageThatSaysSo)
     EXPECT_TRUE(RunTool("pdftotext", {tmp.filePath("empty.pdf"), "-"}).contains("No tab has been calculated"));
 }
 
+// The title block names the design by the window's design file once it has one.
+TEST_F(DesignReportTest, DesignIsNamedByTheWindowsDesignFile)
+{
+    EXPECT_EQ(DesignReportOf(*Window).design, "Unsaved design");
+    QTemporaryDir tmp;
+    NextFile = tmp.filePath("choke.cvnd");
+    ASSERT_TRUE(Window->SaveDesignAs());
+    EXPECT_EQ(DesignReportOf(*Window).design, "choke.cvnd");
+    EXPECT_EQ(DesignReportOf(*Window, "other").design, "other") << "a name given stands";
+}
+
 } // namespace
