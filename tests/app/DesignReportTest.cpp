@@ -11,13 +11,17 @@
 #include "core/tsWireCalc.h"
 #include "data/uDataModule.h"
 #include "export/report/ReportPrinter.h"
+#include "forms/DesignBinding.h"
 #include "forms/MessageDialogs.h"
+#include "material/fMaterialProperties.h"
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -218,7 +222,7 @@ TEST_F(DesignReportTest, SavedPdfHoldsTitleBlockSectionsAndPageNumbers)
     ASSERT_TRUE(QFileInfo::exists(path));
     // CVN_KEEP_REPORT: a folder to keep the report in, to look at its pages (pdftoppm -png).
     if (const QString keep = qEnvironmentVariable("CVN_KEEP_REPORT"); !keep.isEmpty())
-        QFile::copy(path, QDir(keep).filePath("report.pdf"));
+        QFile::remove(QDir(keep).filePath("report.pdf")), QFile::copy(path, QDir(keep).filePath("report.pdf"));
     EXPECT_EQ(Filters, QStringList{"PDF files (*.pdf)"});
 
     // Page 1: the title block and the DC-bias section (tables and chart fit below it); page 2: the wire tab.
@@ -238,6 +242,72 @@ TEST_F(DesignReportTest, SavedPdfHoldsTitleBlockSectionsAndPageNumbers)
         EXPECT_TRUE(pages[1].contains(needle)) << needle.toStdString();
     // The charts are vector graphics: their axis titles are text of the page, not pixels.
     EXPECT_TRUE(pages[1].contains("Rac/Rdc")) << pages[1].toStdString();
+}
+
+// Every tab calculated with its start values (the choke advisor aside: it searches the catalogue) and every
+// material tab shown: each is a section of the report or listed with its reason, and the PDF's pages are those
+// the layout counts, each with its number.
+TEST_F(DesignReportTest, EveryCalculatedTabIsASectionOnNumberedPages)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    ASSERT_NO_FATAL_FAILURE(CalculateBiasAndWire());
+    // The impedance tab computes ring cores only: another core, another design; the choke advisor searches the
+    // whole catalogue. Both stay out.
+    for (int i = 0; i < Core->pgMain->count(); ++i) {
+        if (i == TfrmCore::ctChokeAdvisor || i == TfrmCore::ctImpedance || i == TfrmCore::ctDCBias ||
+            i == TfrmCore::ctWireCalc)
+            continue;
+        Window->ShowCoreTab(i);
+        RecalculatePage(Core->pgMain->widget(i));
+        QApplication::processEvents();
+    }
+    TfrmMaterialProp* material = Window->MaterialForm();
+    for (int i = 0; i < material->pgMain->count(); ++i) {
+        Window->ShowMaterialTab(i);
+        material->cbMaterial->setCurrentIndex(0);
+        material->RefreshActivePage();
+        RecalculatePage(material->pgMain->widget(i)); // the tab's read-out at its start value
+        QApplication::processEvents();
+    }
+    Window->ShowCoreTab(TfrmCore::ctDCBias);
+    QApplication::processEvents();
+    Messages.clear();
+    const TDesignReport report = DesignReportOf(*Window);
+    QStringList reported;
+    for (const TReportSection& s : report.sections) {
+        reported << s.tab;
+        EXPECT_FALSE(s.results.isEmpty()) << s.tab.toStdString() << ": a section holds current results";
+    }
+    // Every tab is either reported or listed with its reason, never both, never neither.
+    for (int i = 0; i < Core->pgMain->count(); ++i) {
+        const QString tab = Core->pgMain->tabText(i);
+        const bool listed = report.leftOut.join('\n').contains(QStringLiteral("– %1:").arg(tab));
+        if (i != TfrmCore::ctDataOverview)
+            EXPECT_NE(reported.contains(tab), listed) << tab.toStdString();
+    }
+    for (const QString& tab : {Core->pgMain->tabText(TfrmCore::ctAlValue), Core->pgMain->tabText(TfrmCore::ctUeT),
+                               Core->pgMain->tabText(TfrmCore::ctDCBias), Core->pgMain->tabText(TfrmCore::ctHarmDist),
+                               Core->pgMain->tabText(TfrmCore::ctWireCalc), QString::fromUtf8("µi vs. T")})
+        EXPECT_TRUE(reported.contains(tab)) << tab.toStdString() << "\n" << report.leftOut.join("\n").toStdString();
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("all.pdf");
+    ASSERT_TRUE(WriteDesignReportPdf(*Window, path));
+    if (const QString keep = qEnvironmentVariable("CVN_KEEP_REPORT"); !keep.isEmpty())
+        QFile::remove(QDir(keep).filePath("all.pdf")), QFile::copy(path, QDir(keep).filePath("all.pdf"));
+    const int pages = PdfPages(path);
+    QPdfWriter counter(tmp.filePath("count.pdf"));
+    counter.setResolution(96);
+    counter.setPageSize(QPageSize(QPageSize::A4));
+    counter.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    QPainter painter(&counter);
+    EXPECT_EQ(pages, DesignReportPageCount(painter, report));
+    painter.end();
+    const QString text = RunTool("pdftotext", {"-layout", "-enc", "UTF-8", path, "-"});
+    for (const QString& tab : reported)
+        EXPECT_TRUE(text.contains(tab)) << tab.toStdString();
+    for (int p = 1; p <= pages; ++p)
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %2").arg(p).arg(pages))) << p;
 }
 
 // Print goes through the print preview (no dialog opens in the test): what the preview asks to paint is the
