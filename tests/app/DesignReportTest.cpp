@@ -13,11 +13,13 @@
 #include "export/report/ReportPrinter.h"
 #include "forms/DesignBinding.h"
 #include "forms/MessageDialogs.h"
+#include "forms/uApplicationStyle.h"
 #include "material/fMaterialProperties.h"
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -308,6 +310,35 @@ TEST_F(DesignReportTest, EveryCalculatedTabIsASectionOnNumberedPages)
         EXPECT_TRUE(text.contains(tab)) << tab.toStdString();
     for (int p = 1; p <= pages; ++p)
         EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %2").arg(p).arg(pages))) << p;
+}
+
+// Under a dark look the report is still a white page with dark text and chart lines: the page read back as a
+// picture (pdftoppm) is light nearly everywhere, and its darkest pixels are dark.
+TEST_F(DesignReportTest, DarkLookStillPrintsOnWhitePaper)
+{
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    struct TLookBack {
+        ~TLookBack() { TCvnApplicationStyle::TrySetStyle("Windows10 Blue"); } // the look the other tests start in
+    } lookBack;
+    ASSERT_TRUE(TCvnApplicationStyle::TrySetStyle("Windows10 SlateGray"));
+    ASSERT_LT(QApplication::palette().color(QPalette::Window).lightness(), 100) << "a dark look";
+    ASSERT_NO_FATAL_FAILURE(CalculateBiasAndWire());
+    QTemporaryDir tmp;
+    ASSERT_TRUE(WriteDesignReportPdf(*Window, tmp.filePath("dark.pdf")));
+    RunTool("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", tmp.filePath("dark.pdf"), tmp.filePath("page")});
+    const QImage page(tmp.filePath("page-1.png"));
+    ASSERT_FALSE(page.isNull());
+    qint64 light = 0, dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const int l = QColor(page.pixel(x, y)).lightness();
+            light += l > 200;
+            dark += l < 80;
+        }
+    const qint64 all = qint64(page.width()) * page.height();
+    EXPECT_GT(light, all * 85 / 100);
+    EXPECT_GT(dark, 0);
 }
 
 // Print goes through the print preview (no dialog opens in the test): what the preview asks to paint is the
