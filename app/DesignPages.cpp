@@ -161,15 +161,19 @@ TDesignOpenOutcome OpenDesignOnPages(TfrmMain& window, const TDesignDocument& d)
     if (!core || !material)
         throw ECvnError(QStringLiteral("The pages are not ready to take a design."));
     core->BuildHiddenTabs();
+    // Selection changes and tabs entered calculate nothing while the design goes in (see TRecalculationHold):
+    // each tab with results is calculated once with its own inputs, by its calculation.
+    TfrmCore::TRecalculationHold hold(*core);
     if (TDm* dm = Dm())
         out.otherCatalogue = (!d.catalogueFile.isEmpty() && d.catalogueFile != QFileInfo(dm->DbDestination()).fileName()) ||
                              (!d.catalogueSha256.isEmpty() && d.catalogueSha256 != FileSha256(dm->DbDestination()));
     const TDesignSelection& s = d.selection;
+    // A page whose core or material is gone is not calculated: its results would be another design's, and its
+    // refusals false messages.
+    bool coreSelectionComplete = true, materialSelectionComplete = true;
     const int coreTab = PageIndex(core->pgMain, s.coreTab);
     const int materialTab = PageIndex(material->pgMain, s.materialTab);
     {
-        // Selection changes calculate nothing until every piece is in place (see TRecalculationHold).
-        TfrmCore::TRecalculationHold hold(*core);
         // The core is chosen on the tab it was calculated on: the tab narrows the cores listed.
         if (coreTab >= 0)
             window.ShowCoreTab(coreTab);
@@ -182,14 +186,18 @@ TDesignOpenOutcome OpenDesignOnPages(TfrmMain& window, const TDesignDocument& d)
                     selection->ChooseVariant(s.lowProfile, s.withHole, false);
                     core->RestoreSelection();
                 }
-            } else
+            } else {
+                coreSelectionComplete = false;
                 out.missing << (s.userCore ? QStringLiteral("the user core \"%1\"") : QStringLiteral("the core \"%1\""))
                                    .arg(coreName);
+            }
         }
         if ((s.coreMaterialId != 0 || !s.coreMaterialName.isEmpty()) &&
             !ChooseByIdOrName(core->dblkcbbMaterial, s.coreMaterialId, s.coreMaterialName,
-                              [core](qint64 id) { return core->ChooseMaterial(id); }))
+                              [core](qint64 id) { return core->ChooseMaterial(id); })) {
+            coreSelectionComplete = false;
             out.missing << QStringLiteral("the material \"%1\" of the core page").arg(s.coreMaterialName);
+        }
         if (s.temperature) {
             bool found = false;
             for (int i = 0; i < core->rgTemperature->Count(); ++i)
@@ -205,8 +213,10 @@ TDesignOpenOutcome OpenDesignOnPages(TfrmMain& window, const TDesignDocument& d)
     if (!s.material.isEmpty()) {
         if (SelectComboText(material->cbMaterial, s.material))
             material->cbMaterialChange();
-        else
+        else {
+            materialSelectionComplete = false;
             out.missing << QStringLiteral("the material \"%1\" of the material page").arg(s.material);
+        }
     }
 
     // Inputs, tab by tab; a tab with results is calculated on view (its lists narrowed as the user sees them).
@@ -217,15 +227,20 @@ TDesignOpenOutcome OpenDesignOnPages(TfrmMain& window, const TDesignDocument& d)
         const auto it = d.tabs.find(page->objectName());
         if (it == d.tabs.end() && index != (corePage ? coreTab : materialTab))
             return;
-        if (corePage)
-            window.ShowCoreTab(index);
-        else
-            window.ShowMaterialTab(index);
+        // Entering a tab may calculate (the wire tab does): with a core or material that is gone, only the saved
+        // tab is entered.
+        const bool complete = corePage ? coreSelectionComplete : materialSelectionComplete;
+        if (complete || index == (corePage ? coreTab : materialTab)) {
+            if (corePage)
+                window.ShowCoreTab(index);
+            else
+                window.ShowMaterialTab(index);
+        }
         if (it == d.tabs.end())
             return;
         for (const QString& name : ApplyInputs(page, it->second.inputs))
             out.missing << QStringLiteral("the input %1 of \"%2\"").arg(name, tabs->tabText(index));
-        if (!it->second.results.empty())
+        if (!it->second.results.empty() && (corePage ? coreSelectionComplete : materialSelectionComplete))
             RecalculatePage(page);
     };
     auto restorePage = [&](QTabWidget* tabs, bool corePage) {
@@ -244,7 +259,13 @@ TDesignOpenOutcome OpenDesignOnPages(TfrmMain& window, const TDesignDocument& d)
     const bool materialPage = s.page == QLatin1String("material");
     restorePage(materialPage ? core->pgMain : material->pgMain, materialPage);
     restorePage(materialPage ? material->pgMain : core->pgMain, !materialPage);
-    out.changed = ChangedResults(d, CaptureDesign(window));
+    // Results of a page not calculated again are not compared.
+    TDesignDocument compared = d;
+    for (const QTabWidget* tabs : {core->pgMain, material->pgMain})
+        if (!(tabs == core->pgMain ? coreSelectionComplete : materialSelectionComplete))
+            for (int i = 0; i < tabs->count(); ++i)
+                compared.tabs.erase(tabs->widget(i)->objectName());
+    out.changed = ChangedResults(compared, CaptureDesign(window));
     return out;
 }
 

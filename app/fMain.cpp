@@ -212,6 +212,8 @@ namespace {
 constexpr const char* SessionSection = "SESSION";
 constexpr const char* CoreInputsSection = "CORE_INPUTS";
 constexpr const char* MaterialInputsSection = "MATERIAL_INPUTS";
+constexpr const char* CurrentDesignKey = "DESIGNS/CURRENT";
+constexpr const char* CurrentDesignModifiedKey = "DESIGNS/CURRENT_MODIFIED";
 
 QList<QWidget*> TabPages(QTabWidget* tabs)
 {
@@ -222,27 +224,28 @@ QList<QWidget*> TabPages(QTabWidget* tabs)
 }
 } // namespace
 
+QString TfrmMain::SessionDesignPath() const
+{
+    return FPathToIniFile.isEmpty() ? QString() : FDestinationFolderStr + "last-session.cvnd";
+}
+
 void TfrmMain::SaveSession()
 {
     // Only a session whose pages were all built has everything to keep.
     if (!FfrmCore || !FfrmCore->AllTabsBuilt() || !FfrmMaterialProp || FPathToIniFile.isEmpty())
         return;
+    // The session is an ordinary design file beside application.ini; the design file the pages came from and
+    // whether they differ from it are kept in application.ini.
+    try {
+        WriteDesignFile(SessionDesignPath(), CaptureDesign(*this));
+    } catch (const ECvnError&) {
+        return; // a folder that takes no file keeps no session, as it kept no settings
+    }
     QSettings ini(FPathToIniFile, QSettings::IniFormat);
-    ini.beginGroup(SessionSection);
-    ini.setValue("PAGE", FPages->currentIndex());
-    ini.setValue("CORE_TAB", FfrmCore->pgMain->currentIndex());
-    ini.setValue("MATERIAL_TAB", FfrmMaterialProp->pgMain->currentIndex());
-    const TCoreSelection* selection = FfrmCore->Selection();
-    ini.setValue("CORE", selection->ChosenCoreId());
-    ini.setValue("LOW_PROFILE", selection->LowProfile());
-    ini.setValue("WITH_HOLE", selection->WithHole());
-    ini.setValue("CORE_MATERIAL", selection->ChosenMaterialId());
-    ini.setValue("TEMPERATURE", selection->Temperature());
-    const QString material = FfrmMaterialProp->SelectedMaterialName();
-    ini.setValue("MATERIAL", material.isEmpty() ? FfrmMaterialProp->LastMaterial() : material);
-    ini.endGroup();
-    SaveTypedInputs(ini, CoreInputsSection, TabPages(FfrmCore->pgMain));
-    SaveTypedInputs(ini, MaterialInputsSection, TabPages(FfrmMaterialProp->pgMain));
+    for (const char* legacy : {SessionSection, CoreInputsSection, MaterialInputsSection})
+        ini.remove(legacy); // read once, at the first start after the session became a design file
+    ini.setValue(CurrentDesignKey, FDesignPath);
+    ini.setValue(CurrentDesignModifiedKey, isWindowModified());
 }
 
 void TfrmMain::RestoreSession()
@@ -254,13 +257,47 @@ void TfrmMain::RestoreSession()
     TfrmMaterialProp* materialForm = MaterialForm();
     if (!FfrmCore || !materialForm || FPathToIniFile.isEmpty())
         return;
-    QSettings ini(FPathToIniFile, QSettings::IniFormat);
     // The session comes back a moment after the first frame, once the hidden parts are built: a user who has
     // already clicked or typed in the window keeps what that did, and the session kept is not brought back.
-    const bool kept = !FUserActedBeforeRestore && ini.childGroups().contains(SessionSection);
+    const bool kept = !FUserActedBeforeRestore;
+    if (kept && QFileInfo::exists(SessionDesignPath())) {
+        // A core or material that is gone leaves the first one listed, without a word; so does a session file
+        // that cannot be read.
+        try {
+            const TDesignDocument session = ReadDesignFile(SessionDesignPath());
+            TDesignInputWatch::THold hold(FInputWatch);
+            OpenDesignOnPages(*this, session);
+        } catch (const ECvnError&) {
+        }
+        QSettings ini(FPathToIniFile, QSettings::IniFormat);
+        const QString design = ini.value(CurrentDesignKey).toString();
+        if (!design.isEmpty() && QFileInfo::exists(design)) {
+            FDesignPath = design;
+            const bool modified = ini.value(CurrentDesignModifiedKey).toBool();
+            if (modified)
+                FUndoStack->resetClean(); // the pages differ from the file until it is saved
+            UpdateTitle(modified);
+        }
+    } else if (kept)
+        RestoreLegacySession();
+    // The material page starts with a material: the one kept, else the first of its list.
+    if (materialForm->cbMaterial->currentIndex() < 0 && materialForm->cbMaterial->count() > 0) {
+        materialForm->cbMaterial->setCurrentIndex(0);
+        materialForm->cbMaterialChange();
+    }
+}
+
+// The session as application.ini kept it before it became a design file: read once, for a user's first start
+// after the change.
+void TfrmMain::RestoreLegacySession()
+{
+    TfrmMaterialProp* materialForm = FfrmMaterialProp;
+    QSettings ini(FPathToIniFile, QSettings::IniFormat);
+    if (!ini.childGroups().contains(SessionSection))
+        return;
     ini.beginGroup(SessionSection);
     // A core or material that is gone leaves the first one listed, without a word.
-    if (kept && FfrmCore->ChooseCore(ini.value("CORE").toLongLong())) {
+    if (FfrmCore->ChooseCore(ini.value("CORE").toLongLong())) {
         const bool lowProfile = ini.value("LOW_PROFILE").toBool(), withHole = ini.value("WITH_HOLE").toBool();
         TCoreSelection* selection = FfrmCore->Selection();
         if (lowProfile != selection->LowProfile() || withHole != selection->WithHole()) {
@@ -268,26 +305,19 @@ void TfrmMain::RestoreSession()
             FfrmCore->RestoreSelection();
         }
     }
-    if (kept)
-        FfrmCore->ChooseMaterial(ini.value("CORE_MATERIAL").toLongLong());
+    FfrmCore->ChooseMaterial(ini.value("CORE_MATERIAL").toLongLong());
     const int temperature = ini.value("TEMPERATURE", -1).toInt();
-    for (int i = 0; kept && i < FfrmCore->rgTemperature->Count(); ++i)
+    for (int i = 0; i < FfrmCore->rgTemperature->Count(); ++i)
         if (FfrmCore->rgTemperature->ItemValue(i).toInt() == temperature) {
             FfrmCore->rgTemperature->SetItemIndex(i);
             FfrmCore->Selection()->ChooseTemperature(temperature);
         }
-    // The material page starts with a material: the one kept, else the first of its list.
-    if (!(kept && SelectComboText(materialForm->cbMaterial, ini.value("MATERIAL").toString())) &&
-        materialForm->cbMaterial->currentIndex() < 0 && materialForm->cbMaterial->count() > 0)
-        materialForm->cbMaterial->setCurrentIndex(0);
-    if (materialForm->cbMaterial->currentIndex() >= 0)
+    if (SelectComboText(materialForm->cbMaterial, ini.value("MATERIAL").toString()))
         materialForm->cbMaterialChange();
     const int page = ini.value("PAGE", 1).toInt();
     const int coreTab = ini.value("CORE_TAB", 0).toInt();
     const int materialTab = ini.value("MATERIAL_TAB", 0).toInt();
     ini.endGroup();
-    if (!kept)
-        return;
     RestoreTypedInputs(ini, CoreInputsSection, TabPages(FfrmCore->pgMain));
     RestoreTypedInputs(ini, MaterialInputsSection, TabPages(materialForm->pgMain));
     if (page == 0 && materialTab >= 0 && materialTab < materialForm->pgMain->count())

@@ -46,10 +46,11 @@ public:
     void ShowCoreTab(int index);
     // Whether the core page is on view (else the material page).
     bool CorePageShown() const;
-    // The page, tab, selections and typed inputs kept in application.ini at close and put back at start (once
-    // every tab is built).
+    // The pages kept at close as the design file "last-session.cvnd" beside application.ini and put back at
+    // start (once every tab is built); a session application.ini kept before is read once.
     void SaveSession();
     void RestoreSession();
+    QString SessionDesignPath() const;
     // Whether the session kept at the last close is still to come back (from the forms' injection until then).
     bool SessionRestorePending() const { return FAwaitingSessionRestore; }
     // Focus to the first input of tab, or of form when the tab has none.
@@ -127,6 +128,7 @@ private:
     QAction* Action(const QString& name) const;
 
     void CreateDesignActions();
+    void RestoreLegacySession();
     // Starts watching the inputs of every tab, once all are built (undo and the unsaved-changes mark).
     void WatchDesignInputs();
     void UpdateTitle(bool modified);

@@ -6,68 +6,75 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
-TDesignInputWatch::TDesignInputWatch(QObject* parent) : QObject(parent) {}
+TDesignInputWatch::TDesignInputWatch(QObject* parent) : QObject(parent)
+{
+    // The user's presses, keys and wheel turns reach the inputs (and their popups and buttons) through here.
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+}
 
 void TDesignInputWatch::Watch(QWidget* scope)
 {
     if (!scope)
         return;
     for (QWidget* w : scope->findChildren<QWidget*>()) {
-        if (!IsDesignInput(w) || FLast.contains(w))
+        if (!IsDesignInput(w) || FState.contains(w))
             continue;
-        FLast.insert(w, InputValue(w));
-        connect(w, &QObject::destroyed, this, [this, w] {
-            FLast.remove(w);
-            FTyping.remove(w);
-        });
-        // A change is followed a moment later, after the user's commit that may have caused it has been taken.
-        const auto follow = [this, w] { QMetaObject::invokeMethod(this, [this, w] { Follow(w); }, Qt::QueuedConnection); };
-        const auto commit = [this, w] { Commit(w); };
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            connect(edit, &QLineEdit::textEdited, this, [this, w] { FTyping[w] = true; });
-            connect(edit, &QLineEdit::textChanged, this, follow);
-            connect(edit, &QLineEdit::editingFinished, this, commit);
-        } else if (auto* list = qobject_cast<QComboBox*>(w)) {
-            connect(list, &QComboBox::currentIndexChanged, this, follow);
-            connect(list, &QComboBox::activated, this, commit);
-            if (list->isEditable() && list->lineEdit()) {
-                connect(list->lineEdit(), &QLineEdit::textEdited, this, [this, w] { FTyping[w] = true; });
-                connect(list->lineEdit(), &QLineEdit::editingFinished, this, commit);
-            }
-        } else if (auto* group = qobject_cast<TRadioGroup*>(w)) {
-            connect(group, &TRadioGroup::ItemIndexChanged, this, follow);
-            connect(group, &TRadioGroup::ItemChosen, this, commit);
-        } else if (auto* box = qobject_cast<TQelCheckBox*>(w)) {
-            connect(box, &TQelCheckBox::OnCheckChange, this, follow);
-            connect(box, &TQelCheckBox::clicked, this, commit);
-        } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
-            connect(spin, &QSpinBox::valueChanged, this, follow);
-            connect(spin, &QSpinBox::editingFinished, this, commit);
-        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            connect(button, &QAbstractButton::toggled, this, follow);
-            connect(button, &QAbstractButton::clicked, this, commit);
-        }
+        FState.insert(w, {});
+        connect(w, &QObject::destroyed, this, [this, w] { FState.remove(w); });
+        const auto done = [this, w] { Done(w); };
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            connect(edit, &QLineEdit::editingFinished, this, done);
+        else if (auto* list = qobject_cast<QComboBox*>(w)) {
+            connect(list, &QComboBox::activated, this, done);
+            if (list->isEditable() && list->lineEdit())
+                connect(list->lineEdit(), &QLineEdit::editingFinished, this, done);
+        } else if (auto* group = qobject_cast<TRadioGroup*>(w))
+            connect(group, &TRadioGroup::ItemChosen, this, done);
+        else if (auto* box = qobject_cast<TQelCheckBox*>(w))
+            connect(box, &TQelCheckBox::OnCheckChange, this, done);
+        else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+            connect(spin, &QSpinBox::editingFinished, this, done);
+            connect(spin, &QSpinBox::valueChanged, this, done); // its arrows
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            connect(button, &QAbstractButton::clicked, this, done);
     }
 }
 
-void TDesignInputWatch::Follow(QWidget* field)
+bool TDesignInputWatch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (FLast.contains(field) && !FTyping.value(field))
-        FLast[field] = InputValue(field);
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Wheel) &&
+        watched->isWidgetType() && !FState.isEmpty()) {
+        // The input the user acts on: the widget itself or the watched input it belongs to (a list's popup, a
+        // radio group's button, a spin box's text).
+        for (QObject* o = watched; o; o = o->parent())
+            if (const auto it = FState.find(static_cast<QWidget*>(o)); it != FState.end()) {
+                if (!it->armed) {
+                    it->armed = true;
+                    it->before = InputValue(it.key());
+                }
+                break;
+            }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
-void TDesignInputWatch::Commit(QWidget* field)
+void TDesignInputWatch::Done(QWidget* field)
 {
-    FTyping.remove(field);
-    if (FQuiet > 0 || !FLast.contains(field))
-        return;
-    const QString before = FLast.value(field), after = InputValue(field);
-    if (before == after)
-        return;
-    FLast[field] = after;
-    emit Committed(field, before, after);
+    const auto it = FState.find(field);
+    if (it == FState.end() || !it->armed)
+        return; // not the user's doing: the program wrote the input, or focus passed through it
+    const QString before = it->before, after = InputValue(field);
+    if (qobject_cast<QLineEdit*>(field) && field->hasFocus() && before == after)
+        return; // a key that changed nothing (Tab comes later); the field stays armed
+    it->armed = false;
+    if (FQuiet == 0 && before != after)
+        emit Committed(field, before, after);
 }
 
 void TDesignInputWatch::Apply(QWidget* field, const QString& value)
@@ -77,23 +84,29 @@ void TDesignInputWatch::Apply(QWidget* field, const QString& value)
     ++FQuiet;
     SetInputValue(field, value);
     --FQuiet;
-    FTyping.remove(field);
-    if (FLast.contains(field))
-        FLast[field] = InputValue(field);
+    if (const auto it = FState.find(field); it != FState.end())
+        it->armed = false;
 }
 
 void TDesignInputWatch::CommitTyping()
 {
-    const QList<QWidget*> typing = FTyping.keys();
-    for (QWidget* field : typing)
-        Commit(field);
+    QList<QWidget*> armed;
+    for (auto it = FState.begin(); it != FState.end(); ++it)
+        if (it->armed && qobject_cast<QLineEdit*>(it.key()))
+            armed << it.key();
+    for (QWidget* field : armed) {
+        TState& state = FState[field];
+        state.armed = false;
+        const QString after = InputValue(field);
+        if (FQuiet == 0 && state.before != after)
+            emit Committed(field, state.before, after);
+    }
 }
 
 void TDesignInputWatch::Resync()
 {
-    FTyping.clear();
-    for (auto it = FLast.begin(); it != FLast.end(); ++it)
-        it.value() = InputValue(it.key());
+    for (auto it = FState.begin(); it != FState.end(); ++it)
+        it->armed = false;
 }
 
 TInputEditCommand::TInputEditCommand(TDesignInputWatch& watch, QWidget* field, QString before, QString after)

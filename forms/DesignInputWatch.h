@@ -3,8 +3,9 @@
 // the watched scopes (the tab pages and the selection strips, by forms/DesignBinding's IsDesignInput), the same
 // way for all of them. A commit is a number field's edit finished, a list's choice, a radio item or check box
 // clicked, a spin box's edit finished; it carries the value before and after (DesignBinding's value texts).
-// What the program writes into an input (a calculation, a tab's start values) is no edit: the value before
-// the next commit follows it.
+// What the program writes into an input (a calculation, a tab's start values, a choice made for the user) is
+// no edit: an input counts as edited only after the user's press, key or wheel turn on it (or on its popup or
+// buttons), and its value before is the one it had then.
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -50,13 +51,19 @@ public:
 signals:
     void Committed(QWidget* field, const QString& before, const QString& after);
 
-private:
-    void Commit(QWidget* field);
-    void Follow(QWidget* field); // the program changed the field: its value before the next commit follows
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QHash<QWidget*, QString> FLast;       // the value before the next commit, per watched input
-    QHash<QWidget*, bool> FTyping;        // a line edit the user is typing in
-    int FQuiet = 0;                       // Apply under way: its signals are no commits
+private:
+    // A commit signal of the input: an edit when the user's input armed it and the value differs.
+    void Done(QWidget* field);
+
+    struct TState {
+        bool armed = false; // the user pressed, typed or turned the wheel on the input since its last edit
+        QString before;     // its value then
+    };
+    QHash<QWidget*, TState> FState;
+    int FQuiet = 0; // Apply under way: its signals are no commits
 };
 
 // One committed input edit on an undo stack: undo puts the value before back, redo the value after; each as a

@@ -12,6 +12,9 @@
 #include "core/tsDCBias.h"
 #include "core/tsWireCalc.h"
 #include "forms/RadioGroup.h"
+#include "forms/ResultFreshness.h"
+#include <QLineEdit>
+#include <QUndoStack>
 #include "material/fMaterialProperties.h"
 #include <QAction>
 #include <QComboBox>
@@ -144,4 +147,204 @@ TEST_F(DesignFileTest, PagesRoundTripThroughADesignFile)
     const TDesignDocument back = CaptureDesign(*W);
     EXPECT_EQ(back.selection, saved.selection);
     EXPECT_EQ(Differences(saved, back), "");
+}
+
+namespace {
+
+// Types a number into a field as the user does and leaves the field, which commits the edit.
+void TypeAndLeave(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+    emit static_cast<QLineEdit*>(field)->editingFinished(); // what leaving the field sends
+}
+
+// A user's choice of the next item (the one before at the end) in a drop-down list, by the keyboard.
+void ChooseAnother(QComboBox* list)
+{
+    list->setFocus();
+    QTest::keyClick(list, list->currentIndex() + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST_F(DesignFileTest, SaveOpenTitleRecentFilesAndTheUnsavedChangesQuestion)
+{
+    QTemporaryDir dir;
+    QStringList asked;
+    SetSaveFileDialog([&](TSaveFileRequest& r) {
+        asked << r.filters.join(";");
+        return dir.filePath("choke"); // without the suffix: the window adds it
+    });
+    const QString path = dir.filePath("choke.cvnd");
+    SetOpenFileDialog([&](TSaveFileRequest&) { return path; });
+    const QString base = W->windowTitle();
+    EXPECT_FALSE(W->isWindowModified());
+    ASSERT_NO_FATAL_FAILURE(DesignSomething());
+
+    // Save on a design never saved asks for the file.
+    W->findChild<QAction*>("acSaveDesign")->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], "Corvana designs (*.cvnd)");
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(ReadDesignFile(path).tabs.at("tsBias").inputs.at("neBiasL"), "0.5");
+    EXPECT_EQ(W->DesignPath(), path);
+    EXPECT_EQ(W->windowTitle(), "choke.cvnd[*] - " + base);
+    EXPECT_FALSE(W->isWindowModified());
+    EXPECT_EQ(W->RecentDesigns(), QStringList{path});
+    // A committed edit marks the title; Save clears the mark without asking again.
+    TypeAndLeave(Core->DCBias()->neBiasL, "0.8");
+    EXPECT_TRUE(W->isWindowModified());
+    Core->DCBias()->acDCBias->trigger();
+    W->findChild<QAction*>("acSaveDesign")->trigger();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_FALSE(W->isWindowModified());
+    EXPECT_EQ(ReadDesignFile(path).tabs.at("tsBias").inputs.at("neBiasL"), "0.8");
+
+    // Unsaved changes, then Open: Cancel keeps them, No lets them go and opens the file.
+    TypeAndLeave(Core->DCBias()->neBiasL, "1.2");
+    Messages.clear();
+    Answer = mrCancel;
+    EXPECT_FALSE(W->OpenDesign());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].text, "The design \"choke.cvnd\" has unsaved changes. Save them first?");
+    EXPECT_EQ(Core->DCBias()->neBiasL->Value(), 1.2);
+    EXPECT_TRUE(W->isWindowModified());
+    Answer = mrNo;
+    Messages.clear();
+    EXPECT_TRUE(W->OpenDesign());
+    EXPECT_EQ(Messages.size(), 1u) << "the question, and no message of changed results";
+    EXPECT_EQ(Core->DCBias()->neBiasL->Value(), 0.8);
+    EXPECT_FALSE(W->isWindowModified());
+    EXPECT_FALSE(W->UndoStack()->canUndo()) << "an opened design starts a new history";
+
+    // The recent list: newest first, at most eight, in the menu.
+    for (int i = 0; i < 9; ++i) {
+        const QString other = dir.filePath(QString("v%1.cvnd").arg(i));
+        QFile::copy(path, other);
+        ASSERT_TRUE(W->OpenDesignFile(other));
+    }
+    const QStringList recent = W->RecentDesigns();
+    ASSERT_EQ(recent.size(), 8);
+    EXPECT_EQ(recent.first(), dir.filePath("v8.cvnd"));
+    EXPECT_FALSE(recent.contains(path)) << "the oldest went";
+    auto* entry = W->findChild<QAction*>("acRecentDesign2");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->toolTip(), dir.filePath("v7.cvnd"));
+    entry->trigger();
+    EXPECT_EQ(W->DesignPath(), dir.filePath("v7.cvnd"));
+
+    // Closing with unsaved changes of a file asks; Cancel keeps the window open.
+    TypeAndLeave(Core->DCBias()->neBiasL, "2");
+    Answer = mrCancel;
+    Messages.clear();
+    EXPECT_FALSE(W->close());
+    EXPECT_TRUE(W->isVisible());
+    EXPECT_EQ(Messages.size(), 1u);
+    Answer = mrNo;
+}
+
+TEST_F(DesignFileTest, OpeningSaysWhichResultsTheCatalogueChangedAndWhatIsGone)
+{
+    ASSERT_NO_FATAL_FAILURE(DesignSomething());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("choke.cvnd");
+    TDesignDocument saved = CaptureDesign(*W);
+    // As if saved with another catalogue whose numbers gave other results: N one turn more, Rdc ten times.
+    const double n = std::get<double>(saved.tabs.at("tsBias").results.at("neBiasN"));
+    const double rdc = std::get<double>(saved.tabs.at("tsWireCalc").results.at("neRdc"));
+    saved.tabs["tsBias"].results["neBiasN"] = n + 1;
+    saved.tabs["tsWireCalc"].results["neRdc"] = rdc * 10;
+    saved.catalogueSha256 = QString(64, '0');
+    WriteDesignFile(path, saved);
+    Messages.clear();
+    ASSERT_TRUE(W->OpenDesignFile(path));
+    ASSERT_EQ(Messages.size(), 1u) << "one message for all changes";
+    const QString text = Messages[0].text;
+    EXPECT_TRUE(text.contains("saved with another catalogue")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString("%1 → %2").arg(n + 1).arg(n))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString("%1 → %2").arg(rdc * 10).arg(rdc))) << text.toStdString();
+    EXPECT_EQ(text.count("→"), 2) << "only the two results that differ: " << text.toStdString();
+
+    // A core and a material that no longer exist: named; the rest comes back.
+    QByteArray json = ReadAll(path);
+    json.replace(("\"name\": \"" + saved.selection.coreName + "\"").toUtf8(), "\"name\": \"X 99/99\"");
+    json.replace(("\"id\": " + QString::number(saved.selection.coreId)).toUtf8(), "\"id\": 987654321");
+    json.replace(("\"material\": \"" + saved.selection.material + "\"").toUtf8(), "\"material\": \"Unobtainium\"");
+    WriteAll(path, json);
+    Core->DCBias()->neBiasL->SetValue(3);
+    Messages.clear();
+    ASSERT_TRUE(W->OpenDesignFile(path));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(Messages[0].text.contains("the core \"X 99/99\"")) << Messages[0].text.toStdString();
+    EXPECT_TRUE(Messages[0].text.contains("the material \"Unobtainium\" of the material page"));
+    EXPECT_EQ(Core->DCBias()->neBiasL->Value(), 0.5) << "the inputs are restored";
+    EXPECT_EQ(Core->dblkcbbMaterial->currentText(), saved.selection.coreMaterialName);
+
+    // A file that is no design: named in an error, the pages as they were.
+    WriteAll(path, "{\"format\": \"corvana-design\", \"version\": 7}");
+    Messages.clear();
+    EXPECT_FALSE(W->OpenDesignFile(path));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(Messages[0].text.contains("format version 7")) << Messages[0].text.toStdString();
+    EXPECT_EQ(Core->DCBias()->neBiasL->Value(), 0.5);
+}
+
+TEST_F(DesignFileTest, UndoAndRedoOfAFieldAndOfTheCoreChoice)
+{
+    ASSERT_NO_FATAL_FAILURE(DesignSomething());
+    TQelNumEdit* l = Core->DCBias()->neBiasL;
+    QAction* undo = W->findChild<QAction*>("acUndo");
+    QAction* redo = W->findChild<QAction*>("acRedo");
+    EXPECT_EQ(undo->shortcut().toString(), "Ctrl+Z");
+    EXPECT_EQ(redo->shortcut().toString(), "Ctrl+Shift+Z");
+    // What the program chose and wrote (DesignSomething's calls) is no edit.
+    EXPECT_FALSE(undo->isEnabled());
+    ASSERT_FALSE(TResultFreshness::IsFieldOutOfDate(Core->DCBias()->neBiasN));
+
+    TypeAndLeave(l, "0.8");
+    ASSERT_EQ(l->Value(), 0.8);
+    ASSERT_EQ(W->UndoStack()->count(), 1);
+    EXPECT_TRUE(undo->isEnabled());
+    Core->DCBias()->acDCBias->trigger(); // the results are current again for 0.8
+    undo->trigger();
+    EXPECT_EQ(l->Value(), 0.5);
+    EXPECT_TRUE(TResultFreshness::IsFieldOutOfDate(Core->DCBias()->neBiasN)) << "an undo is an edit";
+    redo->trigger();
+    EXPECT_EQ(l->Value(), 0.8);
+
+    // Ctrl+Z in the field is the window's undo: the typing is committed, then undone.
+    TypeAndLeave(l, "0.9");
+    QTest::keyClicks(l, "5");
+    QTest::keyClick(l, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(l->Value(), 0.9) << "the typing of 5 undone";
+    undo->trigger();
+    EXPECT_EQ(l->Value(), 0.8);
+
+    // The core choice of the selection strip.
+    const QString before = Core->dblkcbbCore->currentText();
+    ChooseAnother(Core->dblkcbbCore);
+    const QString after = Core->dblkcbbCore->currentText();
+    ASSERT_NE(after, before);
+    ASSERT_EQ(Core->CalcCore()->name, after);
+    undo->trigger();
+    EXPECT_EQ(Core->dblkcbbCore->currentText(), before);
+    EXPECT_EQ(Core->CalcCore()->name, before) << "the calculation row follows";
+    redo->trigger();
+    EXPECT_EQ(Core->dblkcbbCore->currentText(), after);
+    EXPECT_EQ(Core->CalcCore()->name, after);
 }

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 #include "BuildSettings.h"
 #include "ShownCorvana.h"
+#include "app/DesignPages.h"
 #include "app/NavButton.h"
 #include "app/fMain.h"
 #include "compute/PlatformSeams.h"
@@ -267,18 +268,59 @@ TEST_F(StartupTest, TheWorkLeftAtCloseComesBackAtTheNextStart)
         EXPECT_EQ(w->MaterialForm()->SelectedMaterialName(), material);
         w->close();
     }
+    // The session is an ordinary design file beside application.ini.
+    const QString sessionFile = folder.Path() + "/last-session.cvnd";
+    TDesignDocument session = ReadDesignFile(sessionFile);
+    EXPECT_EQ(session.selection.coreId, core);
+    EXPECT_EQ(session.tabs.at("tsBias").inputs.at("neBiasL"), "2.5");
+    EXPECT_FALSE(QSettings(folder.Path() + "/application.ini", QSettings::IniFormat).childGroups().contains("SESSION"));
     // A core that no longer exists: the first core listed, without a message.
-    {
-        QSettings ini(folder.Path() + "/application.ini", QSettings::IniFormat);
-        ini.setValue("SESSION/CORE", 987654321);
-    }
+    session.selection.coreId = 987654321;
+    session.selection.coreName = "X 99/99";
+    WriteDesignFile(sessionFile, session);
     Messages.clear();
     {
         TCorvanaSession third;
         ASSERT_NO_FATAL_FAILURE(start(third));
         TfrmCore* coreForm = third.mainWindow->CoreForm();
         EXPECT_EQ(coreForm->dblkcbbCore->currentIndex(), 0);
-        EXPECT_TRUE(Messages.empty());
+        EXPECT_TRUE(Messages.empty()) << (Messages.empty() ? "" : Messages[0].text.toStdString());
+    }
+}
+
+// A session application.ini kept before the session became a design file comes back once.
+TEST_F(StartupTest, TheSessionKeptInApplicationIniComesBackOnce)
+{
+    TFixtureFolder folder(DevelopmentCatalogueFolder());
+    {
+        QSettings ini(folder.Path() + "/application.ini", QSettings::IniFormat);
+        ini.setValue("SESSION/PAGE", 1);
+        ini.setValue("SESSION/CORE_TAB", int(TfrmCore::ctDCBias));
+        ini.setValue("SESSION/TEMPERATURE", 100);
+        ini.setValue("CORE_INPUTS/neBiasL", "3.25");
+    }
+    const auto start = [&folder](TCorvanaSession& session) {
+        session = StartCorvana(folder.Path());
+        ASSERT_TRUE(session.mainWindow);
+        session.mainWindow->show();
+        ASSERT_TRUE(QTest::qWaitFor([&session] { return !session.mainWindow->SessionRestorePending(); }, 5000));
+    };
+    {
+        TCorvanaSession first;
+        ASSERT_NO_FATAL_FAILURE(start(first));
+        TfrmCore* coreForm = first.mainWindow->CoreForm();
+        EXPECT_EQ(coreForm->pgMain->currentIndex(), TfrmCore::ctDCBias);
+        EXPECT_EQ(coreForm->SelectedTemperature(), 100);
+        EXPECT_EQ(coreForm->DCBias()->neBiasL->Value(), 3.25);
+        coreForm->DCBias()->neBiasL->SetValue(4.5);
+        first.mainWindow->close();
+    }
+    EXPECT_TRUE(QFile::exists(folder.Path() + "/last-session.cvnd"));
+    EXPECT_FALSE(QSettings(folder.Path() + "/application.ini", QSettings::IniFormat).childGroups().contains("CORE_INPUTS"));
+    {
+        TCorvanaSession second;
+        ASSERT_NO_FATAL_FAILURE(start(second));
+        EXPECT_EQ(second.mainWindow->CoreForm()->DCBias()->neBiasL->Value(), 4.5) << "the design file's session";
     }
 }
 
