@@ -41,9 +41,9 @@ std::optional<TReportSection> ReportSectionOf(const QString& page, const QString
     QString staleReason;
     bool anyCalculated = false;
     for (const TResultFreshness* group : groups) {
-        const bool isCurrent = group->WasCalculated() && !group->IsOutOfDate();
-        anyCalculated = anyCalculated || group->WasCalculated();
-        if (!isCurrent && group->WasCalculated() && staleReason.isEmpty())
+        const bool isCurrent = group->Calculated() && !group->IsOutOfDate();
+        anyCalculated = anyCalculated || group->Calculated();
+        if (!isCurrent && group->Calculated() && staleReason.isEmpty())
             staleReason = group->Reason();
         for (const QWidget* field : group->Results())
             (isCurrent ? current : stale).insert(field);

@@ -65,8 +65,6 @@ public:
         return fields;
     }
     QString Reason() const { return FReason; }
-    // Whether a calculation has marked the results current at least once (start values are no results).
-    bool WasCalculated() const { return FCalculated; }
 
     // The reasons the tabs give.
     static QString InputChangedReason();
