@@ -15,6 +15,11 @@ class QAction;
 class QPushButton;
 class TCvnChart;
 
+// Results one tab takes over from another through the design's results (TfrmCore::Results()): the tab page
+// that gives them and their names.
+inline constexpr const char* WireCalcPage = "tsWireCalc";
+inline constexpr const char* RacRdcResult = "RacRdc"; // Rac/Rdc of the winding, unrounded [-]
+
 // What the selection strip shows and offers while a tab is active. A list without a filter keeps the one the
 // previous tab left.
 struct TStripSetup {

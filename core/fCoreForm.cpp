@@ -1,4 +1,5 @@
 #include "core/fCoreForm.h"
+#include "forms/LiveResults.h"
 #include "compute/CvnError.h"
 #include "compute/NumberText.h"
 #include "controls/CvnChart.h"
@@ -70,6 +71,7 @@ TfrmCore::TfrmCore(QWidget* owner, bool buildHiddenTabsLater) : TInjectedCvnForm
     FDm = &DataModule();
 
     FSelection = new TCoreSelection(*FDm, this);
+    FResults = new TLiveResults(this);
     fdqryCoreHeadList = FSelection->HeadList();
     fdqryCoreList = FSelection->CalcList();
     fdqryMaterialList = FSelection->MaterialList();

@@ -43,6 +43,7 @@ class TCvnQuery;
 class TQelCheckBox;
 class TQelNumEdit;
 class TRadioGroup;
+class TLiveResults;
 class TUserCoreModel;
 class TUserCoreGrid;
 struct TDCBiasDesign;
@@ -112,6 +113,8 @@ public:
     // once and filtered in memory for the active tab; the rows of the chosen core's name, with their numbers,
     // are read when the chosen name changes.
     TCoreSelection* Selection() const { return FSelection; }
+    // The design's results as the tabs last calculated them: how one tab takes over another's result.
+    TLiveResults* Results() const { return FResults; }
     TCoreHeadListModel* fdqryCoreHeadList = nullptr;
     TCoreListModel* fdqryCoreList = nullptr;
     TMaterialListModel* fdqryMaterialList = nullptr;
@@ -272,6 +275,7 @@ private:
 
     TDm* FDm = nullptr;
     TCoreSelection* FSelection = nullptr;
+    TLiveResults* FResults = nullptr;
     QWidget* FOptionPanel = nullptr;
     // A tab change by the user is handled once the event that caused it has finished; a tab change the
     // program makes is handled by its explicit call of pgMainChange().

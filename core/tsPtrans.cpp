@@ -10,7 +10,8 @@
 #include "design/ReadoutDesign.h"
 #include "design/WireDesign.h"
 #include "core/tsPtrans.h"
-#include "core/tsWireCalc.h"
+#include "forms/LiveResults.h"
+#include <cmath>
 #include "core/fCoreForm.h"
 #include "data/CvnQuery.h"
 #include "forms/FormUtils.h"
@@ -218,14 +219,14 @@ void TPtransTab::acPtransExecute() { CalculatePtrans(); }
 
 void TPtransTab::btnRacRdcClick()
 {
-    const TWireCalcTab* wire = Form().WireCalc();
-    // Rac and Rdc of another core, material or winding would put a wrong ratio into this calculation.
-    if (!TResultFreshness::HandOverCurrent(Owner(), {wire->neRac, wire->neRdc},
-                                           QStringLiteral("Rac and Rdc of the wire calculation")))
-        return;
-    // The wire tab's unrounded resistances: its fields round Rdc to 3 and Rac to 2 decimals.
-    const std::optional<double> racRdc = AcResistanceFactor(wire->FRac, wire->FRdc);
-    if (!racRdc) {
+    // From the design's results, while the wire tab's Rac and Rdc are current: those of another core, material
+    // or winding would put a wrong ratio into this calculation. The factor is the unrounded one (the wire tab's
+    // fields round Rdc to 3 and Rac to 2 decimals).
+    const std::optional<double> racRdc =
+        Form().Results()->TakeOver(Owner(), WireCalcPage, RacRdcResult, QStringLiteral("Rac and Rdc of the wire calculation"));
+    if (!racRdc)
+        return; // refused, with the reason
+    if (!std::isfinite(*racRdc)) { // an Rdc of 0: no ratio
         ShowInvalidCoreDataWarning();
         return;
     }

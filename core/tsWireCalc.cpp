@@ -10,6 +10,8 @@
 #include "design/ReadoutDesign.h"
 #include "design/WireDesign.h"
 #include "core/tsWireCalc.h"
+#include "forms/LiveResults.h"
+#include <limits>
 #include "core/fCoreForm.h"
 #include "forms/FieldRows.h"
 #include "forms/InputChecks.h"
@@ -181,6 +183,8 @@ void TWireCalcTab::Build()
     FLossResults = NewResultGroup({nePCu, neJ}, {cbWindingKind, neLayer, neNTotal, neStrandD, neStrands, neBundleD,
                                                  neFoilT, neFoilB, neFoilIns, neWindingT, neWireFreq, neIrms,
                                                  neIdc});
+    // Rac/Rdc for the transmissible-power tab, out of date with the fields that show Rac and Rdc.
+    Form().Results()->Declare(WireCalcPage, RacRdcResult, {neRac, neRdc});
     // The start values are no results: another tab must not take them over as the winding's resistances.
     FWireResults->MarkOutOfDate(TResultFreshness::NotCalculatedReason());
     FRacResults->MarkOutOfDate(TResultFreshness::NotCalculatedReason());
@@ -480,6 +484,9 @@ void TWireCalcTab::CalculateRac()
     // From the unrounded DC resistance: a thick winding of few turns shows Rdc as 0.000 but has a resistance.
     FRac = WindingAcFactor(Winding(), f, rho) * FRdc;
     neRac->SetValue(RoundHalfEven(FRac, 2));
+    // The factor itself, not the ratio of the rounded fields (none for an Rdc of 0).
+    const std::optional<double> factor = AcResistanceFactor(FRac, FRdc);
+    Form().Results()->Set(WireCalcPage, RacRdcResult, factor.value_or(std::numeric_limits<double>::quiet_NaN()));
 }
 
 bool TWireCalcTab::CalculateLoss(bool interactive)

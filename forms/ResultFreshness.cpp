@@ -121,7 +121,7 @@ QString TResultFreshness::FieldReason(const QWidget* field)
     return IsFieldOutOfDate(field) ? field->property(ReasonProperty).toString() : QString();
 }
 
-bool TResultFreshness::HandOverCurrent(QWidget* owner, std::initializer_list<const QWidget*> fields,
+bool TResultFreshness::HandOverCurrent(QWidget* owner, const QList<const QWidget*>& fields,
                                        const QString& source)
 {
     for (const QWidget* field : fields) {

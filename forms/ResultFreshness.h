@@ -83,7 +83,7 @@ public:
     // The one gate through which a result of one calculation enters another: true when every field is current;
     // otherwise a warning names what is out of date and why (source: what the values are, e.g. "Rac and Rdc of
     // the wire calculation"), and nothing may be taken over.
-    static bool HandOverCurrent(QWidget* owner, std::initializer_list<const QWidget*> fields, const QString& source);
+    static bool HandOverCurrent(QWidget* owner, const QList<const QWidget*>& fields, const QString& source);
     // The look changed: out-of-date fields take the new look's grey.
     void LookChanged();
 
