@@ -83,8 +83,12 @@ TEST(CalcReport, RefusalsExitOneWithTheReason)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("{\"format\": \"corvana-design\", \"version\": ");
     broken.close();
+    QTemporaryDir good;
+    const QString choke = WriteDesign(good, ChokeDesign("E 30/15/7"));
     const TCase cases[] = {
         {"a core the catalogue lacks", {"--design", unknownCore, "report", "--out", pdf}, "E 99/99/99"},
+        {"a PDF that cannot be written", {"--design", choke, "report", "--out", tmp.filePath("no/such/folder/x.pdf")},
+         "cannot write"},
         {"a damaged design file", {"--design", broken.fileName(), "report", "--out", pdf}, "corvana-report"},
         {"no design", {"report", "--out", pdf}, "--design FILE is needed"},
     };
