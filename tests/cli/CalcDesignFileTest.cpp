@@ -69,6 +69,7 @@ TEST(CalcDesignFile, DocumentTypesDesignDrivesTheCommand)
     d.selection.coreName = "E 30/15/7";
     d.selection.coreMaterialName = "BA1";
     d.selection.temperature = 100;
+    d.selection.material = "BA1"; // the material page's
     d.tabs["tsBias"].inputs = {{"neBiasL", "0.8"}, {"neBiasIdc", "0.75"}, {"rgBiasYAxis", "µrev/µe"},
                                {"rgBiasXAxis", "Hdc[A/m]"}};
     d.tabs["tsWireCalc"].inputs = {{"neNTotal", "30"}, {"neLayer", "3"}, {"cbWindingKind", "Round wire"}};
@@ -85,6 +86,10 @@ TEST(CalcDesignFile, DocumentTypesDesignDrivesTheCommand)
         {"dc-bias", {"--core", "E 30/15/7", "--material", "BA1", "--T", "100", "--L", "0.8", "--Idc", "0.75",
                      "--y-axis", "murev/mue", "--x-axis", "Hdc", "--curve"}},
         {"wire", {"--core", "E 30/15/7", "--N", "30", "--layers", "3", "--kind", "round"}},
+        // Commands without a tab in the table take the selection: the core page's core and material, or the
+        // material page's material.
+        {"al", {"--core", "E 30/15/7", "--material", "BA1", "--AL", "250", "--N", "20"}},
+        {"mui", {"--material", "BA1"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.command);
@@ -93,6 +98,8 @@ TEST(CalcDesignFile, DocumentTypesDesignDrivesTheCommand)
         QStringList fromFile{"--json", "--design", file.fileName(), c.command};
         if (c.typed.contains("--curve"))
             fromFile << "--curve";
+        if (QString(c.command) == "al")
+            fromFile << "--AL" << "250" << "--N" << "20";
         const TCalcRun read = RunCalc(WithCatalogue(fromFile));
         ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
         EXPECT_EQ(read.out, typed.out);
