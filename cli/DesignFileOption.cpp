@@ -30,12 +30,21 @@ struct TCommandTab {
     const char* command;
     const char* tab;
 };
-const TCommandTab CommandTabs[] = {{"dc-bias", "tsBias"}, {"wire", "tsWireCalc"}};
+const TCommandTab CommandTabs[] = {{"ptrans", "tsPTrans"}, {"dc-bias", "tsBias"}, {"wire", "tsWireCalc"}};
 
-// The inputs of the DC-bias and wire tabs (core/tsDCBias.cpp, core/tsWireCalc.cpp) and their options.
+// The inputs of the transmissible-power, DC-bias and wire tabs (core/tsPtrans.cpp, core/tsDCBias.cpp,
+// core/tsWireCalc.cpp) and their options.
 const std::vector<TFieldOption>& InputFields()
 {
     static const std::vector<TFieldOption> rows = {
+        {"ptrans", "converter", "rgPConverterType",
+         {{"push-pull", "Push - Pull"}, {"single-ended", "Single - ended"}, {"flyback", "Flyback"}}},
+        {"ptrans", "f", "nePFreq"},
+        {"ptrans", "Rth", "nePRth"},
+        {"ptrans", "dTCu", "nePTCu"},
+        {"ptrans", "dTFe", "nePTFe"},
+        {"ptrans", "fCu", "nePTfCu"},
+        {"ptrans", "RacRdc", "neRacRdc"},
         {"dc-bias", "L", "neBiasL"},
         {"dc-bias", "Idc", "neBiasIdc"},
         {"dc-bias", "dmurev", "neBiasDmurev"},
@@ -68,6 +77,7 @@ const std::vector<TFieldOption>& InputFields()
 const std::vector<TFieldOption>& ResultFields()
 {
     static const std::vector<TFieldOption> rows = {
+        {"ptrans", "dB", "nePdB"},           {"ptrans", "J", "nePS"},             {"ptrans", "P", "nePTrans"},
         {"dc-bias", "s", "neBiasS"},         {"dc-bias", "AL", "neBiasAl"},       {"dc-bias", "N", "neBiasN"},
         {"dc-bias", "mue", "neBiasMue"},     {"dc-bias", "d", "edtBiasD"},        {"dc-bias", "L-Idc", "neBiasLIdc"},
         {"dc-bias", "B-Idc", "neBiasBIdc"},  {"dc-bias", "Bs", "neBiasBs"},       {"dc-bias", "J", "neBiasJ"},

@@ -25,6 +25,8 @@ TEST(CalcDesignFile, SavedDesignGivesTheSameOutputBackAndOptionsOverrideIt)
         QStringList override; // one option typed over the file's
     };
     const TCase cases[] = {
+        {"ptrans", {"--core", "E 30/15/7", "--material", "BA1", "--converter", "flyback", "--f", "50", "--dTCu", "15"},
+         {"--f", "100"}},
         {"dc-bias", {"--core", "E 30/15/7", "--material", "BA1", "--T", "100", "--L", "0.5", "--Idc", "1",
                      "--dmurev", "15", "--y-axis", "murev"}, {"--Idc", "0.5"}},
         {"wire", {"--core", "E 30/15/7", "--N", "20", "--layers", "2", "--f", "50", "--Irms", "1.5"},
@@ -131,7 +133,7 @@ TEST(CalcDesignFile, FaultsOfTheFileOrTheCommandAreRefusedWithTheReason)
          "the design's core \"E 99/99/99\" is not in the catalogue"},
         {"a newer design format", {"--design", newer.fileName(), "dc-bias"}, 1, "newer.cvn"},
         {"a command without a tab to save", {"--save-design", tmp.filePath("x.cvn"), "mui", "--material", "BA1"}, 2,
-         "--save-design writes the designs of dc-bias and wire"},
+         "--save-design writes the designs of ptrans, dc-bias and wire"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
