@@ -227,10 +227,14 @@ TDesignOpenOutcome OpenDesignOnPages(TfrmMain& window, const TDesignDocument& d)
         const auto it = d.tabs.find(page->objectName());
         if (it == d.tabs.end() && index != (corePage ? coreTab : materialTab))
             return;
-        // Entering a tab may calculate (the wire tab does): with a core or material that is gone, only the saved
-        // tab is entered.
+        // Entering a core tab may calculate (the wire tab does, and warns when the core lacks its data): a core
+        // tab is entered only to be calculated or to stay on view; a material tab is entered before its inputs
+        // go in, since entering resets its choices. With a core or material that is gone, only the saved tab is
+        // entered.
         const bool complete = corePage ? coreSelectionComplete : materialSelectionComplete;
-        if (complete || index == (corePage ? coreTab : materialTab)) {
+        const bool calculated = it != d.tabs.end() && !it->second.results.empty();
+        const bool saved = index == (corePage ? coreTab : materialTab);
+        if (saved || (complete && (!corePage || calculated))) {
             if (corePage)
                 window.ShowCoreTab(index);
             else

@@ -1,5 +1,4 @@
 #include "forms/SessionInputs.h"
-#include "compute/CvnError.h"
 #include "controls/QelNumEdit.h"
 #include <QComboBox>
 #include <QLocale>
@@ -18,25 +17,6 @@ template <typename TField> QList<TField*> Fields(const QList<QWidget*>& pages)
     return fields;
 }
 } // namespace
-
-void SaveTypedInputs(QSettings& settings, const QString& section, const QList<QWidget*>& pages)
-{
-    settings.beginGroup(section);
-    settings.remove(QString()); // inputs of tabs that are gone do not linger
-    for (TQelNumEdit* field : Fields<TQelNumEdit>(pages)) {
-        if (field->isReadOnly())
-            continue;
-        try {
-            // An empty field (the turns before they are typed) stays empty.
-            settings.setValue(field->objectName(), field->text().trimmed().isEmpty() ? QString() : field->AsDBString());
-        } catch (const ECvnError&) {
-            // a text that reads as no number is not kept
-        }
-    }
-    for (QComboBox* list : Fields<QComboBox>(pages))
-        settings.setValue(list->objectName(), list->currentText());
-    settings.endGroup();
-}
 
 void RestoreTypedInputs(QSettings& settings, const QString& section, const QList<QWidget*>& pages)
 {

@@ -348,3 +348,40 @@ TEST_F(DesignFileTest, UndoAndRedoOfAFieldAndOfTheCoreChoice)
     EXPECT_EQ(Core->dblkcbbCore->currentText(), after);
     EXPECT_EQ(Core->CalcCore()->name, after);
 }
+
+// A design on a core without the wire tab's data (no mean turn length): opening it enters no tab that would
+// warn about the core, since only tabs with results are calculated.
+TEST_F(DesignFileTest, OpeningWarnsAboutNoTabThatWasNotCalculated)
+{
+    W->ShowCoreTab(TfrmCore::ctAlValue);
+    const int index = Core->dblkcbbCore->findText("E 13/7/4"); // development catalogue: no lN
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(Core->ChooseCore(Core->dblkcbbCore->itemData(index).toLongLong()));
+    Core->WireCalc()->neNTotal->SetValue(12); // an input of the wire tab, never calculated
+    ASSERT_TRUE(Messages.empty()) << Messages[0].text.toStdString();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("e13.cvnd");
+    WriteDesignFile(path, CaptureDesign(*W));
+    Messages.clear();
+    ASSERT_TRUE(W->OpenDesignFile(path));
+    EXPECT_TRUE(Messages.empty()) << Messages[0].text.toStdString();
+    EXPECT_EQ(Core->WireCalc()->neNTotal->Value(), 12);
+    EXPECT_EQ(Core->pgMain->currentIndex(), TfrmCore::ctAlValue);
+}
+
+// The report's use: a design put onto the pages of a window that is never shown (the command line's report
+// builds the pages without a screen), its results calculated as saved.
+TEST_F(DesignFileTest, OpensOnThePagesOfAWindowNeverShown)
+{
+    ASSERT_NO_FATAL_FAILURE(DesignSomething());
+    const TDesignDocument saved = CaptureDesign(*W);
+    TFixtureFolder folder(DevelopmentCatalogueFolder());
+    TCorvanaSession hidden = StartCorvana(folder.Path());
+    ASSERT_TRUE(hidden.mainWindow);
+    ASSERT_FALSE(hidden.mainWindow->isVisible());
+    const TDesignOpenOutcome outcome = OpenDesignOnPages(*hidden.mainWindow, saved);
+    EXPECT_TRUE(outcome.missing.isEmpty()) << outcome.missing.join("; ").toStdString();
+    EXPECT_TRUE(outcome.changed.isEmpty()) << outcome.Message(*hidden.mainWindow).toStdString();
+    EXPECT_EQ(Differences(saved, CaptureDesign(*hidden.mainWindow)), "");
+    EXPECT_TRUE(Messages.empty());
+}
