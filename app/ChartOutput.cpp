@@ -11,6 +11,7 @@
 #include "data/CvnQuery.h"
 #include "forms/MessageDialogs.h"
 #include "forms/RadioGroup.h"
+#include "forms/ReportWalker.h"
 #include "material/fMaterialProperties.h"
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -78,18 +79,7 @@ QString PlainCaption(QString text)
     return text.trimmed();
 }
 
-QString FieldText(const QWidget* field)
-{
-    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
-        return edit->text().trimmed();
-    if (const auto* combo = qobject_cast<const QComboBox*>(field))
-        return combo->currentText().trimmed();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(field))
-        return spin->text().trimmed();
-    if (const auto* check = qobject_cast<const TQelCheckBox*>(field))
-        return check->Checked() ? QStringLiteral("yes") : QStringLiteral("no");
-    return QString();
-}
+QString FieldText(const QWidget* field) { return ReportFieldText(field); }
 
 // The tab page of a tab widget that holds w, and that tab's caption; walks outwards from w.
 struct TTabOf {
@@ -346,6 +336,19 @@ QRectF DrawReportFooter(QCPPainter& painter, const TChartReport& report, double 
 }
 } // namespace
 
+void DrawChartOnPaper(QCPPainter& painter, const QRectF& area, TCvnChart* chart)
+{
+    if (!chart)
+        return;
+    TPaperColours paper(chart);
+    chart->UpdateAxisRanges();
+    chart->UpdateLegendPlacement();
+    painter.save();
+    painter.translate(area.topLeft());
+    chart->toPainter(&painter, int(area.width()), int(area.height()));
+    painter.restore();
+}
+
 TChartPageLayout RenderChartPage(QCPPainter& painter, const QRectF& page, TCvnChart* chart,
                                  const TChartReport& report)
 {
@@ -375,15 +378,7 @@ TChartPageLayout RenderChartPage(QCPPainter& painter, const QRectF& page, TCvnCh
     const double chartHeight = qMin(PageUnits * 0.75, available);
     if (chart && chartHeight > 40) {
         const QRectF area(0, y, PageUnits, chartHeight);
-        {
-            TPaperColours paper(chart);
-            chart->UpdateAxisRanges();
-            chart->UpdateLegendPlacement();
-            painter.save();
-            painter.translate(area.topLeft());
-            chart->toPainter(&painter, int(area.width()), int(area.height()));
-            painter.restore();
-        }
+        DrawChartOnPaper(painter, area, chart);
         layout.chart = toPage(area);
     }
     painter.restore();

@@ -76,6 +76,10 @@ class QCPPainter;
 TChartPageLayout RenderChartPage(QCPPainter& painter, const QRectF& page, TCvnChart* chart,
                                  const TChartReport& report);
 
+// Draws the chart into area (painter coordinates, one unit a chart pixel) as vector graphics, in light colours
+// whatever the look on screen.
+void DrawChartOnPaper(QCPPainter& painter, const QRectF& area, TCvnChart* chart);
+
 // Renders the chart with its report onto a printer page (vector output); a chart drawn from a table prints the
 // table on the pages after it.
 class QPrinter;

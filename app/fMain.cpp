@@ -3,6 +3,7 @@
 #include "app/AppIcons.h"
 #include "app/ChartOutput.h"
 #include "app/DesignPages.h"
+#include "app/ReportOutput.h"
 #include "app/HelpViewer.h"
 #include "app/NavButton.h"
 #include "app/Startup.h"
@@ -111,6 +112,9 @@ const TActionDef ActionTable[] = {
     // Beyond the data exports: the chart as a picture.
     {"acSaveChartPng", "Save chart as PNG picture", "Chart", "", TAppIcon::aiExport},
     {"acSaveChartPdf", "Save chart as PDF document", "Chart", "", TAppIcon::aiExport},
+    // The design report: every calculated tab with inputs, results and chart.
+    {"acSaveReportPdf", "Save Report as PDF…", "Chart", "", TAppIcon::aiExport},
+    {"acPrintReport", "Print Report…", "Chart", "", TAppIcon::aiPrint},
 };
 
 const char* const MaterialNav[] = {"acMatSpec",  "acHysteresis",  "acInitPerm", "avPv",
@@ -638,6 +642,8 @@ void TfrmMain::ConnectCommands()
     }
     on("acSaveChartPng", [this] { SaveChartPicture(this, GetActiveChart(), false); });
     on("acSaveChartPdf", [this] { SaveChartPicture(this, GetActiveChart(), true); });
+    on("acSaveReportPdf", [this] { SaveDesignReportPdf(*this); });
+    on("acPrintReport", [this] { PrintDesignReport(*this); });
     on("acCheckForUpdates", [] { OpenDownloadPage(); });
     on("acOnlineVersion", [] { OpenUrlOrDocument(QStringLiteral(CVN_ONLINE_URL)); });
     // The Help button opens the page of the tab on view (the overview before any tab was shown).
@@ -753,6 +759,9 @@ void TfrmMain::CreateChartToolBar()
     menu->addSeparator();
     menu->addAction(Action("acSaveChartPng"));
     menu->addAction(Action("acSaveChartPdf"));
+    menu->addSeparator();
+    menu->addAction(Action("acSaveReportPdf"));
+    menu->addAction(Action("acPrintReport"));
     exportButton->setMenu(menu);
     bar->addWidget(exportButton);
     addToolBar(Qt::TopToolBarArea, bar);

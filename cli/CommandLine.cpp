@@ -2,7 +2,9 @@
 #include "cli/BatchInput.h"
 #include "cli/CalcSession.h"
 #include "cli/Commands.h"
+#include "cli/DesignFileOption.h"
 #include "cli/Output.h"
+#include "cli/ReportCommand.h"
 #include "compute/CvnError.h"
 #include "compute/NumberText.h"
 #include "compute/CoreNameOrder.h"
@@ -36,6 +38,8 @@ std::string OptionHelp(const TOptionInfo& o)
 
 struct TGlobal {
     std::string catalogue;
+    std::string design;     // --design FILE: the inputs from a design file
+    std::string saveDesign; // --save-design FILE: the run's inputs and results as a design file
     bool json = false;
     bool csv = false;
     bool curve = false;
@@ -372,6 +376,14 @@ constexpr TGlobalOptionText GlobalBatch{"--batch", "FILE.csv",
                                         "line's number and cells; a bad line is reported as \"line N: ...\" and "
                                         "the others still run (exit code 1)"};
 
+constexpr TGlobalOptionText GlobalDesign{"--design", "FILE",
+                                         "a design file (saved by the window or by --save-design): the core with "
+                                         "its variant, the material, the temperature and the command's tab inputs "
+                                         "come from it; options given on the command line override it"};
+constexpr TGlobalOptionText GlobalSaveDesign{"--save-design", "FILE",
+                                             "write the command's selection, tab inputs and results as a design "
+                                             "file, which the window opens to the same design (ptrans, dc-bias and wire)"};
+
 const char* const ProgramSummary = "corvana-calc: the calculations of Corvana's core and material pages from the command line";
 const char* const ProgramFooter =
     "Quantities take SI prefixes and units (1mH, 100kHz, 200mT, 100C, 373.15K, 0.5mm, 2A); a bare number is in the "
@@ -406,7 +418,8 @@ std::string ManPage()
          "[\\-\\-batch \\fIFILE.csv\\fR] [\\-\\-catalogue \\fIPATH\\fR]\n";
     m << ".SH DESCRIPTION\n" << RoffText(ProgramFooter) << "\n";
     m << ".SH GLOBAL OPTIONS\n";
-    for (const TGlobalOptionText& o : {GlobalCatalogue, GlobalJson, GlobalCsv, GlobalCurve, GlobalBatch})
+    for (const TGlobalOptionText& o :
+         {GlobalCatalogue, GlobalJson, GlobalCsv, GlobalCurve, GlobalBatch, GlobalDesign, GlobalSaveDesign})
         m << ".TP\n.B " << RoffText(o.option) << (*o.value ? " \\fI" + RoffText(o.value) + "\\fR" : "") << "\n"
           << RoffText(o.help) << "\n";
     m << ".SH COMMANDS\n";
@@ -419,6 +432,7 @@ std::string ManPage()
     m << ".SS list cores|materials|wires\nThe catalogue's lists as the pages filter them: "
          "\\-\\-kind valid|rth|ring for cores, valid|dt|mua|nonsin|mua\\-curves|loss for materials.\n";
     m << ".SS show core|material NAME\nEvery catalogue row of a core or material.\n";
+    m << ".SS report \\-\\-out FILE.pdf\n" << RoffText(ReportCommandText()) << "\n";
     m << ".SH BATCH FILES\n";
     for (const char* paragraph : BatchText)
         m << ".PP\n" << RoffText(paragraph) << "\n";
@@ -465,6 +479,8 @@ int RunCommandLine(int argc, const char* const* argv, const std::string& program
     app.add_flag(GlobalCsv.option, g.csv, GlobalCsv.help)->excludes(jsonFlag);
     app.add_flag(GlobalCurve.option, g.curve, GlobalCurve.help);
     app.add_flag("--man", man, "write the man page")->group("");
+    app.add_option(GlobalDesign.option, g.design, GlobalDesign.help)->check(CLI::ExistingFile);
+    app.add_option(GlobalSaveDesign.option, g.saveDesign, GlobalSaveDesign.help);
 
     // Raw inputs and flag storage per command (map nodes stay put while CLI11 holds references).
     std::map<std::string, TRawInputs> raw;
@@ -503,6 +519,8 @@ int RunCommandLine(int argc, const char* const* argv, const std::string& program
     CLI::App* show = app.add_subcommand("show", "every catalogue row of a core or a material");
     show->add_option("what", showWhat, "core or material")->required()->check(CLI::IsMember({"core", "material"}));
     show->add_option("name", showName, "the name, e.g. \"E 42/21/15\" or QA2")->required();
+    TReportOptions reportOptions;
+    AddReportCommand(app, reportOptions);
 
     // "mas export" and "mas import" are the subcommands mas-export and mas-import.
     std::vector<std::string> words(argv, argv + argc);
@@ -551,6 +569,8 @@ int RunCommandLine(int argc, const char* const* argv, const std::string& program
     const std::string name = used->get_name();
     try {
         const std::string catalogue = g.catalogue.empty() ? programFolder + "/cvn.sdb" : g.catalogue;
+        if (name == "report")
+            return RunReport(reportOptions, g.design, catalogue, programFolder, err);
         TCalcSession session(catalogue);
         if (name == "list" || name == "show") {
             const TCalcResult result =
@@ -566,6 +586,20 @@ int RunCommandLine(int argc, const char* const* argv, const std::string& program
         for (const auto& [key, option] : flagOptions[name])
             if (option->count() > 0)
                 inputs[key] = flags[name][key] ? "1" : "0";
+        if (!g.design.empty())
+            inputs = InputsWithDesign(command, ReadDesignFileText(g.design), inputs, session);
+        if (!g.saveDesign.empty()) {
+            if (!SavesDesign(name))
+                throw ECalcUsage("--save-design writes the designs of ptrans, dc-bias and wire");
+            if (!g.batch.empty())
+                throw ECalcUsage("--save-design writes one design, not one per batch line");
+            const TCalcResult result = Calculate(command, session, inputs);
+            WriteDesignFileText(g.saveDesign, DesignOfRun(command, inputs, result, catalogue));
+            WriteResult(out, result, g, command.curve);
+            for (const std::string& w : result.warnings)
+                WriteMessage(err, w);
+            return 0;
+        }
         if (!g.batch.empty())
             return RunBatch(command, session, inputs, g, out, err, TBatchLimits{});
         return RunOne(command, session, inputs, g, out, err);

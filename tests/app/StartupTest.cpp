@@ -669,9 +669,9 @@ TEST_F(MainWindowTest, ActionTableCaptionsCategoriesAndHints)
         EXPECT_EQ(a->statusTip(), a->text());
     }
     EXPECT_EQ(Window->findChild<QAction*>("acExportToXlsx")->statusTip(), "") << "the xlsx export has no hint";
-    EXPECT_EQ(Window->Actions().size(), 33 + 2 + 5)
-        << "the action table (with the choke advisor and the wave-form loss) plus the two chart-picture actions "
-           "and the design file's open, save, save as, undo and redo";
+    EXPECT_EQ(Window->Actions().size(), 33 + 2 + 5 + 2)
+        << "the action table (with the choke advisor and the wave-form loss) plus the two chart-picture actions, "
+           "the design file's open, save, save as, undo and redo, and the two design-report actions";
 }
 
 } // namespace

@@ -14,13 +14,13 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}\n${err}")
 endif()
 
-foreach(file bin/corvana bin/corvana-calc bin/cvn.sdb bin/CVN_EN.qch bin/Manual.pdf bin/libcvn-spreadsheet.so bin/libcvn-help.so
+foreach(file bin/corvana bin/corvana-calc bin/corvana-report bin/cvn.sdb bin/CVN_EN.qch bin/Manual.pdf bin/libcvn-spreadsheet.so bin/libcvn-help.so
              share/man/man1/corvana-calc.1)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
-foreach(program bin/corvana bin/corvana-calc)
+foreach(program bin/corvana bin/corvana-calc bin/corvana-report)
   if(IS_DIRECTORY "${PREFIX}/${program}")
     message(FATAL_ERROR "${program} is a folder, not a program")
   endif()
@@ -28,7 +28,7 @@ endforeach()
 
 # The man page is the program's own: its title line and the command names of the calculations.
 file(READ "${PREFIX}/share/man/man1/corvana-calc.1" man)
-foreach(part ".TH CORVANA\\-CALC 1" ".SS dc\\-bias" ".SS perf\\-factor" ".SS hysteresis")
+foreach(part ".TH CORVANA\\-CALC 1" ".SS dc\\-bias" ".SS perf\\-factor" ".SS hysteresis" ".SS report")
   string(FIND "${man}" "${part}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the installed man page lacks \"${part}\"")
