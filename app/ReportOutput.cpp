@@ -4,6 +4,7 @@
 #include "app/fMain.h"
 #include "compute/CvnError.h"
 #include "compute/PlatformSeams.h"
+#include "controls/BusyCursor.h"
 #include "controls/CvnChart.h"
 #include "controls/VersionText.h"
 #include "core/CoreTab.h"
