@@ -124,7 +124,8 @@ TEST_F(KFactorGapColumns, ReadWithTheCoreAndCopiedIntoAUserCoreOfOneCore)
     UpdateUserCoreRow(dm, one.id, {{QStringLiteral("COR_AE"), 33.0}});
     EXPECT_DOUBLE_EQ(Value(Named(ReadCores(dm.conCvn), one.name)->kGapMax), 1.55);
     UpdateUserCoreRow(dm, one.id, {{QStringLiteral("COR_K1"), 150.0}});
-    const TCoreData* typed = Named(ReadCores(dm.conCvn), one.name);
+    const std::vector<TCoreData> afterTyping = ReadCores(dm.conCvn);
+    const TCoreData* typed = Named(afterTyping, one.name);
     ASSERT_NE(typed, nullptr);
     EXPECT_DOUBLE_EQ(Value(typed->k1), 150.0);
     EXPECT_FALSE(typed->kGapMin.has_value());
