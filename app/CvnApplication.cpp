@@ -2,8 +2,17 @@
 #include "compute/CvnError.h"
 #include "compute/PlatformSeams.h"
 #include <QGuiApplication>
+#include <QThreadPool>
 
-TCvnApplication::TCvnApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TCvnApplication::TCvnApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Qt's raster painting hands every blend of more than 96 spans (a fill or a 1-pixel line over 96 rows of a
+    // clipped region: a tab page's frame, a chart's axis) in pieces of 64 spans to the global thread pool and
+    // waits for them. The pieces are microseconds of work; waking one thread per piece costs more than that, and
+    // a tab switch paints dozens of such lines. One worker takes them with one hand-over per blend. Corvana puts
+    // no work of its own on this pool (the choke advisor runs on threads of its own).
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
 
 bool TCvnApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -1097,8 +1097,9 @@ void TfrmMain::ShowMaterialTab(int index)
         FfrmMaterialProp->pgMainChange();
         FocusPageInput(FfrmMaterialProp, FfrmMaterialProp->pgMain->currentWidget());
     }
+    // What changed repaints itself (the page, the strip's controls shown or hidden, the side bar's entries); a
+    // repaint of the whole window would paint the side bar, title strip and tool bar again on every switch.
     UpdateActiveNavigation();
-    update();
 }
 
 void TfrmMain::ShowCoreTab(int index)
@@ -1110,8 +1111,7 @@ void TfrmMain::ShowCoreTab(int index)
         ApplyFieldTips(FfrmCore); // a tab asked for before the first frame is built on demand
         FocusPageInput(FfrmCore, FfrmCore->pgMain->currentWidget());
     }
-    UpdateActiveNavigation();
-    update();
+    UpdateActiveNavigation(); // see ShowMaterialTab: no repaint of the whole window
 }
 
 bool TfrmMain::CorePageShown() const { return FPages && FPages->currentIndex() == 1; }

@@ -225,16 +225,24 @@ if [ -x "$build/corvana-calc" ]; then
   calc_rounds
 fi
 
-# The core page's user actions on both catalogues: medians of 10 repetitions (target: at most 8 ms each).
-if [ -x "$build/bench/bench_corepage" ]; then
-  echo; echo "== bench_corepage (medians of 10 repetitions)"
-  "$build/bench/bench_corepage" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
-    --benchmark_min_time=0.3 2>/dev/null | grep -E '^Benchmark|_median' | sed 's/_median//'
-fi
+# The pages' user actions in the running program, on both catalogues (bench/PageBench.h): every side-bar entry
+# (first visit after a fresh start, later visits), selection changes, the core drop-down, each Calculate; each
+# action to the end of its repaint. Run on two cores (taskset -c 0,1) and on all of them, the two runs in turn,
+# medians of 5 repetitions. Target: at most 4 ms each.
+page_benches=(bench_corepage bench_materialpage)
+for cores in "0,1" "all"; do
+  for page in "${page_benches[@]}"; do
+    [ -x "$build/bench/$page" ] || continue
+    echo; echo "== $page on ${cores/all/all $(nproc)} cores (medians of 5 repetitions)"
+    pin=(); [ "$cores" = all ] || pin=(taskset -c "$cores")
+    "${pin[@]}" "$build/bench/$page" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+      --benchmark_min_time=0.1 2>/dev/null | grep -E '^Benchmark|_median' | sed 's/_median//'
+  done
+done
 
 for b in "$build"/bench/bench_*; do
   [ -x "$b" ] || continue
-  [ "$(basename "$b")" = bench_corepage ] && continue
+  case "$(basename "$b")" in bench_corepage | bench_materialpage) continue ;; esac
   echo; echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2 2>/dev/null | grep -v '^-\|^Run on\|CPU Caches\|L[123] \|Load Average'
 done

@@ -16,9 +16,13 @@ TCoreSelection::TCoreSelection(TDm& dm, QObject* parent) : QObject(parent), FDm(
 void TCoreSelection::FilterCores(TCoreListKind kind, bool thermalRows)
 {
     const qint64 before = FHeadList->CurrentId();
-    FCoreKind = kind;
     const TDm::TCoreListRows cores = FDm.CoreList();
-    FHeadList->SetRows(cores, FilterRows(*cores, kind, CoreAdmitted));
+    // The same filter over the same rows lists the same cores: the list is kept (its current row is the chosen
+    // core, or the first one where the filter leaves the chosen core out, as after a refill).
+    const bool kept = kind == FCoreKind && FHeadList->Holds(cores);
+    FCoreKind = kind;
+    if (!kept)
+        FHeadList->SetRows(cores, FilterRows(*cores, kind, CoreAdmitted));
     if (FChosenCore == 0 && FHeadList->Current()) {
         // The first list shown: its first core is the start-up choice with the catalogue's variant.
         FChosenCore = FHeadList->CurrentId();
@@ -36,9 +40,11 @@ void TCoreSelection::FilterCores(TCoreListKind kind, bool thermalRows)
 
 void TCoreSelection::FilterMaterials(TMaterialListKind kind)
 {
-    FMaterialKind = kind;
     const TDm::TMaterialRows materials = FDm.Materials();
-    FMaterialList->SetRows(materials, FilterRows(*materials, kind, MaterialAdmitted));
+    const bool kept = kind == FMaterialKind && FMaterialList->Holds(materials); // as for the cores
+    FMaterialKind = kind;
+    if (!kept)
+        FMaterialList->SetRows(materials, FilterRows(*materials, kind, MaterialAdmitted));
     if (FChosenMaterial == 0 && Material())
         FChosenMaterial = Material()->id;
     else

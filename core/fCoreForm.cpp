@@ -208,6 +208,15 @@ void TfrmCore::CreateSelectionStrip(QWidget* strip)
 
     grid->addWidget(FOptionPanel, 0, 3, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
     grid->setColumnStretch(4, 1);
+    // The selectors a tab hides keep their place: the strip is as high on every tab and the controls stay where
+    // they are, so a change of tab lays out neither the strip nor the tab pages below it (a page resized
+    // redraws every chart on it).
+    for (QWidget* selector : std::initializer_list<QWidget*>{lblCore, dblkcbbCore, cbLowProfile, cbWithHole,
+                                                             lblMaterial, dblkcbbMaterial}) {
+        QSizePolicy policy = selector->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        selector->setSizePolicy(policy);
+    }
 
     lblSelectionNote = new QLabel(strip);
     lblSelectionNote->setObjectName(QStringLiteral("lblSelectionNote"));

@@ -62,6 +62,9 @@ public:
             FRows = std::move(rows);
         });
     }
+    // Whether the list shows rows of owner: a list refilled from the same catalogue rows with the same filter
+    // would show what it shows, so its callers keep it (a reset makes every view lay out all its rows again).
+    bool Holds(const TOwner& owner) const { return FOwner && FOwner == owner; }
     const std::vector<const TRow*>& Rows() const { return FRows; }
     const TRow* Current() const { return CurrentRow() >= 0 ? FRows[size_t(CurrentRow())] : nullptr; }
     qint64 RowId(int row) const override { return FRows[size_t(row)]->id; }

@@ -38,12 +38,17 @@ void TNameSearchModel::SetTyped(const QString& typed)
 {
     FTyped = typed;
     FTypedUtf8 = typed.toUtf8();
+    FNothingTyped = CoreNameSearchKey(View(FTypedUtf8)).empty();
     invalidate();
     sort(0);
 }
 
 int TNameSearchModel::Match(int sourceRow) const
 {
+    // Nothing typed (or nothing a name's search key holds) matches every name as a start: the rows are not read,
+    // so a refill of the list under the search (thousands of cores, each filtered and sorted) costs nothing.
+    if (FNothingTyped)
+        return 2;
     const QByteArray name = sourceModel()->index(sourceRow, 0).data(Qt::DisplayRole).toString().toUtf8();
     return CoreNameMatch(View(name), View(FTypedUtf8));
 }

@@ -25,6 +25,7 @@ private:
     int Match(int sourceRow) const;
     QString FTyped;
     QByteArray FTypedUtf8;
+    bool FNothingTyped = true; // CoreNameMatch gives every name 2 (see Match)
 };
 
 // Makes combo (over a list model) searchable by typing; choose is called with the row of the list model the user

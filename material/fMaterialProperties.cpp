@@ -152,6 +152,14 @@ void TfrmMaterialProp::CreateSelectionStrip()
     rgParam->SetItemIndex(0);
     strip->addWidget(rgParam, 0, Qt::AlignTop);
 
+    // The groups a tab hides keep their place: the strip is as high on every tab, so a change of tab lays out
+    // neither the strip nor the tab pages below it (a page resized redraws every chart on it).
+    for (QWidget* group : {static_cast<QWidget*>(rgTemperature), static_cast<QWidget*>(rgParam)}) {
+        QSizePolicy policy = group->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        group->setSizePolicy(policy);
+    }
+
     lblQb1 = new QLabel(QString::fromUtf8(Qb1Warning), grpMaterialSelection);
     lblQb1->setObjectName("lblQb1");
     lblQb1->setWordWrap(true);
@@ -182,7 +190,12 @@ void TfrmMaterialProp::ShowMaterials(TMaterialListKind kind)
 {
     const QSignalBlocker blocker(cbMaterial);
     const TDm::TMaterialRows materials = Dm()->Materials();
-    FMaterialList->SetRows(materials, FilterRows(*materials, kind, MaterialAdmitted));
+    // A tab with the filter of the tab before it keeps the list: a refill would lay the drop-down out again
+    // (it is as wide as its longest name) and with it the selection strip.
+    if (kind != FListedKind || !FMaterialList->Holds(materials)) {
+        FListedKind = kind;
+        FMaterialList->SetRows(materials, FilterRows(*materials, kind, MaterialAdmitted));
+    }
     cbMaterial->setCurrentIndex(-1);
 }
 

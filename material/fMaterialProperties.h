@@ -104,6 +104,7 @@ private:
     QString FLastMaterial;
     // The material the tabs' results were last shown for (-1: none yet).
     int FShownMaterialId = -1;
+    TMaterialListKind FListedKind = TMaterialListKind::mlValid; // the filter of the rows cbMaterial lists
     // The tab change that the tab set reported has already been handled in this turn of the event loop.
     bool FTabChangeHandled = false;
 };
