@@ -622,16 +622,24 @@ bool TChokeAdvisorTab::SelectedChoke(TDesignedChoke& choke)
     return true;
 }
 
+// A refused row with losses is exported as designed; the message says why the advisor refused it.
+static QStringList RefusalNotes(const TDesignedChoke& choke)
+{
+    if (choke.design.Feasible())
+        return {};
+    return {QStringLiteral("The design is refused by the advisor: ") + ChokeRefusalText(choke.design.refusal)};
+}
+
 void TChokeAdvisorTab::acAdvisorSpiceExecute()
 {
     TDesignedChoke choke;
     if (SelectedChoke(choke))
-        ExportChokeSpice(Owner(), choke, {});
+        ExportChokeSpice(Owner(), choke, RefusalNotes(choke));
 }
 
 void TChokeAdvisorTab::acAdvisorMasExecute()
 {
     TDesignedChoke choke;
     if (SelectedChoke(choke) && Dm())
-        ExportChokeMas(Owner(), *Dm(), choke, {});
+        ExportChokeMas(Owner(), *Dm(), choke, RefusalNotes(choke));
 }

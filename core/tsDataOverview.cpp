@@ -252,7 +252,6 @@ void TDataOverviewTab::Build()
     bar->addStretch(1);
     bar->addWidget(NewActionButton(acRefreshUserData, gbUser, "btnRefreshUserData"));
     bar->addWidget(NewActionButton(acExportUserCoreData, gbUser, "btnExportUserCoreData"));
-    bar->addWidget(NewActionButton(acImportMasCores, gbUser, "btnImportMasCores"));
     userLayout->addLayout(bar);
 
     fdqryUserData = new TCvnQuery(&Dm()->conCvn, QStringLiteral("fdqryUserData"), this);
@@ -270,6 +269,11 @@ void TDataOverviewTab::Build()
     grdUserData->horizontalHeader()->setMinimumSectionSize(60);
     grdUserData->horizontalHeader()->setStretchLastSection(true);
     userLayout->addWidget(grdUserData, 1);
+    // Under the grid: beside the other buttons it pushed the navigator's buttons into its overflow menu.
+    auto* importRow = new QHBoxLayout;
+    importRow->addStretch(1);
+    importRow->addWidget(NewActionButton(acImportMasCores, gbUser, "btnImportMasCores"));
+    userLayout->addLayout(importRow);
     columns->addWidget(gbUser, 1);
 
     connect(FUserCoreModel, &TUserCoreModel::InvalidValue, this,
