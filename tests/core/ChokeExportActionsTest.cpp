@@ -190,6 +190,35 @@ TEST_F(DCBiasExport, TheMasDocumentOfTheTabsInputsValidatesAndCarriesThem)
                      40.0);
 }
 
+TEST_F(DCBiasExport, TheSpiceModelOfTheTabsInputsIsCorvanaCalcSpicesAtTheAdvisorsDefaults)
+{
+#ifndef CVN_CALC_PROGRAM
+    GTEST_SKIP() << "corvana-calc is not built";
+#else
+    Select(TfrmCore::ctDCBias, DesignCore::E30, DesignMaterial::BA1);
+    TDCBiasTab* tab = FForm->DCBias();
+    tab->neBiasL->SetValue(0.2);
+    tab->neBiasIdc->SetValue(1);
+    tab->neBiasDmurev->SetValue(12);
+    tab->neBiasRipple->SetValue(0.3);
+    tab->neBiasDuty->SetValue(0.4);
+    tab->neBiasFreq->SetValue(150);
+    FFiles.answer = FDir.filePath(QStringLiteral("bias.cir"));
+    tab->acBiasSpice->trigger();
+    const QByteArray written = ReadAll(FFiles.answer);
+    ASSERT_FALSE(written.isEmpty()) << FMessages.Texts().join('\n').toStdString();
+    // Tamb 40 °C and ΔTmax 50 K given explicitly: the advisor's defaults the message names.
+    QProcess calc;
+    calc.start(QStringLiteral(CVN_CALC_PROGRAM),
+               {"spice", "--core", "E 30/15/7", "--material", "BA1", "--L", "0.2mH", "--Idc", "1A", "--dmurev", "12%",
+                "--dI", "0.3A", "--duty", "0.4", "--f", "150kHz", "--Tamb", "40C", "--dT", "50K", "--catalogue",
+                FFolder->CataloguePath()});
+    ASSERT_TRUE(calc.waitForFinished(60000));
+    ASSERT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(written), QString::fromUtf8(calc.readAllStandardOutput()));
+#endif
+}
+
 TEST_F(DCBiasExport, ARefusedInputOrACancelledDialogWritesNothing)
 {
     Select(TfrmCore::ctDCBias, DesignCore::E30, DesignMaterial::BA1);
