@@ -64,6 +64,8 @@ TChokeInput ChooseChoke(TCalcSession& session, const TInputValues& in, TCalcResu
     const double duty = in.Number("duty");
     if (!(duty > 0 && duty < 1))
         throw ECalcUsage("--duty must lie between 0 and 1");
+    // The ripple's core loss (iGSE) depends on the duty cycle: the design's, as the advisor computes it.
+    req.duty = duty;
 
     const auto chosen = session.ChooseCore(in, TCoreListKind::clValid);
     if (!chosen.calc)
@@ -72,21 +74,16 @@ TChokeInput ChooseChoke(TCalcSession& session, const TInputValues& in, TCalcResu
 
     TChokeInput c;
     c.catalogue = std::make_unique<TChokeCatalogue>(ReadChokeCatalogue(session.Dm()));
-    int core = -1, mat = -1;
-    for (size_t i = 0; i < c.catalogue->cores.size(); ++i)
-        if (c.catalogue->cores[i].id == chosen.calc->id)
-            core = int(i);
-    for (size_t i = 0; i < c.catalogue->materials.size(); ++i)
-        if (c.catalogue->materials[i].data.id == material.id)
-            mat = int(i);
-    if (core < 0 || mat < 0)
-        throw ECalcRefusal("The core or the material is not in the advisor's catalogue.");
-    if (c.catalogue->materials[size_t(mat)].loss.Empty())
-        throw ECalcRefusal("The material has no loss data: the choke's core loss cannot be given.");
-    r.selection.push_back({"core", ChokeCoreText(c.catalogue->cores[size_t(core)]).toStdString()});
-    r.selection.push_back({"material", material.name.toStdString()});
+    const TCoreData* coreRow = nullptr;
+    for (const TCoreData& row : c.catalogue->cores)
+        if (row.id == chosen.calc->id)
+            coreRow = &row;
+    if (coreRow) {
+        r.selection.push_back({"core", ChokeCoreText(*coreRow).toStdString()});
+        r.selection.push_back({"material", material.name.toStdString()});
+    }
     QString refusal;
-    c.choke = DesignedChoke(*c.catalogue, core, mat, req, duty, &refusal);
+    c.choke = DesignedChokeOfKeys(*c.catalogue, chosen.calc->id, material.id, req, duty, &refusal);
     if (!refusal.isEmpty())
         throw ECalcRefusal(refusal.toStdString());
     const int kind = in.Choice("kind");

@@ -4,6 +4,7 @@
 #include "cli/CalcSession.h"
 #include "cli/ChokeInput.h"
 #include "compute/NumberText.h"
+#include "data/ChokeCatalogue.h"
 #include "design/MasDocument.h"
 #include <fstream>
 #include <iterator>
@@ -17,15 +18,9 @@ TCalcResult RunMasExport(TCalcSession& session, const TInputValues& in)
 {
     TCalcResult r;
     const TChokeInput choke = ChooseChoke(session, in, r);
-    TMasMaterialFacts facts;
-    bool ok = false;
-    const double rho = session.Dm().GetMaterialData(choke.choke.material->data.id, QStringLiteral("MAT_DC_RESIST"))
-                           .trimmed()
-                           .toDouble(&ok);
-    if (ok && rho > 0)
-        facts.resistivity = rho;
+    const TMasMaterialFacts facts = MasMaterialFacts(session.Dm(), choke.choke.material->data.id);
     QStringList notes;
-    const std::string text = MasChokeDocument(choke.choke, facts, &notes).dump(4) + "\n";
+    const std::string text = MasChokeText(choke.choke, facts, &notes);
     for (const QString& note : notes)
         r.warnings.push_back(note.toStdString());
     const TChokeDesign& d = choke.choke.design;

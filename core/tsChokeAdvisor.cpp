@@ -6,6 +6,7 @@
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"
 #include "core/ChokeAdviceModel.h"
+#include "core/ChokeExportFiles.h"
 #include "core/fCoreForm.h"
 #include "core/tsDCBias.h"
 #include "core/tsWireCalc.h"
@@ -224,6 +225,19 @@ void TChokeAdvisorTab::Build()
     tvAdvice->setSortingEnabled(true);
     tvAdvice->setToolTip(QStringLiteral("Double click a design to open it in the DC-bias and wire tabs"));
     tableLayout->addWidget(tvAdvice, 1);
+    acAdvisorSpice = NewAction("acAdvisorSpice", QStringLiteral("Export SPICE model…"), QStringLiteral("Export"),
+                               QStringLiteral("The selected design as a SPICE subcircuit (ngspice, LTspice)"));
+    acAdvisorMas = NewAction("acAdvisorMas", QStringLiteral("Export MAS document…"), QStringLiteral("Export"),
+                             QStringLiteral("The selected design as a MAS (Magnetic Agnostic Structure) document"));
+    connect(acAdvisorSpice, &QAction::triggered, this, &TChokeAdvisorTab::acAdvisorSpiceExecute);
+    connect(acAdvisorMas, &QAction::triggered, this, &TChokeAdvisorTab::acAdvisorMasExecute);
+    tvAdvice->setContextMenuPolicy(Qt::ActionsContextMenu);
+    tvAdvice->addActions({acAdvisorSpice, acAdvisorMas});
+    auto* exportRow = new QHBoxLayout;
+    exportRow->addStretch(1);
+    exportRow->addWidget(NewActionButton(acAdvisorSpice, tablePane, "btnAdvisorSpice"));
+    exportRow->addWidget(NewActionButton(acAdvisorMas, tablePane, "btnAdvisorMas"));
+    tableLayout->addLayout(exportRow);
     connect(tvAdvice, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { OpenDesign(index.row()); });
 
     AdvisorChart = new TCvnChart(right);
@@ -587,4 +601,45 @@ void TChokeAdvisorTab::OpenDesign(int row)
     bias->neBiasDmurev->SetValue(req.dmurev);
     hold.reset();
     bias->CalculateDCBias(true);
+}
+
+bool TChokeAdvisorTab::SelectedChoke(TDesignedChoke& choke)
+{
+    const int row = tvAdvice->currentIndex().isValid() ? tvAdvice->currentIndex().row() : -1;
+    const TChokeDesign* design = AdviceModel->DesignAt(row);
+    const TChokeCatalogue* catalogue = AdviceModel->Catalogue();
+    QString refusal = QStringLiteral("Select a design in the table.");
+    if (design && catalogue) {
+        refusal.clear();
+        // The advice's own requirements, as the row was designed.
+        choke = DesignedChoke(*catalogue, design->core, design->material, FShownRequirements, FShownRequirements.duty,
+                              &refusal);
+    }
+    if (!refusal.isEmpty()) {
+        ShowMessageDialog(Owner(), refusal, QStringLiteral("Warning"), MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
+// A refused row with losses is exported as designed; the message says why the advisor refused it.
+static QStringList RefusalNotes(const TDesignedChoke& choke)
+{
+    if (choke.design.Feasible())
+        return {};
+    return {QStringLiteral("The design is refused by the advisor: ") + ChokeRefusalText(choke.design.refusal)};
+}
+
+void TChokeAdvisorTab::acAdvisorSpiceExecute()
+{
+    TDesignedChoke choke;
+    if (SelectedChoke(choke))
+        ExportChokeSpice(Owner(), choke, RefusalNotes(choke));
+}
+
+void TChokeAdvisorTab::acAdvisorMasExecute()
+{
+    TDesignedChoke choke;
+    if (SelectedChoke(choke) && Dm())
+        ExportChokeMas(Owner(), *Dm(), choke, RefusalNotes(choke));
 }

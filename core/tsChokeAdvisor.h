@@ -24,6 +24,7 @@ class TChokeAdviceModel;
 class TCvnChart;
 class TQelNumEdit;
 class TResultFreshness;
+struct TDesignedChoke;
 struct TDataTable;
 
 class TChokeAdvisorTab : public TCoreTab
@@ -71,6 +72,8 @@ public:
     QLineEdit* edtAdvShapes = nullptr;
     QListWidget* lstAdvMaterials = nullptr;
     QAction* acAdvise = nullptr;
+    QAction* acAdvisorSpice = nullptr; // the selected row's design as a SPICE model
+    QAction* acAdvisorMas = nullptr;   // the selected row's design as a MAS document
     QPushButton* btnAdvise = nullptr;
     QPushButton* btnAdvCancel = nullptr;
     QProgressBar* pbAdvise = nullptr;
@@ -89,6 +92,10 @@ public:
     void WaitForAdvice();
     // Opens the design of a table row in the DC-bias and wire tabs.
     void OpenDesign(int row);
+    // The selected row's design written as corvana-calc spice and mas export write it (through the save-file
+    // seam); nothing without a selected row that has losses.
+    void acAdvisorSpiceExecute();
+    void acAdvisorMasExecute();
     // The table as the exports write it.
     TDataTable AdviceTable() const;
     // Ctrl+C on the table: the selected rows with the header line, tab-separated, to the clipboard.
@@ -101,6 +108,9 @@ signals:
 
 private:
     struct TRun;
+    // The design of the current row for export, with the advice's requirements; false with a message when
+    // there is none.
+    bool SelectedChoke(TDesignedChoke& choke);
     void Finish();
     void ShowAdvice();
     void PollProgress();

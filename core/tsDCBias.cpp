@@ -11,6 +11,8 @@
 #include "design/DCBiasDesign.h"
 #include "design/ReadoutDesign.h"
 #include "core/tsDCBias.h"
+#include "core/ChokeExportFiles.h"
+#include "data/ChokeCatalogue.h"
 #include "core/fCoreForm.h"
 #include "forms/FieldRows.h"
 #include "forms/InputChecks.h"
@@ -115,6 +117,18 @@ void TDCBiasTab::Build()
     btnDCBias = NewActionButton(acDCBias, page, "btnDCBias");
     SetTabDefaultAction(page, acDCBias, btnDCBias);
     left->addWidget(btnDCBias);
+    acBiasSpice = NewAction("acBiasSpice", QStringLiteral("Export SPICE model…"), QString::fromLatin1(CalculateCategory),
+                            QStringLiteral("The choke of these inputs as a SPICE subcircuit (ngspice, LTspice)"));
+    acBiasMas = NewAction("acBiasMas", QStringLiteral("Export MAS document…"), QString::fromLatin1(CalculateCategory),
+                          QStringLiteral("The choke of these inputs as a MAS (Magnetic Agnostic Structure) document"));
+    connect(acBiasSpice, &QAction::triggered, this, &TDCBiasTab::acBiasSpiceExecute);
+    connect(acBiasMas, &QAction::triggered, this, &TDCBiasTab::acBiasMasExecute);
+    auto* exportRow = new QHBoxLayout;
+    exportRow->addWidget(NewActionButton(acBiasSpice, page, "btnBiasSpice"));
+    exportRow->addWidget(NewActionButton(acBiasMas, page, "btnBiasMas"));
+    left->addLayout(exportRow);
+    page->setContextMenuPolicy(Qt::ActionsContextMenu);
+    page->addActions({acBiasSpice, acBiasMas});
 
     auto* gbReader = new QGroupBox(QStringLiteral("Data point reader"), page);
     gbReader->setObjectName(QStringLiteral("gbBiasReader"));
@@ -459,4 +473,66 @@ void TDCBiasTab::BiasChartMouseMove(const QPoint& position)
                                   SignificantDecimals(value.y(), 4), locale);
     if (!y.isEmpty())
         lblBiasReaderY->setText(y);
+}
+
+namespace {
+
+// The Tamb and ΔTmax the DC-bias tab lacks: the choke advisor's defaults, named in the export's message.
+QString BiasExportNote(const TChokeRequirements& req)
+{
+    return QStringLiteral("The DC-bias tab has no ambient temperature or permitted rise: the winding, losses and "
+                          "temperature are the choke advisor's design of this core and material at its defaults "
+                          "Tamb %1 °C and ΔTmax %2 K.")
+        .arg(req.tAmbient)
+        .arg(req.dTMax);
+}
+
+} // namespace
+
+// Runs export with the choke of the tab's inputs, or says why there is none.
+template <typename TExport> static void ExportBiasChoke(TDCBiasTab& tab, TDm* dm, const TCoreData* core,
+                                                       qint64 materialId, QWidget* owner, TExport exportChoke)
+{
+    if (!dm || !core) {
+        ShowMessageDialog(owner, QStringLiteral("No data for this selection!"), QStringLiteral("Warning"),
+                          MB_ICONWARNING);
+        return;
+    }
+    TChokeRequirements req;
+    req.l = tab.neBiasL->Value();
+    req.idc = tab.neBiasIdc->Value();
+    req.dmurev = tab.neBiasDmurev->Value();
+    req.ripple = tab.neBiasRipple->Value();
+    req.duty = tab.neBiasDuty->Value();
+    req.f = tab.neBiasFreq->Value();
+    QString refusal = ChokeRequirementsRefusal(req);
+    if (refusal.isEmpty() && !(req.duty > 0 && req.duty < 1))
+        refusal = QStringLiteral("The duty cycle D must lie between 0 and 1.");
+    TChokeCatalogue catalogue;
+    TDesignedChoke choke;
+    if (refusal.isEmpty()) {
+        TBusyCursor busy;
+        catalogue = ReadChokeCatalogue(*dm);
+        choke = DesignedChokeOfKeys(catalogue, core->id, materialId, req, req.duty, &refusal);
+    }
+    if (!refusal.isEmpty()) {
+        ShowMessageDialog(owner, refusal, QStringLiteral("Warning"), MB_ICONWARNING);
+        return;
+    }
+    QStringList notes{BiasExportNote(req)};
+    if (!choke.design.Feasible())
+        notes << QStringLiteral("The design is refused by the advisor: ") + ChokeRefusalText(choke.design.refusal);
+    exportChoke(choke, notes);
+}
+
+void TDCBiasTab::acBiasSpiceExecute()
+{
+    ExportBiasChoke(*this, Dm(), Form().CalcCore(), MaterialId(), Owner(),
+                    [this](const TDesignedChoke& c, const QStringList& notes) { ExportChokeSpice(Owner(), c, notes); });
+}
+
+void TDCBiasTab::acBiasMasExecute()
+{
+    ExportBiasChoke(*this, Dm(), Form().CalcCore(), MaterialId(), Owner(),
+                    [this](const TDesignedChoke& c, const QStringList& notes) { ExportChokeMas(Owner(), *Dm(), c, notes); });
 }

@@ -72,6 +72,8 @@ public:
     TRadioGroup* rgBiasYAxis = nullptr;
     QAction* acDCBias = nullptr;
     QAction* acPlotDCBias = nullptr;
+    QAction* acBiasSpice = nullptr; // the choke of the tab's inputs as a SPICE model
+    QAction* acBiasMas = nullptr;   // the same as a MAS document
     QPushButton* btnDCBias = nullptr;
     QPushButton* btnPlotDCBias = nullptr;
     TCvnChart* BiasChart = nullptr;
@@ -81,6 +83,11 @@ public:
     TResultFreshness* FDesignResults = nullptr;
     TResultFreshness* FPlotResults = nullptr;
     void CalculateDCBias(bool copyToPlotData);
+    // The choke advisor's design of the chosen core and material for the tab's L, Idc, dµrev, ΔI, D and f,
+    // with the advisor's default Tamb and ΔTmax (the tab has neither; the message says so), written as
+    // corvana-calc spice and mas export write it.
+    void acBiasSpiceExecute();
+    void acBiasMasExecute();
     void acDCBiasExecute();
     void acPlotDCBiasExecute();
     void PlotDCBias();

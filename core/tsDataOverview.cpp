@@ -9,12 +9,15 @@
 #include "core/UserCoreGrid.h"
 #include "core/UserCoreModel.h"
 #include "data/UserCores.h"
+#include "design/MasDocument.h"
 #include "core/tsDataOverview.h"
 #include "core/fCoreForm.h"
 #include "data/uDataModule.h"
 #include "forms/MessageDialogs.h"
 #include "export/SpreadsheetWriter.h"
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -169,6 +172,11 @@ void TDataOverviewTab::Build()
     connect(acCopyCoreData, &QAction::triggered, this, &TDataOverviewTab::acCopyCoreDataExecute);
     connect(acRefreshUserData, &QAction::triggered, this, &TDataOverviewTab::acRefreshUserDataExecute);
     connect(acExportUserCoreData, &QAction::triggered, this, &TDataOverviewTab::acExportUserCoreDataExecute);
+    acImportMasCores = NewAction("acImportMasCores", QStringLiteral("Import MAS core shapes…"),
+                                 QStringLiteral("Import"),
+                                 QStringLiteral("Add the core shapes of a MAS document as user cores (effective "
+                                                "parameters by IEC 60205)"));
+    connect(acImportMasCores, &QAction::triggered, this, &TDataOverviewTab::acImportMasCoresExecute);
 
     auto* gbAssembling = new QGroupBox(QStringLiteral("Core's assembling"), page);
     gbAssembling->setObjectName(QStringLiteral("gbCoreAssembling"));
@@ -261,6 +269,11 @@ void TDataOverviewTab::Build()
     grdUserData->horizontalHeader()->setMinimumSectionSize(60);
     grdUserData->horizontalHeader()->setStretchLastSection(true);
     userLayout->addWidget(grdUserData, 1);
+    // Under the grid: beside the other buttons it pushed the navigator's buttons into its overflow menu.
+    auto* importRow = new QHBoxLayout;
+    importRow->addStretch(1);
+    importRow->addWidget(NewActionButton(acImportMasCores, gbUser, "btnImportMasCores"));
+    userLayout->addLayout(importRow);
     columns->addWidget(gbUser, 1);
 
     connect(FUserCoreModel, &TUserCoreModel::InvalidValue, this,
@@ -397,6 +410,57 @@ void TDataOverviewTab::acExportUserCoreDataExecute()
         WriteXlsx(path, FUserCoreModel->ToDataTable(QStringLiteral("sheet1")));
     }
     OpenUrlOrDocument(path);
+}
+
+void TDataOverviewTab::acImportMasCoresExecute()
+{
+    // Changes typed into the grid are written first; when they cannot be, nothing is imported.
+    grdUserData->FinishEditing();
+    if (FUserCoreModel->PendingRow() >= 0)
+        FUserCoreModel->Post();
+    TSaveFileRequest request;
+    request.owner = this;
+    request.caption = QStringLiteral("Import MAS core shapes");
+    request.filters = QStringList{QStringLiteral("MAS document (*.json *.ndjson)"), QStringLiteral("All files (*)")};
+    const QString path = AskOpenFileName(request);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessageDialog(Owner(), QStringLiteral("Cannot read %1.").arg(QDir::toNativeSeparators(path)),
+                          QStringLiteral("Error"), MB_ICONERROR);
+        return;
+    }
+    // At most one byte beyond the limit is read: a larger file is refused without being held whole.
+    const TMasImport imported = ReadMasDocument(file.read(qint64(MasMaxBytes) + 1).toStdString());
+    if (!imported.refusal.isEmpty()) {
+        ShowMessageDialog(Owner(), imported.refusal, QStringLiteral("Error"), MB_ICONERROR);
+        return;
+    }
+    QStringList names;
+    {
+        TBusyCursor busy;
+        names = InsertMasUserCores(*Dm(), imported.cores);
+    }
+    QString text = names.isEmpty()
+                       ? QStringLiteral("The document holds no core shape that could be used; no user core was added.")
+                       : QStringLiteral("Added %1 user core(s): %2.").arg(names.size()).arg(names.join(QStringLiteral(", ")));
+    for (size_t i = 0; i < imported.cores.size(); ++i)
+        if (imported.cores[i].name.size() > CoreNameLength)
+            text += QStringLiteral("\n%1 is named %2 (at most %3 characters).")
+                        .arg(imported.cores[i].name, names[qsizetype(i)])
+                        .arg(CoreNameLength);
+    if (!imported.materials.empty()) {
+        QStringList materials;
+        for (const TMasMaterialImport& m : imported.materials)
+            materials << m.name;
+        text += QStringLiteral("\nMaterials are not added to the catalogue: %1.").arg(materials.join(QStringLiteral(", ")));
+    }
+    if (!imported.unused.isEmpty())
+        text += QStringLiteral("\nNot used:\n") + imported.unused.join(QStringLiteral("\n"));
+    ShowMessageDialog(Owner(), text, QStringLiteral("Information"), MB_ICONINFORMATION);
+    if (!names.isEmpty())
+        acRefreshUserDataExecute();
 }
 
 void TDataOverviewTab::UserDataFirst()

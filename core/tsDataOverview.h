@@ -32,6 +32,7 @@ public:
     QAction* acCopyCoreData = nullptr;
     QAction* acRefreshUserData = nullptr;
     QAction* acExportUserCoreData = nullptr;
+    QAction* acImportMasCores = nullptr;
     TCvnQuery* fdqryUserData = nullptr;
     TUserCoreModel* FUserCoreModel = nullptr;
     TUserCoreGrid* grdUserData = nullptr;
@@ -49,6 +50,10 @@ public:
     // at start-up the lists were just read).
     void ReadUserCores(bool rereadCoreLists);
     void acExportUserCoreDataExecute();
+    // Asks for a MAS document (open-file seam) and adds each of its core shapes as a user core with its IEC 60205
+    // effective parameters; one message says what was added and what could not be used. A refused document
+    // (too large, too deep, no JSON object) changes nothing and gives the refusal.
+    void acImportMasCoresExecute();
     bool CheckCoreCount();
     // Navigator of the user-core grid.
     void UserDataFirst();

@@ -74,3 +74,13 @@ TChokeCatalogue ReadChokeCatalogue(TDm& dm)
         readLoss(QStringList{"SELECT PVT_MAT_ID, PVT_F, PVT_B, PVT_T, PVT_PV FROM PV_T", "ORDER BY PVT_MAT_ID"});
     return catalogue;
 }
+
+TMasMaterialFacts MasMaterialFacts(TDm& dm, qint64 materialId)
+{
+    TMasMaterialFacts facts;
+    bool ok = false;
+    const double rho = dm.GetMaterialData(materialId, QStringLiteral("MAT_DC_RESIST")).trimmed().toDouble(&ok);
+    if (ok && rho > 0)
+        facts.resistivity = rho;
+    return facts;
+}

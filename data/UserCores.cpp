@@ -1,4 +1,5 @@
 #include "data/UserCores.h"
+#include "design/MasDocument.h"
 #include "data/SchemaObjects.h"
 #include "compute/CvnError.h"
 #include "compute/PlatformSeams.h"
@@ -141,6 +142,23 @@ template <typename TWrite> auto InWriteTransaction(TCvnConnection& connection, T
     }
 }
 } // namespace
+
+QStringList InsertMasUserCores(TDm& dm, const std::vector<TMasCoreImport>& cores)
+{
+    return InWriteTransaction(dm.conCvn, [&] {
+        QStringList names;
+        for (const TMasCoreImport& c : cores) {
+            const QString name = c.name.left(CoreNameLength);
+            InsertUserCoreRow(dm, {{QStringLiteral("COR_NAME"), name},
+                                   {QStringLiteral("COR_AE"), c.effective.ae},
+                                   {QStringLiteral("COR_LE"), c.effective.le},
+                                   {QStringLiteral("COR_VE"), c.effective.ve},
+                                   {QStringLiteral("COR_AMIN"), c.effective.amin}});
+            names << name;
+        }
+        return names;
+    });
+}
 
 qint64 InsertUserCoreRow(TDm& dm, const TCoreFieldValues& values)
 {

@@ -9,8 +9,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <vector>
 
 class TDm;
+struct TMasCoreImport;
 
 inline constexpr int UserCoreValid = 5;
 inline constexpr qint64 UserCoreIdBase = 1000000;
@@ -66,6 +68,11 @@ using TCoreFieldValues = QVector<QPair<QString, QVariant>>;
 // time stamp; returns the identifier. The identifier is taken and the row written in one write transaction
 // (unless the caller already holds one), so two programs on one catalogue never take the same identifier.
 qint64 InsertUserCoreRow(TDm& dm, const TCoreFieldValues& values);
+
+// Writes one user core per core shape read from a MAS document, with its name (cut to CoreNameLength
+// characters) and its effective parameters Ae, le, Ve and Amin, in one write transaction: all or, on any
+// failure, none. Returns the names written, in the shapes' order.
+QStringList InsertMasUserCores(TDm& dm, const std::vector<TMasCoreImport>& cores);
 
 // Writes changed columns of the user core `id`; nothing to write is no error. A row that is no longer there
 // (or no user core) raises "No data for this selection!".

@@ -16,8 +16,58 @@ TDesignedChoke DesignedChoke(const TChokeCatalogue& catalogue, int core, int mat
             *refusal = ChokeRefusalText(c.design.refusal);
         return c;
     }
-    c.wire = &catalogue.wires[size_t(c.design.wire)];
+    // The advisor's round wire by its index into the wires; a litz or foil design's index is one into the litz
+    // constructions or the foil thicknesses, and its winding is given as such, laid out as the advisor lays it.
+    const TChokeDesign& d = c.design;
+    const double h = Value(c.core->coilHeight);
+    switch (d.kind) {
+    case TChokeWindingKind::Round:
+        c.wire = &catalogue.wires[size_t(d.wire)];
+        break;
+    case TChokeWindingKind::Litz: {
+        const TLitzData& litz = catalogue.litz[size_t(d.wire)];
+        TWindingSpec w;
+        w.kind = TWindingKind::wkLitz;
+        w.turns = d.turns;
+        w.layers = d.layers;
+        w.width = h;
+        w.litz = {litz.strandD, double(litz.strands), litz.bundleD};
+        c.winding = w;
+        break;
+    }
+    case TChokeWindingKind::Foil: {
+        TWindingSpec w;
+        w.kind = TWindingKind::wkFoil;
+        w.turns = d.turns;
+        w.width = h;
+        w.foil = {catalogue.foils[size_t(d.wire)], h, ChokeFoilInsulation};
+        c.winding = w;
+        break;
+    }
+    }
     return c;
+}
+
+TDesignedChoke DesignedChokeOfKeys(const TChokeCatalogue& catalogue, qint64 coreId, qint64 materialId,
+                                   const TChokeRequirements& req, double duty, QString* refusal)
+{
+    const auto refuse = [refusal](const QString& text) {
+        if (refusal)
+            *refusal = text;
+        return TDesignedChoke{};
+    };
+    int core = -1, material = -1;
+    for (size_t i = 0; i < catalogue.cores.size() && core < 0; ++i)
+        if (catalogue.cores[i].id == coreId)
+            core = int(i);
+    for (size_t i = 0; i < catalogue.materials.size() && material < 0; ++i)
+        if (catalogue.materials[i].data.id == materialId)
+            material = int(i);
+    if (core < 0 || material < 0)
+        return refuse(QStringLiteral("The core or the material is not in the advisor's catalogue."));
+    if (catalogue.materials[size_t(material)].loss.Empty())
+        return refuse(QStringLiteral("The material has no loss data: the choke's core loss cannot be given."));
+    return DesignedChoke(catalogue, core, material, req, duty, refusal);
 }
 
 double ChokeDesignBs(const TDesignedChoke& c)

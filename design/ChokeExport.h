@@ -26,6 +26,12 @@ struct TDesignedChoke {
 TDesignedChoke DesignedChoke(const TChokeCatalogue& catalogue, int core, int material, const TChokeRequirements& req,
                              double duty, QString* refusal);
 
+// The same for the core and material of the given keys (COR_ID, MAT_ID): refused, with the reason in refusal
+// and no core in the result, when either is not in the catalogue or the material has no loss data. The one
+// design of a choke for export, from the command line and from the window alike.
+TDesignedChoke DesignedChokeOfKeys(const TChokeCatalogue& catalogue, qint64 coreId, qint64 materialId,
+                                   const TChokeRequirements& req, double duty, QString* refusal);
+
 // Saturation flux density [mT] of the DC-bias design's temperature: the Bs of the operating point Bdc = Bs·L(r).
 double ChokeDesignBs(const TDesignedChoke& c);
 

@@ -73,7 +73,7 @@ json MasChokeDocument(const TDesignedChoke& c, const TMasMaterialFacts& facts, Q
         if (notes)
             notes->append(text);
     };
-    if (!c.core || !c.material || !c.wire) {
+    if (!c.core || !c.material || (!c.wire && !c.winding)) {
         note(QStringLiteral("The design has no winding: no MAS document."));
         return json::object();
     }
@@ -168,12 +168,15 @@ json MasChokeDocument(const TDesignedChoke& c, const TMasMaterialFacts& facts, Q
              .arg(Value(core.le)));
 
     // Coil: one winding of round wire.
-    json wire = {{"type", "round"},
-                 {"material", "copper"},
-                 {"numberConductors", 1},
-                 {"conductingDiameter", Nominal(c.wire->d * 1e-3)}};
-    if (!c.wire->awg.isEmpty())
-        wire["standardName"] = (QStringLiteral("AWG ") + c.wire->awg).toStdString();
+    json wire;
+    if (c.wire) {
+        wire = {{"type", "round"},
+                {"material", "copper"},
+                {"numberConductors", 1},
+                {"conductingDiameter", Nominal(c.wire->d * 1e-3)}};
+        if (!c.wire->awg.isEmpty())
+            wire["standardName"] = (QStringLiteral("AWG ") + c.wire->awg).toStdString();
+    }
     if (c.winding && c.winding->kind == TWindingKind::wkLitz)
         wire = {{"type", "litz"},
                 {"numberConductors", c.winding->litz.strands},
@@ -588,4 +591,9 @@ TMasImport ReadMasDocument(const std::string& text)
     if (lines == 0)
         out.refusal = QStringLiteral("The document is empty.");
     return out;
+}
+
+std::string MasChokeText(const TDesignedChoke& c, const TMasMaterialFacts& facts, QStringList* notes)
+{
+    return MasChokeDocument(c, facts, notes).dump(4) + "\n";
 }

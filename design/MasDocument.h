@@ -36,6 +36,10 @@ QString MasShapeFamily(const QString& coreName);
 // reached temperature). notes: what could not be written, for the caller to say.
 nlohmann::ordered_json MasChokeDocument(const TDesignedChoke& c, const TMasMaterialFacts& facts, QStringList* notes);
 
+// The document as a file holds it: indented by four, with a closing line break (corvana-calc and the window
+// write the same text).
+std::string MasChokeText(const TDesignedChoke& c, const TMasMaterialFacts& facts, QStringList* notes);
+
 // ---- Import ------------------------------------------------------------------------------------------------
 
 // Effective parameters of a core set by IEC 60205: C1 = Σ l/A, C2 = Σ l/A², le = C1²/C2, Ae = C1/C2,

@@ -3,6 +3,7 @@
 // design's numbers in MAS's SI units; importing it back gives the material's data; a MAS sample shape imports
 // with IEC 60205 effective parameters; hostile documents are refused with a message.
 #include "CalcFixture.h"
+#include "support/TestSupport.h"
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -32,16 +33,7 @@ const QStringList Design = {"--core", "E 30/15/7", "--material", "BA1", "--L", "
 
 QString MasFolder() { return QStringLiteral(CVN_SOURCE_DIR "/tests/cli/mas"); }
 
-// validate_mas.py on a file: empty when valid, else the errors (or why it did not run).
-QString Validate(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {MasFolder() + "/validate_mas.py", path});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return QStringLiteral("validate_mas.py did not run (python3-jsonschema is installed by scripts/install-deps.sh)");
-    const QString out = QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
-    return p.exitCode() == 0 ? QString() : out + QStringLiteral("(exit %1)").arg(p.exitCode());
-}
+QString Validate(const QString& path) { return ValidateMasFile(path); }
 
 double Value(const nlohmann::json& results, const char* name) { return results.at(name).at("value").get<double>(); }
 

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 #include "tools/CatalogueBuilder.h"
 #include "BuildSettings.h"
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QFile>
 #include <QDir>
@@ -38,3 +39,14 @@ QString TFixtureFolder::Path() const { return FDir->path(); }
 QString TFixtureFolder::CataloguePath() const { return FDir->path() + "/cvn.sdb"; }
 
 QString DevelopmentCatalogueFolder() { return QStringLiteral(CVN_SOURCE_DIR "/catalogue"); }
+
+QString ValidateMasFile(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(CVN_SOURCE_DIR "/tests/cli/mas/validate_mas.py"), path});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("validate_mas.py did not run (python3-jsonschema is installed by scripts/install-deps.sh)");
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+    return p.exitCode() == 0 ? QString() : out + QStringLiteral("(exit %1)").arg(p.exitCode());
+}

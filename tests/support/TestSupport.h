@@ -24,3 +24,7 @@ private:
 
 // Source folder of the development catalogue (catalogue/ in the source tree).
 QString DevelopmentCatalogueFolder();
+
+// tests/cli/mas/validate_mas.py (Debian's python3-jsonschema, Draft202012Validator, on the MAS schemas beside it)
+// on a file: empty when the document is valid, else the errors (or why the validator did not run).
+QString ValidateMasFile(const QString& path);
