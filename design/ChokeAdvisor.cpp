@@ -205,7 +205,7 @@ struct TCopper {
 
 struct TCurrent {
     double idc = 0, f = 0;
-    std::vector<double> harmonics; // RMS [A] of 1 … ChokeHarmonics
+    std::vector<double> harmonics; // RMS [A] of 1 … ChokeHarmonics; 0 for a negligible one (CurrentOf)
     double rest = 0;               // ripple RMS² beyond them [A²], charged at the last harmonic's Rac
     double irms = 0;               // of the whole current [A]
 };
@@ -221,6 +221,18 @@ TCurrent CurrentOf(const TChokeRequirements& req)
         sum += h * h;
     c.rest = std::max(0.0, req.ripple * req.ripple / 12.0 - sum);
     c.irms = std::sqrt(req.idc * req.idc + req.ripple * req.ripple / 12.0);
+    // The harmonics n with sin(π·n·D) = 0 in exact arithmetic (the even ones at D = 0.5, every tenth at
+    // D = 0.3) come out of the rounding of π·n·D as some 1e-16 of the fundamental, a share of 1e-32 of the ripple's
+    // power. Below 1e-26 of the fundamental's power a harmonic's loss, even at a million times the fundamental's
+    // Rac/Rdc, is below half a unit in the last place of the fundamental's loss that the sum starts with: adding
+    // it leaves the sum's bits as they are, so its Rac (Dowell's model at that frequency) is not worked out.
+    // The rest above is taken before, from every harmonic's RMS.
+    if (!c.harmonics.empty()) {
+        const double fundamental = c.harmonics.front() * c.harmonics.front();
+        for (size_t n = 1; n < c.harmonics.size(); ++n)
+            if (c.harmonics[n] * c.harmonics[n] < 1e-26 * fundamental)
+                c.harmonics[n] = 0;
+    }
     return c;
 }
 
