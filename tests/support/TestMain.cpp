@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QDir>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // Every test program runs with a QApplication on the offscreen platform and a fixed point-decimal locale,
@@ -16,10 +16,14 @@ int main(int argc, char** argv)
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
     }
+    // A cache folder of each test program's own (the lists of checked and accepted catalogues), inherited by the
+    // programs it starts: test programs run side by side, and one must not push another's catalogues out of
+    // those short lists, nor touch the user's.
+    QTemporaryDir cache(QDir::tempPath() + "/cvn-test-cache-XXXXXX");
+    if (cache.isValid())
+        qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
-    // The user's folders (the list of checked catalogues in the cache folder) are the tests' own.
-    QStandardPaths::setTestModeEnabled(true);
     SetProgramModuleFolder(CVN_BINARY_DIR); // the modules are built there, not beside the test programs
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
