@@ -89,9 +89,11 @@ double ChokeAcResistance(const TDesignedChoke& c, double f)
         return ChokeDcResistance(c) * WindingAcFactor(*c.winding, f, CopperResistivityAt(c.design.t));
     if (!c.wire)
         return 0.0;
+    // As the advisor designs it: the N·k conductors of k wires in parallel share the layers, copper at the
+    // reached temperature (Rdc is already at it).
     const TChokeDesign& d = c.design;
-    return d.rdc * DowellRoundWireFactor(c.wire->d, f, d.layers, d.turns / double(d.layers),
-                                         Value(c.core->coilHeight), CvnConstants.CopperResistivity);
+    return d.rdc * DowellRoundWireFactor(c.wire->d, f, d.layers, double(d.turns) * std::max(1, d.strands) / d.layers,
+                                         Value(c.core->coilHeight), CopperResistivityAt(d.t));
 }
 
 TLangevinChoke ChokeLangevinCore(const TDesignedChoke& c)

@@ -193,7 +193,8 @@ json MasChokeDocument(const TDesignedChoke& c, const TMasMaterialFacts& facts, Q
     json coil = {{"bobbin", (core.name + QStringLiteral(" coil former")).toStdString()},
                  {"functionalDescription", json::array({{{"name", "Primary"},
                                                          {"numberTurns", d.turns},
-                                                         {"numberParallels", 1},
+                                                         // round wire: the wires wound in parallel
+                                                         {"numberParallels", c.wire ? std::max(1, d.strands) : 1},
                                                          {"isolationSide", "primary"},
                                                          {"wire", wire}}})}};
 

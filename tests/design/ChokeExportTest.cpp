@@ -111,6 +111,33 @@ TEST(DesignedChoke, ALitzOrFoilDesignKeepsItsOwnWinding)
     EXPECT_NEAR(ChokeDcResistance(foil) / foilByHand, 1, 0.005);
 }
 
+// A round winding of k wires in parallel: the exported Rac(f) is the advisor's (N·k conductors share the layers,
+// copper at the reached temperature), and MAS names the k parallels.
+TEST(DesignedChoke, RoundWiresInParallelKeepTheirCountAndTheAdvisorsRac)
+{
+    TChokeCatalogue catalogue = Catalogue();
+    catalogue.wires = {{"30", 0.25, 0, 0.6}}; // one thin wire: 2 A needs several in parallel at 12 A/mm²
+    TChokeRequirements req = Requirements(ckRound);
+    req.maxJ = 12;
+    req.maxStrands = 4;
+    QString refusal;
+    const TDesignedChoke c = DesignedChoke(catalogue, 0, 0, req, 0.5, &refusal);
+    ASSERT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+    ASSERT_EQ(c.design.kind, TChokeWindingKind::Round);
+    ASSERT_NE(c.wire, nullptr);
+    // One 0.25 mm wire carries 2 A at 40.7 A/mm², so at most 12 A/mm² needs 4 of them (10.2 A/mm²).
+    ASSERT_EQ(c.design.strands, 4);
+    // Rdc = ρ(T)·N·lN / (4·π·d²/4) by hand.
+    const double byHand = CopperRho(c.design.t) * c.design.turns * 50e-3 / (4 * std::numbers::pi * 0.25 * 0.25 / 4);
+    EXPECT_NEAR(ChokeDcResistance(c) / byHand, 1, 0.005);
+    // (the advisor's Rac is of its last temperature iterate, within the balance's tolerance of T)
+    EXPECT_NEAR(ChokeAcResistance(c, req.f) / c.design.rac, 1, 1e-6);
+    QStringList notes;
+    const nlohmann::ordered_json doc = MasChokeDocument(c, {}, &notes);
+    ASSERT_TRUE(doc.contains("magnetic")) << notes.join('\n').toStdString();
+    EXPECT_EQ(doc["magnetic"]["coil"]["functionalDescription"][0]["numberParallels"], 4);
+}
+
 TEST(DesignedChoke, ByKeysRefusesWhatItCannotDesign)
 {
     TChokeCatalogue catalogue = Catalogue();
