@@ -404,9 +404,9 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
         shown("J", "A/mm\xC2\xB2", *checks.j);
     if (checks.sFringe)
         shown("s-fringe", "mm", *checks.sFringe);
-    AddText(r, "gap", "", 0, Std(DCBiasGapNote(checks)));
-    for (const QString& warning : DCBiasCheckWarnings(checks))
-        r.warnings.push_back(Std(warning));
+    TDCBiasTexts& texts = session.DCBiasTexts();
+    AddText(r, "gap", "", 0, texts.GapNote(checks));
+    texts.AppendCheckWarnings(checks, r.warnings);
 
     // The ripple's core loss, as the page's "Checks at Idc" show it; no ripple without --dI.
     TDCBiasRippleInputs rippleIn;
@@ -433,8 +433,7 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
         if (ripple.pCore)
             shown("Pcore", "W", *ripple.pCore);
         AddText(r, "ripple", "", 0, Std(ripple.refusal.isEmpty() ? ripple.note : ripple.refusal));
-        if (const QString warning = DCBiasRippleWarning(ripple); !warning.isEmpty())
-            r.warnings.push_back(Std(warning));
+        texts.AppendRippleWarning(ripple, r.warnings);
     }
 
     if (!session.CurvesWanted())
