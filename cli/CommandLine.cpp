@@ -153,13 +153,12 @@ int RunBatch(const TCommandInfo& command, TCalcSession& session, const TRawInput
     int headerLine = 0;
     // The lines' output and messages are collected and written in blocks (the error stream is unbuffered: a
     // write per message otherwise), each stream in the lines' order.
-    std::string outBlock;
-    std::ostringstream errBlock;
+    std::string outBlock, errBlock;
     const auto flush = [&] {
         out << outBlock;
         outBlock.clear();
-        err << errBlock.str();
-        errBlock.str(std::string());
+        err << errBlock;
+        errBlock.clear();
     };
     constexpr size_t BlockBytes = 64 * 1024;
     // The inputs of a line: the command line's, each column's cell where it has one. Kept from line to line.
@@ -167,11 +166,17 @@ int RunBatch(const TCommandInfo& command, TCalcSession& session, const TRawInput
     TBatchInputs inputs;
     std::vector<std::string> cells;
     for (TBatchLine line = reader.Next(); line.status != TBatchLineStatus::End; line = reader.Next()) {
-        if (outBlock.size() > BlockBytes || errBlock.tellp() > std::streamoff(BlockBytes))
+        if (outBlock.size() > BlockBytes || errBlock.size() > BlockBytes)
             flush();
-        const auto where = [&line] { return "line " + std::to_string(line.number) + ": "; };
+        // "line 3: ", made once per line that has a message
+        std::string prefix;
+        const auto where = [&line, &prefix]() -> const std::string& {
+            if (prefix.empty())
+                prefix = "line " + std::to_string(line.number) + ": ";
+            return prefix;
+        };
         if (line.status == TBatchLineStatus::TooLarge || line.status == TBatchLineStatus::ReadFailed) {
-            WriteMessage(errBlock,
+            AppendMessage(errBlock,
                          line.status == TBatchLineStatus::TooLarge
                              ? "the batch file is larger than " + std::to_string(limits.maxInputBytes) +
                                    " bytes: stopped reading here"
@@ -226,18 +231,18 @@ int RunBatch(const TCommandInfo& command, TCalcSession& session, const TRawInput
                 outBlock += '\n';
             }
             for (const std::string& w : result.warnings)
-                WriteMessage(errBlock, w, where());
+                AppendMessage(errBlock, w, where());
         } catch (const ECalcUsage& e) {
-            WriteMessage(errBlock, e.what(), where());
+            AppendMessage(errBlock, e.what(), where());
             anyRefused = true;
         } catch (const ECalcRefusal& e) {
-            WriteMessage(errBlock, e.what(), where());
+            AppendMessage(errBlock, e.what(), where());
             anyRefused = true;
         } catch (const ECvnError& e) {
-            WriteMessage(errBlock, e.Message().toStdString(), where());
+            AppendMessage(errBlock, e.Message().toStdString(), where());
             anyRefused = true;
         } catch (const std::exception& e) {
-            WriteMessage(errBlock, std::string("Invalid operation! (") + e.what() + ")", where());
+            AppendMessage(errBlock, std::string("Invalid operation! (") + e.what() + ")", where());
             anyRefused = true;
         }
     }

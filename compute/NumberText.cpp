@@ -58,6 +58,64 @@ double ParseDecimal(const QString& text)
 
 void AppendFloatToDotStr(std::string& out, double value)
 {
+    // The shortest digits that read back as value (std::to_chars' shortest scientific form). Where they are at
+    // most 15, they are also value rounded to 15 significant digits: a double lies within 2^-53 of itself from
+    // them, far inside half a step of the 15th digit (at least 5·10^-16 of the value), so the general form with
+    // precision 15 writes the same digits; only the layout is written here, that form's: exponent form for
+    // exponents below -4 or from 15 on. Longer shortest forms, and subnormals (whose step is no longer 2^-53
+    // of the value), take the general form itself.
+    if (std::isnormal(value)) {
+        char buf[32];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+        if (ec == std::errc()) {
+            const char* p = buf;
+            const bool negative = *p == '-';
+            p += negative;
+            char digits[20];
+            int count = 0;
+            for (; p < end && *p != 'e'; ++p)
+                if (*p != '.' && count < 20)
+                    digits[count++] = *p;
+            int exponent = 0;
+            if (p < end)
+                std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+            if (count <= 15) {
+                if (negative)
+                    out += '-';
+                if (exponent >= -4 && exponent < 15) {
+                    if (exponent < 0) {
+                        out += "0.";
+                        out.append(size_t(-exponent - 1), '0');
+                        out.append(digits, size_t(count));
+                    } else if (count <= exponent + 1) {
+                        out.append(digits, size_t(count));
+                        out.append(size_t(exponent + 1 - count), '0');
+                    } else {
+                        out.append(digits, size_t(exponent + 1));
+                        out += '.';
+                        out.append(digits + exponent + 1, size_t(count - exponent - 1));
+                    }
+                } else {
+                    out += digits[0];
+                    if (count > 1) {
+                        out += '.';
+                        out.append(digits + 1, size_t(count - 1));
+                    }
+                    out += 'E';
+                    if (exponent < 0)
+                        out += '-';
+                    char e[8];
+                    out.append(e, size_t(std::to_chars(e, e + sizeof e, exponent < 0 ? -exponent : exponent).ptr - e));
+                }
+                return;
+            }
+        }
+    }
+    AppendFloatToDotStrByPrecision(out, value);
+}
+
+void AppendFloatToDotStrByPrecision(std::string& out, double value)
+{
     if (std::isnan(value)) {
         out += "NAN";
         return;

@@ -22,6 +22,9 @@ inline double ParseDecimalText(const QString& text)
 QString FloatToDotStr(double value);
 // The same text appended to out, without a QString (for output written at many numbers per microsecond).
 void AppendFloatToDotStr(std::string& out, double value);
+// The same text through std::to_chars' general form with precision 15 (AppendFloatToDotStr's way for any value;
+// it takes the shortest digits where they are at most 15).
+void AppendFloatToDotStrByPrecision(std::string& out, double value);
 
 // value rounded to the nearest multiple of 10^-decimals; a true tie (in the exact binary value) goes to the
 // even neighbour. Negative decimals round to tens, hundreds, …; non-finite values pass through unchanged; a zero

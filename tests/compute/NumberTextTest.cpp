@@ -403,3 +403,39 @@ TEST(RoundHalfEvenReference, BinaryArithmeticAgreesWithDecimalText)
     }
     EXPECT_GT(compared, 1000000);
 }
+
+// AppendFloatToDotStr from the shortest digits against its general form with precision 15
+// (AppendFloatToDotStrByPrecision: the form FloatToDotStr always wrote, the reference here) on a table: powers
+// of ten and their neighbours over the whole range (the switches to exponent form below 1e-4 and from 1e15),
+// values with 15, 16 and 17 shortest digits, sums such as 0.1 + 0.2, rounded results as a batch writes them,
+// subnormals, the largest doubles and pseudo-random doubles of every exponent, each positive and negative.
+TEST(FloatToDotStrReference, ShortestDigitsWriteThePrecisionForm)
+{
+    std::vector<double> values = {0.1 + 0.2, 123456789012345.0, 1234567890123456.0, 999999999999999.0,
+                                  999999999999999.4, 999999999999999.6, 0.000099999999999999999, 0.0001,
+                                  5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 1.0 / 3.0, 2.0 / 3.0};
+    for (int e = -323; e <= 308; ++e) {
+        const double p = std::pow(10.0, e);
+        values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e308), 1.5 * p, 9.99 * p});
+    }
+    for (int k = 0; k <= 20000; ++k)
+        for (const int decimals : {0, 1, 2, 3, 4, 6})
+            values.push_back(RoundHalfEven(k * 0.0173205 - 150.0, decimals));
+    std::mt19937_64 random(15);
+    for (int i = 0; i < 50000; ++i) {
+        double v = 0;
+        const uint64_t bits = random();
+        std::memcpy(&v, &bits, sizeof v);
+        values.push_back(v);
+    }
+    int shortForms = 0;
+    for (const double magnitude : values)
+        for (const double v : {magnitude, -magnitude}) {
+            std::string fast, reference;
+            AppendFloatToDotStr(fast, v);
+            AppendFloatToDotStrByPrecision(reference, v);
+            ASSERT_EQ(fast, reference) << std::hexfloat << v;
+            shortForms += reference.size() < 12;
+        }
+    EXPECT_GT(shortForms, 100000); // the table reaches the short forms a batch writes
+}
