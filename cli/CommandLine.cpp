@@ -60,11 +60,23 @@ void WriteResult(std::ostream& out, const TCalcResult& result, const TGlobal& g,
         WriteTable(out, result, g.curve || result.values.empty());
 }
 
-TCalcResult Calculate(const TCommandInfo& command, TCalcSession& session, const TRawInputs& raw)
+// The calculation's result, or its refusal in result.refusal where the calculation gives it back (nothing else
+// of the result counts then).
+TCalcResult CalculateOrRefusal(const TCommandInfo& command, TCalcSession& session, const TRawInputs& raw)
 {
     TCalcResult result = command.run(session, TInputValues(command, raw));
+    if (!result.refusal.empty())
+        return result;
     result.command = command.name;
     RefuseNonFinite(result);
+    return result;
+}
+
+TCalcResult Calculate(const TCommandInfo& command, TCalcSession& session, const TRawInputs& raw)
+{
+    TCalcResult result = CalculateOrRefusal(command, session, raw);
+    if (!result.refusal.empty())
+        throw ECalcRefusal(result.refusal);
     return result;
 }
 
@@ -209,7 +221,12 @@ int RunBatch(const TCommandInfo& command, TCalcSession& session, const TRawInput
                     raw.erase(columns[i]);
                 inputs[i] = {columns[i], std::move(cell)};
             }
-            const TCalcResult result = Calculate(command, session, raw);
+            const TCalcResult result = CalculateOrRefusal(command, session, raw);
+            if (!result.refusal.empty()) {
+                AppendMessage(errBlock, result.refusal, where());
+                anyRefused = true;
+                continue;
+            }
             // Each line is written whole, or not at all.
             const size_t lineStart = outBlock.size();
             if (g.json) {

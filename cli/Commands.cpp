@@ -354,8 +354,10 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
     // (TBiasOperatingPointSolver); one design takes the scan itself, cheaper than tabulating.
     const TDCBiasDesign design =
         session.InBatch() ? DesignDCBias(d, session.BiasSolver(d.bs, d.mua0, d.mui, d.dmurev)) : DesignDCBias(d);
-    if (design.refusal != TDCBiasRefusal::None)
-        throw ECalcRefusal(Std(DCBiasRefusalText(design.refusal)));
+    if (design.refusal != TDCBiasRefusal::None) {
+        r.refusal = Std(DCBiasRefusalText(design.refusal));
+        return r;
+    }
     if (!design.valid)
         throw ECalcRefusal("no operating point: the reversible permeability has no slope there");
     Add(r, "s", "mm", design.s, 2);

@@ -288,8 +288,10 @@ void AppendMessage(std::string& out, std::string_view text, std::string_view pre
 {
     out += prefix;
     for (size_t i = 0;;) {
-        size_t end = text.find_first_of("\r\n", i);
-        if (end == std::string_view::npos) {
+        size_t end = i;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        if (end == text.size()) {
             out += text.substr(i);
             break;
         }
