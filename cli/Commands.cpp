@@ -1102,7 +1102,9 @@ bool TInputValues::Given(const std::string& name) const
 
 std::string TInputValues::Text(const std::string& name) const
 {
-    return Given(name) ? FRaw.at(name) : Option(name).defaultText;
+    if (const auto it = FRaw.find(name); it != FRaw.end() && !it->second.empty())
+        return it->second;
+    return Option(name).defaultText;
 }
 
 double TInputValues::Number(const std::string& name) const
