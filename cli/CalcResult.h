@@ -41,6 +41,9 @@ struct TCalcResult {
     std::optional<TResultTable> table;
     std::vector<std::string> warnings; // shown by the page beside its results (the results stand)
     std::string document; // a file's text the command writes (a SPICE netlist, a MAS document): the plain output
+    // The page's refusal where a calculation gives it back instead of throwing ECalcRefusal (the DC-bias
+    // design's, frequent in a sweep: a batch writes it without unwinding); empty: none.
+    std::string refusal;
 
     const TResultValue* Find(const std::string& name) const
     {

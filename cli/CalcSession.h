@@ -3,6 +3,7 @@
 // and a material by name the way the core page's selection strip makes it (the lists the page's tab offers,
 // the variant boxes pre-checked as the page does, the calculation row of the chosen variant).
 #include "data/CatalogueLists.h"
+#include "cli/DCBiasTexts.h"
 #include "compute/MagneticFormulas.h"
 #include "data/uDataModule.h"
 #include "design/CoreLossTable.h"
@@ -53,6 +54,8 @@ public:
     // The DC-bias operating-point solver of one material at one temperature and drop, tabulated once and kept
     // for the session (a batch designs many inductors on a few of them).
     const TBiasOperatingPointSolver& BiasSolver(double bs, double mua0, double mui, double dmurev);
+    // The DC-bias tab's warning and note texts, kept for the numbers they show.
+    TDCBiasTexts& DCBiasTexts() { return FDCBiasTexts; }
 
     // A batch: the catalogue is read inside one read transaction from its first read to EndBatch, so that the
     // engine takes the file's shared lock once for all lines (and every line sees the same catalogue), and
@@ -75,6 +78,7 @@ private:
     std::optional<QVector<double>> FWireTurns;
     std::map<size_t, std::string> FWireTexts;
     std::map<std::array<double, 4>, std::unique_ptr<TBiasOperatingPointSolver>> FBiasSolvers;
+    TDCBiasTexts FDCBiasTexts;
     bool FInBatch = false;
     bool FBatchRead = false; // the batch's read transaction is open
     bool FCurvesWanted = true;

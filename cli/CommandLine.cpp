@@ -60,11 +60,23 @@ void WriteResult(std::ostream& out, const TCalcResult& result, const TGlobal& g,
         WriteTable(out, result, g.curve || result.values.empty());
 }
 
-TCalcResult Calculate(const TCommandInfo& command, TCalcSession& session, const TRawInputs& raw)
+// The calculation's result, or its refusal in result.refusal where the calculation gives it back (nothing else
+// of the result counts then).
+TCalcResult CalculateOrRefusal(const TCommandInfo& command, TCalcSession& session, const TRawInputs& raw)
 {
     TCalcResult result = command.run(session, TInputValues(command, raw));
+    if (!result.refusal.empty())
+        return result;
     result.command = command.name;
     RefuseNonFinite(result);
+    return result;
+}
+
+TCalcResult Calculate(const TCommandInfo& command, TCalcSession& session, const TRawInputs& raw)
+{
+    TCalcResult result = CalculateOrRefusal(command, session, raw);
+    if (!result.refusal.empty())
+        throw ECalcRefusal(result.refusal);
     return result;
 }
 
@@ -153,13 +165,12 @@ int RunBatch(const TCommandInfo& command, TCalcSession& session, const TRawInput
     int headerLine = 0;
     // The lines' output and messages are collected and written in blocks (the error stream is unbuffered: a
     // write per message otherwise), each stream in the lines' order.
-    std::string outBlock;
-    std::ostringstream errBlock;
+    std::string outBlock, errBlock;
     const auto flush = [&] {
         out << outBlock;
         outBlock.clear();
-        err << errBlock.str();
-        errBlock.str(std::string());
+        err << errBlock;
+        errBlock.clear();
     };
     constexpr size_t BlockBytes = 64 * 1024;
     // The inputs of a line: the command line's, each column's cell where it has one. Kept from line to line.
@@ -167,11 +178,17 @@ int RunBatch(const TCommandInfo& command, TCalcSession& session, const TRawInput
     TBatchInputs inputs;
     std::vector<std::string> cells;
     for (TBatchLine line = reader.Next(); line.status != TBatchLineStatus::End; line = reader.Next()) {
-        if (outBlock.size() > BlockBytes || errBlock.tellp() > std::streamoff(BlockBytes))
+        if (outBlock.size() > BlockBytes || errBlock.size() > BlockBytes)
             flush();
-        const auto where = [&line] { return "line " + std::to_string(line.number) + ": "; };
+        // "line 3: ", made once per line that has a message
+        std::string prefix;
+        const auto where = [&line, &prefix]() -> const std::string& {
+            if (prefix.empty())
+                prefix = "line " + std::to_string(line.number) + ": ";
+            return prefix;
+        };
         if (line.status == TBatchLineStatus::TooLarge || line.status == TBatchLineStatus::ReadFailed) {
-            WriteMessage(errBlock,
+            AppendMessage(errBlock,
                          line.status == TBatchLineStatus::TooLarge
                              ? "the batch file is larger than " + std::to_string(limits.maxInputBytes) +
                                    " bytes: stopped reading here"
@@ -204,7 +221,12 @@ int RunBatch(const TCommandInfo& command, TCalcSession& session, const TRawInput
                     raw.erase(columns[i]);
                 inputs[i] = {columns[i], std::move(cell)};
             }
-            const TCalcResult result = Calculate(command, session, raw);
+            const TCalcResult result = CalculateOrRefusal(command, session, raw);
+            if (!result.refusal.empty()) {
+                AppendMessage(errBlock, result.refusal, where());
+                anyRefused = true;
+                continue;
+            }
             // Each line is written whole, or not at all.
             const size_t lineStart = outBlock.size();
             if (g.json) {
@@ -226,18 +248,18 @@ int RunBatch(const TCommandInfo& command, TCalcSession& session, const TRawInput
                 outBlock += '\n';
             }
             for (const std::string& w : result.warnings)
-                WriteMessage(errBlock, w, where());
+                AppendMessage(errBlock, w, where());
         } catch (const ECalcUsage& e) {
-            WriteMessage(errBlock, e.what(), where());
+            AppendMessage(errBlock, e.what(), where());
             anyRefused = true;
         } catch (const ECalcRefusal& e) {
-            WriteMessage(errBlock, e.what(), where());
+            AppendMessage(errBlock, e.what(), where());
             anyRefused = true;
         } catch (const ECvnError& e) {
-            WriteMessage(errBlock, e.Message().toStdString(), where());
+            AppendMessage(errBlock, e.Message().toStdString(), where());
             anyRefused = true;
         } catch (const std::exception& e) {
-            WriteMessage(errBlock, std::string("Invalid operation! (") + e.what() + ")", where());
+            AppendMessage(errBlock, std::string("Invalid operation! (") + e.what() + ")", where());
             anyRefused = true;
         }
     }

@@ -354,8 +354,10 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
     // (TBiasOperatingPointSolver); one design takes the scan itself, cheaper than tabulating.
     const TDCBiasDesign design =
         session.InBatch() ? DesignDCBias(d, session.BiasSolver(d.bs, d.mua0, d.mui, d.dmurev)) : DesignDCBias(d);
-    if (design.refusal != TDCBiasRefusal::None)
-        throw ECalcRefusal(Std(DCBiasRefusalText(design.refusal)));
+    if (design.refusal != TDCBiasRefusal::None) {
+        r.refusal = Std(DCBiasRefusalText(design.refusal));
+        return r;
+    }
     if (!design.valid)
         throw ECalcRefusal("no operating point: the reversible permeability has no slope there");
     Add(r, "s", "mm", design.s, 2);
@@ -404,9 +406,9 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
         shown("J", "A/mm\xC2\xB2", *checks.j);
     if (checks.sFringe)
         shown("s-fringe", "mm", *checks.sFringe);
-    AddText(r, "gap", "", 0, Std(DCBiasGapNote(checks)));
-    for (const QString& warning : DCBiasCheckWarnings(checks))
-        r.warnings.push_back(Std(warning));
+    TDCBiasTexts& texts = session.DCBiasTexts();
+    AddText(r, "gap", "", 0, texts.GapNote(checks));
+    texts.AppendCheckWarnings(checks, r.warnings);
 
     // The ripple's core loss, as the page's "Checks at Idc" show it; no ripple without --dI.
     TDCBiasRippleInputs rippleIn;
@@ -433,8 +435,7 @@ TCalcResult RunDCBias(TCalcSession& session, const TInputValues& in)
         if (ripple.pCore)
             shown("Pcore", "W", *ripple.pCore);
         AddText(r, "ripple", "", 0, Std(ripple.refusal.isEmpty() ? ripple.note : ripple.refusal));
-        if (const QString warning = DCBiasRippleWarning(ripple); !warning.isEmpty())
-            r.warnings.push_back(Std(warning));
+        texts.AppendRippleWarning(ripple, r.warnings);
     }
 
     if (!session.CurvesWanted())
@@ -1101,7 +1102,9 @@ bool TInputValues::Given(const std::string& name) const
 
 std::string TInputValues::Text(const std::string& name) const
 {
-    return Given(name) ? FRaw.at(name) : Option(name).defaultText;
+    if (const auto it = FRaw.find(name); it != FRaw.end() && !it->second.empty())
+        return it->second;
+    return Option(name).defaultText;
 }
 
 double TInputValues::Number(const std::string& name) const

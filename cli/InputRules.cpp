@@ -69,5 +69,9 @@ std::string PageInputRefusal(std::string_view command, std::string_view option, 
     const std::optional<TOptionRange> rule = PageInputRule(command, option, kind);
     if (!rule)
         return {};
+    // The page's range check first without the quantity's text: a value in range (nearly every one) makes no
+    // text at all.
+    if (InputRangeRefusal(value, rule->range, QString()).isEmpty())
+        return {};
     return InputRangeRefusal(value, rule->range, QString::fromUtf8(rule->quantity)).toStdString();
 }

@@ -284,18 +284,32 @@ void RefuseNonFinite(TCalcResult& result)
 
 // A message on the error stream, each of its lines after prefix: the catalogue's messages break their lines with
 // a carriage return (a terminal would write the second line over the first), written here as newlines.
+void AppendMessage(std::string& out, std::string_view text, std::string_view prefix)
+{
+    out += prefix;
+    for (size_t i = 0;;) {
+        size_t end = i;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        if (end == text.size()) {
+            out += text.substr(i);
+            break;
+        }
+        out += text.substr(i, end - i);
+        if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        if (end + 1 < text.size()) { // a break at the end of the text is the message's own newline
+            out += '\n';
+            out += prefix;
+        }
+        i = end + 1;
+    }
+    out += '\n';
+}
+
 void WriteMessage(std::ostream& err, const std::string& text, const std::string& prefix)
 {
-    std::string lines = prefix;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            if (i + 1 < text.size())
-                lines += "\n" + prefix;
-        } else {
-            lines += text[i];
-        }
-    }
-    err << lines << "\n";
+    std::string lines;
+    AppendMessage(lines, text, prefix);
+    err << lines;
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,3 +50,5 @@ void RefuseNonFinite(TCalcResult& result);
 // The catalogue's messages break their lines with a carriage return (on a terminal the second line would
 // overwrite the first): they are written as newlines.
 void WriteMessage(std::ostream& err, const std::string& text, const std::string& prefix = {});
+// The same message appended to out (a batch collects its messages in blocks).
+void AppendMessage(std::string& out, std::string_view text, std::string_view prefix);

@@ -58,6 +58,64 @@ double ParseDecimal(const QString& text)
 
 void AppendFloatToDotStr(std::string& out, double value)
 {
+    // The shortest digits that read back as value (std::to_chars' shortest scientific form). Where they are at
+    // most 15, they are also value rounded to 15 significant digits: a double lies within 2^-53 of itself from
+    // them, far inside half a step of the 15th digit (at least 5·10^-16 of the value), so the general form with
+    // precision 15 writes the same digits; only the layout is written here, that form's: exponent form for
+    // exponents below -4 or from 15 on. Longer shortest forms, and subnormals (whose step is no longer 2^-53
+    // of the value), take the general form itself.
+    if (std::isnormal(value)) {
+        char buf[32];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+        if (ec == std::errc()) {
+            const char* p = buf;
+            const bool negative = *p == '-';
+            p += negative;
+            char digits[20];
+            int count = 0;
+            for (; p < end && *p != 'e'; ++p)
+                if (*p != '.' && count < 20)
+                    digits[count++] = *p;
+            int exponent = 0;
+            if (p < end)
+                std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+            if (count <= 15) {
+                if (negative)
+                    out += '-';
+                if (exponent >= -4 && exponent < 15) {
+                    if (exponent < 0) {
+                        out += "0.";
+                        out.append(size_t(-exponent - 1), '0');
+                        out.append(digits, size_t(count));
+                    } else if (count <= exponent + 1) {
+                        out.append(digits, size_t(count));
+                        out.append(size_t(exponent + 1 - count), '0');
+                    } else {
+                        out.append(digits, size_t(exponent + 1));
+                        out += '.';
+                        out.append(digits + exponent + 1, size_t(count - exponent - 1));
+                    }
+                } else {
+                    out += digits[0];
+                    if (count > 1) {
+                        out += '.';
+                        out.append(digits + 1, size_t(count - 1));
+                    }
+                    out += 'E';
+                    if (exponent < 0)
+                        out += '-';
+                    char e[8];
+                    out.append(e, size_t(std::to_chars(e, e + sizeof e, exponent < 0 ? -exponent : exponent).ptr - e));
+                }
+                return;
+            }
+        }
+    }
+    AppendFloatToDotStrByPrecision(out, value);
+}
+
+void AppendFloatToDotStrByPrecision(std::string& out, double value)
+{
     if (std::isnan(value)) {
         out += "NAN";
         return;
@@ -161,9 +219,54 @@ double RoundToPowerOfTen(double value, int places)
     return ParseRounded(number.data(), number.data() + number.size(), negative);
 }
 
+// Powers of ten that are exact doubles (5^22 < 2^53).
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int ExactPowerOfTenMax = 22;
+
+// |value|·10^decimals rounded to a whole number, halves to even on the exact product, by exact binary
+// arithmetic: p = |value|·10^d rounded, e = fma(|value|, 10^d, −p) its exact error, so that p + e is the exact
+// product. Below 2^52 the fraction of p is a multiple of ulp(p), as is 1/2, and |e| ≤ ulp(p)/2: p + e lies
+// above a half exactly when p's fraction does, or when it is a half and e > 0; it is a true tie when both p's
+// fraction is a half and e = 0. False where this does not hold (decimals outside 0..22, a product of 2^52 and
+// more, or a magnitude so small that e could underflow).
+bool ScaledWholeHalfEven(double value, int decimals, double& whole)
+{
+    if (decimals < 0 || decimals > ExactPowerOfTenMax)
+        return false;
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 0x1p-900))
+        return false;
+    const double scale = ExactPowersOfTen[decimals];
+    const double p = magnitude * scale;
+    if (!(p < 0x1p52))
+        return false;
+    const double e = std::fma(magnitude, scale, -p);
+    const double floor = std::floor(p);
+    const double fraction = p - floor; // exact below 2^52
+    bool up = fraction > 0.5;
+    if (fraction == 0.5)
+        up = e > 0 || (e == 0 && std::fmod(floor, 2.0) != 0.0);
+    whole = up ? floor + 1.0 : floor;
+    return true;
+}
+
 } // namespace
 
 double RoundHalfEven(double value, int decimals)
+{
+    // The whole multiple n of 10^-d, divided by the exact 10^d: one correctly rounded division gives the double
+    // nearest n·10^-d, the same double the decimal text of n·10^-d reads as.
+    if (double whole = 0; ScaledWholeHalfEven(value, decimals, whole)) {
+        if (whole == 0.0)
+            return 0.0;
+        const double rounded = whole / ExactPowersOfTen[decimals];
+        return std::signbit(value) ? -rounded : rounded;
+    }
+    return RoundHalfEvenByText(value, decimals);
+}
+
+double RoundHalfEvenByText(double value, int decimals)
 {
     if (!std::isfinite(value))
         return value;
@@ -188,6 +291,38 @@ double RoundHalfEven(double value, int decimals)
 }
 
 int SignificantDecimals(double value, int significant)
+{
+    if (value == 0.0 || !std::isfinite(value) || significant <= 0)
+        return 0;
+    // The exponent e of the leading digit by exact rounding: |value| rounded at 10^-(significant−1−e) is a
+    // whole number of `significant` digits above 10^(significant−1), or 10^significant where rounding carries
+    // into a new digit (then the leading digit's exponent is e + 1). Exactly 10^(significant−1) may be the carry
+    // of e − 1 or a value of e: e − 1 tells. From 10^(significant−1) on no decimal is shown. log10 only gives
+    // the first guess of e.
+    if (significant <= ExactPowerOfTenMax) {
+        const double magnitude = std::fabs(value);
+        if (magnitude >= ExactPowersOfTen[significant - 1])
+            return 0;
+        int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+        for (int guess = 0; guess < 4; ++guess) {
+            double whole = 0;
+            if (!ScaledWholeHalfEven(magnitude, significant - 1 - exponent, whole))
+                break;
+            if (whole <= ExactPowersOfTen[significant - 1]) {
+                --exponent;
+            } else if (whole > ExactPowersOfTen[significant]) {
+                ++exponent;
+            } else {
+                if (whole == ExactPowersOfTen[significant])
+                    ++exponent;
+                return std::max(0, significant - 1 - exponent);
+            }
+        }
+    }
+    return SignificantDecimalsByText(value, significant);
+}
+
+int SignificantDecimalsByText(double value, int significant)
 {
     if (value == 0.0 || !std::isfinite(value) || significant <= 0)
         return 0;

@@ -162,6 +162,11 @@ TEST(CalcMessages, CatalogueMessagesBreakLinesWithNewlines)
               "file is not a database\nProblem with connection to cvn.sdb file!\n");
     EXPECT_EQ(written("a\r\nb\n", "line 3: "), "line 3: a\nline 3: b\n");
     EXPECT_EQ(written("one line", ""), "one line\n");
+    // breaks in a row each start a line; the break that ends the text is the message's own newline
+    EXPECT_EQ(written("a\r\r\nb", "p: "), "p: a\np: \np: b\n");
+    EXPECT_EQ(written("x\r", "p: "), "p: x\n");
+    EXPECT_EQ(written("\n", "p: "), "p: \n");
+    EXPECT_EQ(written("", "p: "), "p: \n");
 }
 
 // Every quantity option of every subcommand, in process, with values at and beyond the ends of the doubles: the

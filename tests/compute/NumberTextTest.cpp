@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -354,3 +355,87 @@ TEST(NumberTextUnderCommaLocale, PointSeparatorWhateverTheLocale)
 }
 
 } // namespace
+
+// RoundHalfEven's exact binary arithmetic against its rounding through the decimal text (RoundHalfEvenByText,
+// std::to_chars' correctly rounded fixed notation read back: the way the shown values were always rounded,
+// the reference here) and SignificantDecimals against SignificantDecimalsByText. The table: exact binary ties
+// k/2^n and their neighbours one ulp either side, decimal values that are nearly ties (x.xx5), products
+// |value|·10^d on both sides of 2^52 where the binary arithmetic hands over to the text, negative values, tiny
+// and huge magnitudes, subnormals, and pseudo-random doubles of every exponent; decimals -2 to 25.
+TEST(RoundHalfEvenReference, BinaryArithmeticAgreesWithDecimalText)
+{
+    std::vector<double> values;
+    for (int k = -2000; k <= 2000; ++k) {
+        for (const double tie : {k / 2.0, k / 16.0, k / 1024.0, k / 65536.0, k * 0.005, k * 0.0005 + 1e-3})
+            values.insert(values.end(), {tie, std::nextafter(tie, 1e300), std::nextafter(tie, -1e300)});
+        values.push_back(k * 1.23456789e-7);
+        values.push_back(k * 98765.4321);
+    }
+    for (int d = 0; d <= 22; ++d) // around |value|·10^d = 2^52, and half-way values just below it
+        for (const double p : {0x1p52, 0x1p52 - 0.5, 0x1p52 - 1.5, 0x1p51 + 0.5, 0x1p53}) {
+            const double v = p / std::pow(10.0, d);
+            values.insert(values.end(), {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300), -v});
+        }
+    values.insert(values.end(), {0x1p-900, std::nextafter(0x1p-900, 0.0), 5e-324, -5e-324, 2.2250738585072014e-308,
+                                 1e-300, 1e300, 1.7976931348623157e308, -1.7976931348623157e308, 0.0, -0.0});
+    std::mt19937_64 random(38);
+    for (int i = 0; i < 20000; ++i) {
+        double v = 0;
+        const uint64_t bits = random();
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v))
+            values.push_back(v);
+        // and values of the magnitudes results have (1e-6 … 1e6)
+        values.push_back(std::ldexp(double(random() >> 11) / 0x1p53, int(random() % 41) - 20) * (i % 2 ? 1 : -1));
+    }
+    int compared = 0;
+    for (const double v : values) {
+        for (int decimals = -2; decimals <= 25; ++decimals) {
+            const double fast = RoundHalfEven(v, decimals);
+            const double text = RoundHalfEvenByText(v, decimals);
+            ASSERT_EQ(std::memcmp(&fast, &text, sizeof fast), 0)
+                << std::hexfloat << "value " << v << " decimals " << decimals << ": " << fast << " against " << text;
+            ++compared;
+        }
+        for (int significant = 1; significant <= 17; ++significant)
+            ASSERT_EQ(SignificantDecimals(v, significant), SignificantDecimalsByText(v, significant))
+                << std::hexfloat << "value " << v << " at " << significant;
+    }
+    EXPECT_GT(compared, 1000000);
+}
+
+// AppendFloatToDotStr from the shortest digits against its general form with precision 15
+// (AppendFloatToDotStrByPrecision: the form FloatToDotStr always wrote, the reference here) on a table: powers
+// of ten and their neighbours over the whole range (the switches to exponent form below 1e-4 and from 1e15),
+// values with 15, 16 and 17 shortest digits, sums such as 0.1 + 0.2, rounded results as a batch writes them,
+// subnormals, the largest doubles and pseudo-random doubles of every exponent, each positive and negative.
+TEST(FloatToDotStrReference, ShortestDigitsWriteThePrecisionForm)
+{
+    std::vector<double> values = {0.1 + 0.2, 123456789012345.0, 1234567890123456.0, 999999999999999.0,
+                                  999999999999999.4, 999999999999999.6, 0.000099999999999999999, 0.0001,
+                                  5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 1.0 / 3.0, 2.0 / 3.0};
+    for (int e = -323; e <= 308; ++e) {
+        const double p = std::pow(10.0, e);
+        values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e308), 1.5 * p, 9.99 * p});
+    }
+    for (int k = 0; k <= 20000; ++k)
+        for (const int decimals : {0, 1, 2, 3, 4, 6})
+            values.push_back(RoundHalfEven(k * 0.0173205 - 150.0, decimals));
+    std::mt19937_64 random(15);
+    for (int i = 0; i < 50000; ++i) {
+        double v = 0;
+        const uint64_t bits = random();
+        std::memcpy(&v, &bits, sizeof v);
+        values.push_back(v);
+    }
+    int shortForms = 0;
+    for (const double magnitude : values)
+        for (const double v : {magnitude, -magnitude}) {
+            std::string fast, reference;
+            AppendFloatToDotStr(fast, v);
+            AppendFloatToDotStrByPrecision(reference, v);
+            ASSERT_EQ(fast, reference) << std::hexfloat << v;
+            shortForms += reference.size() < 12;
+        }
+    EXPECT_GT(shortForms, 100000); // the table reaches the short forms a batch writes
+}
