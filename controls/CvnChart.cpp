@@ -570,7 +570,12 @@ QCPAbstractPlottable* TCvnChart::AddLineSeries(int kind, const QString& title, i
     }
     series->setName(title);
     auto* entry = new TCvnLegendItem(legend, series);
-    legend->addItem(entry);
+    // A legend that leaves curves out already shows the first ones: the new curve's entry waits outside the
+    // grid, so that adding it changes no more than the count.
+    if (FLegendArranged.shown < FLegendArranged.total && FLegendMore && FLegendMore->layout() == legend)
+        entry->setVisible(false);
+    else
+        legend->addItem(entry);
     FLegendItems.append(entry);
     series->setProperty(PropTag, tag);
     series->setProperty(PropKind, kind);
@@ -1152,7 +1157,9 @@ void TCvnChart::FillLegend(const QVector<TCvnLegendItem*>& entries, const TLegen
         return j < a.shown ? static_cast<QCPLayoutElement*>(entries[j]) : FLegendMore.data();
     };
     // The grid already holds the arrangement when every cell holds its element and there are no others.
-    bool same = a == FLegendArranged && legend->fillOrder() == a.order && legend->wrap() == a.wrap &&
+    bool same = a.look == FLegendArranged.look && a.order == FLegendArranged.order &&
+                a.wrap == FLegendArranged.wrap && a.shown == FLegendArranged.shown &&
+                legend->fillOrder() == a.order && legend->wrap() == a.wrap &&
                 legend->iconSize() == look.iconSize && legend->font() == look.font;
     int held = 0;
     for (int i = 0; same && i < legend->elementCount(); ++i)
@@ -1163,8 +1170,9 @@ void TCvnChart::FillLegend(const QVector<TCvnLegendItem*>& entries, const TLegen
         same = legend->hasElement(row, column) && legend->element(row, column) == cellElement(j);
     }
     if (same) {
-        if (FLegendMore && a.shown < a.total && FLegendMore->Hidden() != a.total - a.shown)
+        if (a.shown < a.total)
             FLegendMore->SetHidden(a.total - a.shown);
+        FLegendArranged = a;
         return;
     }
     // Every element out, hidden; then the arrangement's elements into their cells, shown in the look.
