@@ -133,6 +133,46 @@ TEST(CvnChartLegendFit, EntriesKeepTheirRoomAndTheTitleStaysWhole)
     }
 }
 
+// Below the plot (a narrow chart): rows of entries across the chart, under the plot, none over another.
+TEST(CvnChartLegendFit, BelowThePlotEntriesStandInRows)
+{
+    for (const int curves : {8, 60, 300}) {
+        SCOPED_TRACE(curves);
+        TLossChart shown({480, 640}, 0);
+        shown.chart.SetLegendPlace(TLegendPlace::lpBelow);
+        for (int i = 0; i < curves; ++i)
+            shown.Add(i);
+        shown.Settle();
+        TCvnChart& chart = shown.chart;
+        const QRect legend = chart.legend->outerRect();
+        EXPECT_TRUE(chart.rect().contains(legend));
+        EXPECT_GE(legend.top(), chart.axisRect()->rect().bottom());
+        EXPECT_GT(chart.axisRect()->rect().height(), 640 / 2) << "the plot keeps the larger part";
+        QVector<QRect> cells;
+        int entries = 0;
+        for (int i = 0; i < chart.legend->elementCount(); ++i) {
+            QCPLayoutElement* element = chart.legend->elementAt(i);
+            if (!element)
+                continue;
+            const QRect r = element->outerRect();
+            EXPECT_GE(r.width(), element->minimumOuterSizeHint().width()) << i;
+            EXPECT_GE(r.height(), element->minimumOuterSizeHint().height()) << i;
+            for (const QRect& other : cells)
+                EXPECT_FALSE(r.intersects(other)) << i;
+            cells.append(r);
+            entries += dynamic_cast<QCPPlottableLegendItem*>(element) ? 1 : 0;
+        }
+        const TLegendArrangement& a = chart.LegendArrangement();
+        EXPECT_EQ(a.shown, entries);
+        EXPECT_EQ(entries + (a.shown < a.total ? 1 : 0), cells.size());
+        if (curves == 8) {
+            EXPECT_EQ(entries, 8);
+        } else {
+            EXPECT_GT(a.Columns(), 1);
+        }
+    }
+}
+
 TEST(CvnChartLegendFit, CountingLineTexts)
 {
     EXPECT_EQ(TCvnLegendMoreItem::Text(1), QString::fromUtf8("… and 1 more curve"));
