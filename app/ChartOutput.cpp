@@ -341,11 +341,10 @@ void DrawChartOnPaper(QCPPainter& painter, const QRectF& area, TCvnChart* chart)
     if (!chart)
         return;
     TPaperColours paper(chart);
-    chart->UpdateAxisRanges();
-    chart->UpdateLegendPlacement();
     painter.save();
     painter.translate(area.topLeft());
-    chart->toPainter(&painter, int(area.width()), int(area.height()));
+    // Laid out for the area: the legend arranged in the room the page gives it.
+    chart->RenderTo(&painter, QSize(int(area.width()), int(area.height())));
     painter.restore();
 }
 

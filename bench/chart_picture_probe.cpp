@@ -1,6 +1,7 @@
 // Pictures of the power-loss chart (probes/PowerLossChart.h) for comparing the chart's drawing before and after a
 // change (ImageMagick: compare -metric AE a.png b.png diff.png):
-//   chart_picture_probe <output folder> [curves …]
+//   chart_picture_probe <output folder> [--look <style>] [curves …]
+// in the program's start-up look or the look named ("Windows10 SlateGray": the dark one).
 // For each number of curves n (default 3, 100 and 300) it writes
 //   screen-n.png      the chart as the window shows it (the widget grabbed after its repaint),
 //   added-n.png       the same chart made with n − 1 curves, shown, then the n-th curve added as the tab adds it,
@@ -22,16 +23,24 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    TCvnApplicationStyle::TrySetStyle(QStringLiteral("Windows10 Blue"));
     if (argc < 2) {
-        std::fprintf(stderr, "usage: chart_picture_probe <output folder> [curves …]\n");
+        std::fprintf(stderr, "usage: chart_picture_probe <output folder> [--look <style>] [curves …]\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
+    QString look = QString::fromLatin1(TCvnApplicationStyle::StartupStyleName);
     QList<int> counts;
-    for (int i = 2; i < argc; ++i)
-        counts.append(QString::fromLocal8Bit(argv[i]).toInt());
+    for (int i = 2; i < argc; ++i) {
+        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--look") && i + 1 < argc)
+            look = QString::fromLocal8Bit(argv[++i]);
+        else
+            counts.append(QString::fromLocal8Bit(argv[i]).toInt());
+    }
+    if (!TCvnApplicationStyle::TrySetStyle(look)) {
+        std::fprintf(stderr, "chart_picture_probe: no look named %s\n", qPrintable(look));
+        return 2;
+    }
     if (counts.isEmpty())
         counts = {3, 100, 300};
     bool ok = true;

@@ -225,51 +225,6 @@ private:
     mutable int FMarkerHalf = 0;
 };
 
-// A legend entry that remembers its size for the title and font it was measured with: the legend lays out all
-// its entries several times per replot, and measuring a title shapes its text each time.
-class TCvnLegendItem : public QCPPlottableLegendItem
-{
-public:
-    using QCPPlottableLegendItem::QCPPlottableLegendItem;
-
-    QSize minimumOuterSizeHint() const override
-    {
-        const QString name = mPlottable->name();
-        const QFont font = getFont();
-        if (!FSize.isValid() || name != FName || font != FFont || mParentLegend->iconSize() != FIconSize ||
-            mParentLegend->iconTextPadding() != FPadding || mMargins != FMargins) {
-            FSize = QCPPlottableLegendItem::minimumOuterSizeHint();
-            FName = name;
-            FFont = font;
-            FIconSize = mParentLegend->iconSize();
-            FPadding = mParentLegend->iconTextPadding();
-            FMargins = mMargins;
-        }
-        return FSize;
-    }
-
-protected:
-    // An entry the legend's layout left no room (a legend taller than the chart squeezes its rows to nothing) or
-    // that lies outside the chart's picture on screen shows no pixel; it is not drawn, so that its title is not
-    // shaped for nothing at every replot. Vector output keeps every entry with room, wherever it lies.
-    void draw(QCPPainter* painter) override
-    {
-        const QRect clip = clipRect();
-        if (clip.isEmpty() || (!painter->modes().testFlag(QCPPainter::pmVectorized) &&
-                               !clip.intersects(mParentPlot->viewport())))
-            return;
-        QCPPlottableLegendItem::draw(painter);
-    }
-
-private:
-    mutable QSize FSize;
-    mutable QString FName;
-    mutable QFont FFont;
-    mutable QSize FIconSize;
-    mutable int FPadding = 0;
-    mutable QMargins FMargins;
-};
-
 // Zoom maths in the axis' own scale: decades for a logarithmic axis, plain values otherwise.
 double ToScale(double v, bool log) { return log ? std::log10(v) : v; }
 double FromScale(double v, bool log) { return log ? std::pow(10.0, v) : v; }
@@ -325,7 +280,7 @@ private:
 TCvnChart::TCvnChart(QWidget* parent) : QCustomPlot(parent)
 {
     setAntialiasedElements(QCP::aeAll);
-    // Series enter the legend as entries that remember their measured size (AddLineSeries).
+    // Series enter the legend as entries that remember their measured size in each look (AddLineSeries).
     setAutoAddPlottableToLegend(false);
     // QCustomPlot keeps its "overlay" layer (the mouse's selection rectangle, which these charts do not use) in
     // a paint buffer of its own, blended over the chart at every repaint. In the main buffer, a repaint (a tab
@@ -373,7 +328,7 @@ TCvnChart::TCvnChart(QWidget* parent) : QCustomPlot(parent)
 bool TCvnChart::TUnderState::operator==(const TUnderState& o) const
 {
     return viewport == o.viewport && pixelRatio == o.pixelRatio && axes == o.axes && objects == o.objects &&
-           title == o.title && series == o.series;
+           title == o.title && layout == o.layout && series == o.series;
 }
 
 quint64 TCvnChart::SeriesSignature(const QCPAbstractPlottable* series) const
@@ -424,6 +379,14 @@ TCvnChart::TUnderState TCvnChart::UnderState(int seriesCount) const
         st.title = FTitle->text() + QLatin1Char('|') + FTitle->textColor().name(QColor::HexArgb) +
                    QLatin1Char('|') + FTitle->font().toString() + QLatin1Char('|') +
                    QString::number(FTitle->visible());
+    // The title sits above the plot as the layout puts it; the legend beside or below the plot takes the plot's
+    // room as its place, look and columns ask.
+    if (FTitle) {
+        const QRect r = FTitle->outerRect();
+        st.layout << r.x() << r.y() << r.width() << r.height();
+    }
+    st.layout << int(FLegendShownAt) << (legend->visible() ? 1 : 0) << FLegendArranged.look
+              << int(FLegendArranged.order) << FLegendArranged.Columns();
     for (int i = 0; i < seriesCount && i < SeriesCount(); ++i)
         st.series << SeriesSignature(Series(i));
     return st;
@@ -606,7 +569,14 @@ QCPAbstractPlottable* TCvnChart::AddLineSeries(int kind, const QString& title, i
         return nullptr;
     }
     series->setName(title);
-    legend->addItem(new TCvnLegendItem(legend, series));
+    auto* entry = new TCvnLegendItem(legend, series);
+    // A legend that leaves curves out already shows the first ones: the new curve's entry waits outside the
+    // grid, so that adding it changes no more than the count.
+    if (FLegendArranged.shown < FLegendArranged.total && FLegendMore && FLegendMore->layout() == legend)
+        entry->setVisible(false);
+    else
+        legend->addItem(entry);
+    FLegendItems.append(entry);
     series->setProperty(PropTag, tag);
     series->setProperty(PropKind, kind);
     series->setProperty(PropPaletteColour, paletteColour);
@@ -1112,6 +1082,135 @@ bool TCvnChart::LegendCoversData(const QRect& rect) const
     return false;
 }
 
+const QVector<TLegendLook>& TCvnChart::LegendLooksInUse()
+{
+    if (FLegendLooks.isEmpty() || font() != FLegendLooksFont) {
+        FLegendLooksFont = font();
+        FLegendLooks = LegendLooks(FLegendLooksFont);
+        ++FLegendLooksGeneration;
+    }
+    return FLegendLooks;
+}
+
+QVector<TCvnLegendItem*> TCvnChart::LegendEntries()
+{
+    QVector<TCvnLegendItem*> entries;
+    entries.reserve(FLegendItems.size());
+    // Entries of deleted series are gone (QPointer): forget them.
+    FLegendItems.removeIf([](const QPointer<TCvnLegendItem>& item) { return item.isNull(); });
+    for (const QPointer<TCvnLegendItem>& item : FLegendItems)
+        entries.append(item.data());
+    return entries;
+}
+
+TLegendFitInput TCvnChart::LegendFitInput(const QVector<TCvnLegendItem*>& entries, const QSize& room,
+                                          QCPLayoutGrid::FillOrder order)
+{
+    TLegendFitInput input;
+    input.count = int(entries.size());
+    input.looks = LegendLooksInUse();
+    input.legendMargins = legend->margins();
+    input.room = room;
+    input.order = order;
+    const quint64 generation = FLegendLooksGeneration;
+    const QVector<TLegendLook>& looks = FLegendLooks;
+    input.entrySize = [entries, generation, &looks](int look, int i) {
+        return entries[i]->SizeInLook(look, looks[look], generation);
+    };
+    input.moreSize = [&looks](int look, int hidden) { return TCvnLegendMoreItem::Measure(hidden, looks[look]); };
+    return input;
+}
+
+QSize TCvnChart::LegendRoom(TLegendPlace place) const
+{
+    // The plot's row of the layout: the viewport less the title's row.
+    const QRect view = viewport();
+    const QMargins outer = plotLayout()->margins();
+    int body = view.height() - outer.top() - outer.bottom();
+    if (FTitle && FTitle->visible())
+        body -= static_cast<const QCPLayoutElement*>(FTitle)->minimumOuterSizeHint().height() + plotLayout()->rowSpacing();
+    const int gap = 8;
+    if (place == TLegendPlace::lpRight) {
+        // Beside the plot, level with its top, down to the chart's bottom; at most 2/5 of the chart's width, so
+        // that the plot keeps the larger part.
+        return QSize(view.width() * 2 / 5 - gap, body - axisRect()->margins().top());
+    }
+    if (place == TLegendPlace::lpBelow)
+        return QSize(view.width() - 2 * gap, body * 3 / 10 - gap);
+    // In a corner of the plot: half its width, its height less a frame.
+    const QRect plot = axisRect()->rect();
+    return QSize(plot.width() / 2, plot.height() - 12);
+}
+
+void TCvnChart::FillLegend(const QVector<TCvnLegendItem*>& entries, const TLegendArrangement& a)
+{
+    const QVector<TLegendLook>& looks = LegendLooksInUse();
+    const TLegendLook& look = looks.at(std::clamp(a.look, 0, int(looks.size()) - 1));
+    const int cells = a.shown + (a.shown < a.total ? 1 : 0);
+    const int wrap = a.wrap > 0 ? a.wrap : std::max(1, cells);
+    const auto cellOf = [&](int j) {
+        return a.order == QCPLayoutGrid::foRowsFirst ? std::pair(j % wrap, j / wrap) : std::pair(j / wrap, j % wrap);
+    };
+    if (a.shown < a.total && !FLegendMore)
+        FLegendMore = new TCvnLegendMoreItem(legend);
+    const auto cellElement = [&](int j) -> QCPLayoutElement* {
+        return j < a.shown ? static_cast<QCPLayoutElement*>(entries[j]) : FLegendMore.data();
+    };
+    // The grid already holds the arrangement when every cell holds its element and there are no others.
+    bool same = a.look == FLegendArranged.look && a.order == FLegendArranged.order &&
+                a.wrap == FLegendArranged.wrap && a.shown == FLegendArranged.shown &&
+                legend->fillOrder() == a.order && legend->wrap() == a.wrap &&
+                legend->iconSize() == look.iconSize && legend->font() == look.font;
+    int held = 0;
+    for (int i = 0; same && i < legend->elementCount(); ++i)
+        held += legend->elementAt(i) ? 1 : 0;
+    same = same && held == cells;
+    for (int j = 0; same && j < cells; ++j) {
+        const auto [row, column] = cellOf(j);
+        same = legend->hasElement(row, column) && legend->element(row, column) == cellElement(j);
+    }
+    if (same) {
+        if (a.shown < a.total)
+            FLegendMore->SetHidden(a.total - a.shown);
+        FLegendArranged = a;
+        return;
+    }
+    // Every element out, hidden; then the arrangement's elements into their cells, shown in the look.
+    for (int i = legend->elementCount() - 1; i >= 0; --i)
+        if (legend->elementAt(i))
+            legend->takeAt(i)->setVisible(false);
+    legend->simplify();
+    legend->setFillOrder(a.order, false);
+    legend->setWrap(a.wrap);
+    legend->setFont(look.font);
+    legend->setIconSize(look.iconSize);
+    legend->setIconTextPadding(look.iconTextPadding);
+    legend->setRowSpacing(look.rowSpacing);
+    legend->setColumnSpacing(look.columnSpacing);
+    const QColor text = legend->textColor();
+    for (int j = 0; j < cells; ++j) {
+        const auto [row, column] = cellOf(j);
+        if (j < a.shown) {
+            entries[j]->ShowInLook(a.look, look, FLegendLooksGeneration, text);
+        } else {
+            FLegendMore->SetHidden(a.total - a.shown);
+            FLegendMore->setFont(look.font);
+            FLegendMore->setTextColor(text);
+            FLegendMore->setMargins(look.itemMargins);
+        }
+        QCPLayoutElement* element = cellElement(j);
+        element->setVisible(true);
+        legend->addElement(row, column, element);
+    }
+    FLegendArranged = a;
+}
+
+void TCvnChart::ArrangeLegendIn(const QSize& room, QCPLayoutGrid::FillOrder order)
+{
+    const QVector<TCvnLegendItem*> entries = LegendEntries();
+    FillLegend(entries, ArrangeLegend(LegendFitInput(entries, room, order)));
+}
+
 void TCvnChart::UpdateLegendPlacement()
 {
     const bool show = FLegendWanted && HasLegendItems();
@@ -1121,18 +1220,37 @@ void TCvnChart::UpdateLegendPlacement()
             MoveLegend(TLegendPlace::lpTopRight); // an empty chart gives the plot the whole width
         return;
     }
-    if (FLegendPlace != TLegendPlace::lpAuto) {
-        if (FLegendShownAt != FLegendPlace || LegendOutside())
-            MoveLegend(FLegendPlace); // outside: the holder takes the legend's new size
+    const auto layOut = [this] {
+        plotLayout()->update(QCPLayoutElement::upPreparation);
+        plotLayout()->update(QCPLayoutElement::upMargins);
+        plotLayout()->update(QCPLayoutElement::upLayout);
+    };
+    const auto outside = [this](TLegendPlace place) {
+        ArrangeLegendIn(LegendRoom(place),
+                        place == TLegendPlace::lpBelow ? QCPLayoutGrid::foColumnsFirst : QCPLayoutGrid::foRowsFirst);
+        MoveLegend(place); // the holder takes the legend's new size
+    };
+    if (FLegendPlace == TLegendPlace::lpRight || FLegendPlace == TLegendPlace::lpBelow) {
+        outside(FLegendPlace);
         return;
     }
-    // Try the corners of the plot as it is without an outside legend.
+    if (FLegendPlace != TLegendPlace::lpAuto) {
+        if (FLegendShownAt != FLegendPlace)
+            MoveLegend(FLegendPlace);
+        layOut();
+        ArrangeLegendIn(LegendRoom(FLegendPlace), QCPLayoutGrid::foRowsFirst);
+        return;
+    }
+    // Try the corners of the plot as it is without an outside legend, with the legend in its normal look: one
+    // column of every curve.
     MoveLegend(TLegendPlace::lpTopRight);
-    plotLayout()->update(QCPLayoutElement::upPreparation);
-    plotLayout()->update(QCPLayoutElement::upMargins);
-    plotLayout()->update(QCPLayoutElement::upLayout);
+    layOut();
     const QRect plot = axisRect()->rect();
-    const QSize size = legend->minimumOuterSizeHint();
+    const QVector<TCvnLegendItem*> entries = LegendEntries();
+    const TLegendFitInput input = LegendFitInput(entries, plot.size(), QCPLayoutGrid::foRowsFirst);
+    TLegendArrangement normal;
+    normal.total = normal.shown = int(entries.size());
+    const QSize size = ArrangedLegendSize(input, normal);
     // A legend that would fill much of the plot goes beside it even where it covers nothing.
     if (size.width() <= plot.width() * 0.45 && size.height() <= plot.height() * 0.6) {
         const int inset = 6;
@@ -1148,12 +1266,26 @@ void TCvnChart::UpdateLegendPlacement()
         };
         for (const auto& corner : corners) {
             if (!LegendCoversData(QRect(corner.topLeft, size))) {
+                FillLegend(entries, normal);
                 MoveLegend(corner.place);
                 return;
             }
         }
     }
-    MoveLegend(width() >= 520 ? TLegendPlace::lpRight : TLegendPlace::lpBelow);
+    outside(viewport().width() >= 520 ? TLegendPlace::lpRight : TLegendPlace::lpBelow);
+}
+
+void TCvnChart::RenderTo(QCPPainter* painter, const QSize& size)
+{
+    UpdateAxisRanges();
+    const QRect screen = viewport();
+    setViewport(QRect(QPoint(0, 0), size));
+    UpdateLegendPlacement();
+    setViewport(screen);
+    toPainter(painter, size.width(), size.height());
+    // Back to the widget's own layout, as its last replot left it.
+    UpdateLegendPlacement();
+    updateLayout();
 }
 
 QPointF TCvnChart::MouseToAxisValues(const QPoint& position)

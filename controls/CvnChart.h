@@ -9,6 +9,7 @@
 // logarithmic one) until a minimum or maximum is set; a percentage zoom about the centre of the view can be
 // undone. An empty chart shows its axes over a default range and no legend. Background, grid and text follow
 // the widget's palette; on a dark background the palette's dark series colours are drawn lighter.
+#include "controls/CvnChartLegend.h"
 #include <QColor>
 #include <QPixmap>
 #include <QPointF>
@@ -125,6 +126,10 @@ public:
     void SetLegendPlace(TLegendPlace place);
     // Whether the legend sits beside or below the plot rather than in it (after the last replot).
     bool LegendOutside() const;
+    // How the legend's entries stand (after the last replot): look, columns, curves shown and left out.
+    const TLegendArrangement& LegendArrangement() const { return FLegendArranged; }
+    // The looks the legend chooses from, its normal look first.
+    const QVector<TLegendLook>& LegendLooksInUse();
 
     // Colours of the chart's parts for the palette in force: plot background, text, grid.
     QColor BackgroundColor() const;
@@ -145,8 +150,13 @@ public:
 
     // Brings the automatic axes up to date with the data; called before every replot.
     void UpdateAxisRanges();
-    // Puts the legend where its place says (for lpAuto: where it covers no curve); called before every replot.
+    // Puts the legend where its place says (for lpAuto: where it covers no curve) and arranges its entries in the
+    // room it has there; called before every replot.
     void UpdateLegendPlacement();
+    // Draws the chart into painter at size (one unit a chart pixel), laid out for that size as a replot would lay
+    // it out on a widget of that size (the legend arranged in the room it has there); the widget keeps its own
+    // layout. For vector output: PDF, print and its preview.
+    void RenderTo(QCPPainter* painter, const QSize& size);
 
     // A chart drawn beside a table (the choke advisor's) exports the table instead of its series.
     using TTableSource = std::function<TDataTable()>;
@@ -172,6 +182,7 @@ private:
         QVector<double> axes;       // per axis: range, scale, grid and tick settings
         QVector<quintptr> objects;  // tickers, pens' colours and the like
         QString title;
+        QVector<int> layout;        // the title's place and the legend's (where, look, columns)
         QVector<quint64> series;    // per series drawn into the picture: identity, look and points
         bool operator==(const TUnderState& o) const;
     };
@@ -210,6 +221,14 @@ private:
     void MoveLegend(TLegendPlace place);
     bool LegendCoversData(const QRect& rect) const;
     bool HasLegendItems() const;
+    // The legend's entries in chart order, the input for arranging them in room, the room a place leaves in the
+    // present viewport, and the legend's grid filled as an arrangement says.
+    QVector<TCvnLegendItem*> LegendEntries();
+    TLegendFitInput LegendFitInput(const QVector<TCvnLegendItem*>& entries, const QSize& room,
+                                   QCPLayoutGrid::FillOrder order);
+    QSize LegendRoom(TLegendPlace place) const;
+    void FillLegend(const QVector<TCvnLegendItem*>& entries, const TLegendArrangement& arrangement);
+    void ArrangeLegendIn(const QSize& room, QCPLayoutGrid::FillOrder order);
 
     TAxisState FAxes[3];
     bool FZoomed = false;
@@ -220,5 +239,11 @@ private:
     TLegendPlace FLegendPlace = TLegendPlace::lpAuto;
     TLegendPlace FLegendShownAt = TLegendPlace::lpTopRight;
     bool FLegendWanted = true;
+    QVector<TLegendLook> FLegendLooks;
+    QFont FLegendLooksFont;
+    quint64 FLegendLooksGeneration = 0;
+    QList<QPointer<TCvnLegendItem>> FLegendItems; // in the order the series were added
+    QPointer<TCvnLegendMoreItem> FLegendMore;
+    TLegendArrangement FLegendArranged;
     QColor FBackground;
 };
