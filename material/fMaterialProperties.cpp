@@ -31,7 +31,7 @@ const char* const Qb1Warning =
     "For magnetised power losses please refer to datasheet for particular core shape.";
 } // namespace
 
-TfrmMaterialProp::TfrmMaterialProp(QWidget* owner) : TInjectedCvnForm(owner)
+TfrmMaterialProp::TfrmMaterialProp(QWidget* owner, TTabBuild tabs) : TInjectedCvnForm(owner)
 {
     setObjectName("frmMaterialProp");
     setWindowTitle("Material properties");
@@ -55,10 +55,29 @@ TfrmMaterialProp::TfrmMaterialProp(QWidget* owner) : TInjectedCvnForm(owner)
     AddTab(new TWaveformLossTab(this));
     // The tab set's own topic is the first tab's.
     pgMain->setProperty("helpContext", FTabs.front()->HelpTopic());
+    if (tabs == TTabBuild::tbAll)
+        BuildRest();
+}
+
+void TfrmMaterialProp::BuildNextTab()
+{
+    // The tabs' controls and charts, a few tenths of a millisecond each (2.8 ms for all seven).
+    if (FBuilt)
+        return;
+    if (FTabsBuilt < FTabs.size()) {
+        FTabs[FTabsBuilt++]->Build();
+        return;
+    }
     pgMain->setCurrentIndex(mtSpecification);
     connect(pgMain, &QTabWidget::currentChanged, this, &TfrmMaterialProp::pgMainCurrentChanged);
-
     FormCreate();
+    FBuilt = true;
+}
+
+void TfrmMaterialProp::BuildRest()
+{
+    while (!FBuilt)
+        BuildNextTab();
 }
 
 TfrmMaterialProp::~TfrmMaterialProp() = default;
@@ -68,11 +87,7 @@ TfrmMaterialProp* TfrmMaterialProp::CreateAsSubform(QWidget* owner, QWidget* pan
     return CreateSubform<TfrmMaterialProp>(owner, panel);
 }
 
-void TfrmMaterialProp::AddTab(TMaterialTab* tab)
-{
-    FTabs.append(tab);
-    tab->Build();
-}
+void TfrmMaterialProp::AddTab(TMaterialTab* tab) { FTabs.append(tab); }
 
 template <class TTab> TTab* TfrmMaterialProp::FindTab() const
 {
