@@ -940,15 +940,18 @@ void TfrmMain::BuildNextHiddenPart()
 {
     // One part per turn of the event loop, so that input reaching the window waits for one part at most (each
     // a few milliseconds): the core page's hidden tabs one by one and their set-up, the material page (its
-    // form built, then set up and embedded, the sizes of its tabs' contents one tab at a time, then the form
-    // shown), then the field tips and the work left at the last close (page, tab, core with its variant,
-    // materials, temperature, inputs).
+    // selection strip, its tabs one by one and its lists, then set up and embedded, the sizes of its tabs'
+    // contents one tab at a time, then the form shown), then the field tips and the work left at the last
+    // close (page, tab, core with its variant, materials, temperature, inputs).
     try {
         if (!FfrmCore->AllTabsBuilt()) {
             FfrmCore->BuildNextHiddenTab();
             TakeHiddenTabSizes(FfrmCore->pgMain);
         } else if (!FfrmMaterialProp && !FMaterialFormBuilt) {
-            FMaterialFormBuilt = new TfrmMaterialProp(this); // its controls and lists
+            // Its selection strip; then its tabs one by one, and its lists.
+            FMaterialFormBuilt = new TfrmMaterialProp(this, TfrmMaterialProp::TTabBuild::tbLater);
+        } else if (!FfrmMaterialProp && !FMaterialFormBuilt->Built()) {
+            FMaterialFormBuilt->BuildNextTab();
         } else if (!FfrmMaterialProp) {
             CreateMaterialForm(); // its charts and fonts set up, and placed in its panel
         } else if (!FMaterialFormShown && FMaterialTabsMeasured < FfrmMaterialProp->pgMain->count()) {
@@ -1026,10 +1029,11 @@ TfrmMaterialProp* TfrmMain::MaterialForm()
 
 void TfrmMain::CreateMaterialForm()
 {
-    // As TfrmMaterialProp::CreateAsSubform, in two turns of the warm-up (the construction may have come in one
-    // of its own, FMaterialFormBuilt).
+    // As TfrmMaterialProp::CreateAsSubform, in turns of the warm-up (the construction may have come in turns of
+    // its own, FMaterialFormBuilt).
     TfrmMaterialProp* form = FMaterialFormBuilt ? FMaterialFormBuilt : new TfrmMaterialProp(this);
     FMaterialFormBuilt = nullptr;
+    form->BuildRest(); // the tabs the warm-up has not built yet
     form->FinishCreate();
     TInjectedCvnForm::EmbedInPanel(form, FpnlMaterial);
     FfrmMaterialProp = form;

@@ -289,10 +289,15 @@ void TChokeAdvisorTab::Init()
         if (!MaterialAdmitted(TMaterialListKind::mlWithAmplitudePermeability, m) ||
             !MaterialAdmitted(TMaterialListKind::mlWithLossData, m))
             continue;
-        auto* item = new QListWidgetItem(m.name, lstAdvMaterials);
+        // Checked before it joins the list: a check of an item in the list tells the list's watchers (the view,
+        // the advice's out-of-date mark) each time, 700 times on a large catalogue.
+        auto* item = new QListWidgetItem(m.name);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
+        lstAdvMaterials->addItem(item);
     }
+    if (lstAdvMaterials->count() > 0) // as a check in the list would have
+        FAdviceResults->MarkOutOfDate(TResultFreshness::InputChangedReason());
 }
 
 TChokeRequirements TChokeAdvisorTab::Requirements() const

@@ -29,10 +29,18 @@ class TfrmMaterialProp : public TInjectedCvnForm
 {
     Q_OBJECT
 public:
-    explicit TfrmMaterialProp(QWidget* owner = nullptr);
+    // How the constructor builds the tabs: all of them, or none (the start-up's warm-up builds them one turn of
+    // the event loop at a time through BuildNextTab).
+    enum class TTabBuild { tbAll, tbLater };
+    explicit TfrmMaterialProp(QWidget* owner = nullptr, TTabBuild tabs = TTabBuild::tbAll);
     ~TfrmMaterialProp() override;
 
     static TfrmMaterialProp* CreateAsSubform(QWidget* owner, QWidget* panel);
+    // Of a form constructed with TTabBuild::tbLater: builds the next tab, after the last one fills the lists;
+    // the form is then as the constructor with every tab leaves it (Built()). BuildRest builds what is left.
+    void BuildNextTab();
+    void BuildRest();
+    bool Built() const { return FBuilt; }
 
     // Tab indexes of pgMain, in the order the tabs are added.
     enum TMaterialTabIndex {
@@ -101,6 +109,8 @@ private:
     void pgMainCurrentChanged(int index);
 
     QVector<TMaterialTab*> FTabs;
+    int FTabsBuilt = 0;
+    bool FBuilt = false;
     QString FLastMaterial;
     // The material the tabs' results were last shown for (-1: none yet).
     int FShownMaterialId = -1;

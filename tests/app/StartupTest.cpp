@@ -189,9 +189,10 @@ TEST_F(StartupTest, TheWarmUpDoesNotRepaintThePageOnView)
     window->CoreForm()->pgMain->removeEventFilter(&count);
 }
 
-// The material page's form comes in turns of its own: built, the sizes of its seven tabs' contents one tab per
-// turn, then placed on its page with its field tips; asked for in between (the material page chosen), it is
-// placed and shown at once.
+// The material page's form comes in turns of its own: its selection strip, its seven tabs one per turn and its
+// lists, the sizes of its tabs' contents one tab per turn, then placed on its page with its field tips; asked
+// for in between (the material page chosen, here before any of its tabs is built), it is completed, placed and
+// shown at once.
 TEST_F(StartupTest, TheMaterialFormIsPlacedInTurnsAfterItsBuild)
 {
     for (const bool askedFor : {false, true}) {
@@ -214,13 +215,17 @@ TEST_F(StartupTest, TheMaterialFormIsPlacedInTurnsAfterItsBuild)
         if (askedFor) {
             window->ShowMaterialTab(0);
             EXPECT_TRUE(form->isVisible());
+            EXPECT_TRUE(form->Built());
+            EXPECT_EQ(form->pgMain->count(), 7);
+            EXPECT_EQ(form->pgMain->currentIndex(), 0);
+            EXPECT_GT(form->cbMaterial->count(), 0) << "the lists of the form completed at once";
             EXPECT_FALSE(form->findChild<QWidget*>("cbMaterial")->toolTip().isEmpty());
         }
         for (turns = 0; window->SessionRestorePending() && turns < 1000; ++turns)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         EXPECT_FALSE(window->SessionRestorePending());
         if (!askedFor) {
-            EXPECT_GE(turns, 7) << "the material form was placed in the turn of its build";
+            EXPECT_GE(turns, 15) << "the material form was built or placed in fewer turns";
         }
         EXPECT_EQ(window->MaterialForm(), form);
         EXPECT_FALSE(form->findChild<QWidget*>("cbMaterial")->toolTip().isEmpty());
