@@ -5,9 +5,12 @@
 #include "core/CoreSelection.h"
 #include "core/CoreTab.h"
 #include "core/fCoreForm.h"
+#include "core/tsDataOverview.h"
+#include "data/UserCores.h"
 #include "data/uDataModule.h"
 #include "export/ReplacingFile.h"
 #include "forms/FormUtils.h"
+#include "forms/MessageDialogs.h"
 #include "forms/RadioGroup.h"
 #include "material/MaterialTab.h"
 #include "material/fMaterialProperties.h"
@@ -17,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <map>
@@ -83,6 +87,32 @@ QString FieldCaption(const QWidget* page, const QString& field)
                 return text.remove(u'&').trimmed();
             }
     return field;
+}
+
+// A user core of the design that the catalogue no longer holds: on the user's yes, written anew from the
+// design's data as the user-core grid writes one, the core lists read again and the new core chosen.
+bool RecreateUserCore(TfrmMain& window, TfrmCore& core, const TCoreData& data)
+{
+    TDm* dm = Dm();
+    if (!dm || data.name.isEmpty() ||
+        ShowMessageDialog(&window,
+                          QStringLiteral("The user core \"%1\" of the design is not in the catalogue. Create it "
+                                         "from the design's data?")
+                              .arg(data.name),
+                          QStringLiteral("Open design"), MB_YESNO | MB_ICONQUESTION) != mrYes)
+        return false;
+    qint64 id = 0;
+    try {
+        id = InsertUserCoreFromData(*dm, data);
+    } catch (const ECvnError& e) {
+        ShowMessageDialog(&window, e.Message(), QStringLiteral("Open design"), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (TDataOverviewTab* overview = core.DataOverview())
+        overview->ReadUserCores(true);
+    else
+        core.UserCoresChanged();
+    return core.ChooseCore(id);
 }
 
 } // namespace
@@ -174,13 +204,25 @@ TDesignOpenOutcome OpenDesignOnPages(TfrmMain& window, const TDesignDocument& d)
     const int coreTab = PageIndex(core->pgMain, s.coreTab);
     const int materialTab = PageIndex(material->pgMain, s.materialTab);
     {
-        // The core is chosen on the tab it was calculated on: the tab narrows the cores listed.
-        if (coreTab >= 0)
-            window.ShowCoreTab(coreTab);
+        // The core is chosen in the lists of the tab it was calculated on (the tab narrows the cores listed), but
+        // the tab is entered only once the whole selection is in: entering may calculate (the wire tab chooses its
+        // wire), and the start core, with no winding window, would give a false warning.
+        if (const TCoreTab* tab = coreTab >= 0 ? core->Tab(coreTab) : nullptr) {
+            {
+                const QSignalBlocker blocker(core->pgMain);
+                core->pgMain->setCurrentIndex(coreTab);
+            }
+            const TStripSetup strip = tab->Strip();
+            if (strip.cores)
+                core->SetCoreHeadFilter(*strip.cores);
+            if (strip.materials)
+                core->SetMaterialFilter(*strip.materials);
+        }
         const QString coreName = s.userCore ? s.userCore->name : s.coreName;
         if (s.coreId != 0 || !coreName.isEmpty()) {
             if (ChooseByIdOrName(core->dblkcbbCore, s.userCore ? 0 : s.coreId, coreName,
-                                 [core](qint64 id) { return core->ChooseCore(id); })) {
+                                 [core](qint64 id) { return core->ChooseCore(id); }) ||
+                (s.userCore && RecreateUserCore(window, *core, *s.userCore))) {
                 TCoreSelection* selection = core->Selection();
                 if (s.lowProfile != selection->LowProfile() || s.withHole != selection->WithHole()) {
                     selection->ChooseVariant(s.lowProfile, s.withHole, false);

@@ -195,9 +195,10 @@ void TDataOverviewTab::Build()
     mmoAssemblingNote->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     mmoAssemblingNote->setFixedHeight(mmoAssemblingNote->fontMetrics().lineSpacing() * 8 + 14);
     mmoAssemblingNote->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QPalette notePalette = mmoAssemblingNote->palette();
-    notePalette.setColor(QPalette::Base, notePalette.color(QPalette::Window));
-    mmoAssemblingNote->setPalette(notePalette);
+    // The note reads as text on the group box, not as a field: its viewport fills with the window colour of the
+    // look in force (a role, not a colour copied at build time, so that a switch of look carries it along with
+    // the text colour).
+    mmoAssemblingNote->viewport()->setBackgroundRole(QPalette::Window);
     auto* picture = new TCoreStackPicture(gbAssembling);
     picture->setObjectName(QStringLiteral("imgCoreAssembling"));
     auto* btnCopy = NewActionButton(acCopyCoreData, gbAssembling, "btnCopyCoreData");
