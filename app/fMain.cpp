@@ -1049,6 +1049,14 @@ void TfrmMain::CreateCoreForm()
 {
     FfrmCore = TfrmCore::CreateAsSubform(this, FpnlCore, true);
     FfrmCore->SetPathToIniFile(FPathToIniFile);
+    // The advisor's "open this design" goes the way design files go, onto both pages; only what could not be
+    // restored is said (the DC-bias tab's own design replaces the advisor's estimate without a message).
+    FfrmCore->SetDesignOpener([this](const TDesignDocument& design) {
+        TDesignOpenOutcome outcome = OpenDesignOnPages(*this, design);
+        outcome.changed.clear();
+        if (const QString message = outcome.Message(*this); !message.isEmpty())
+            ShowMessageDialog(this, message, QStringLiteral("Open design"), MB_OK | MB_ICONWARNING);
+    });
     ApplyFieldTips(FfrmCore); // the first tab now, the others once they are built
     connect(FfrmCore->pgMain, &QTabWidget::currentChanged, this, &TfrmMain::UpdateActiveNavigation);
     UpdateActiveNavigation();

@@ -10,7 +10,10 @@
 #include "core/CoreSelection.h"
 #include "core/fCoreForm.h"
 #include "core/tsAlValue.h"
+#include "core/ChokeAdviceModel.h"
+#include "core/tsChokeAdvisor.h"
 #include "core/tsDCBias.h"
+#include <QTableView>
 #include "core/tsDataOverview.h"
 #include "data/UserCores.h"
 #include "core/tsWireCalc.h"
@@ -496,4 +499,37 @@ TEST_F(DesignFileTest, MissingUserCoreIsCreatedAgainFromTheDesignOnYes)
     EXPECT_EQ(*back->ln, 50);
     EXPECT_EQ(*back->coilHeight, 10);
     EXPECT_EQ(Differences(saved, CaptureDesign(*W)), "");
+}
+
+// The advisor's double click in the window opens the advice row as a design, the way design files open: the
+// core page comes on view with the DC-bias tab calculated once on the requirements, the wire tab holds the
+// winding, and nothing is said on the way.
+TEST_F(DesignFileTest, AdvisorDoubleClickOpensTheRowAsADesign)
+{
+    W->ShowCoreTab(TfrmCore::ctChokeAdvisor);
+    TChokeAdvisorTab* tab = Core->ChokeAdvisor();
+    ASSERT_NE(tab, nullptr);
+    tab->neAdvL->SetValue(0.5);
+    tab->neAdvIdc->SetValue(2);
+    tab->neAdvRipple->SetValue(0.4);
+    tab->neAdvF->SetValue(100);
+    tab->acAdvise->trigger();
+    tab->WaitForAdvice();
+    ASSERT_GT(tab->AdviceModel->rowCount(), 0);
+    const TChokeDesign design = *tab->AdviceModel->DesignAt(0);
+    W->ShowMaterialTab(0); // the window on the other page: opening brings the core page back
+    Messages.clear();
+    emit tab->tvAdvice->doubleClicked(tab->tvAdvice->model()->index(0, 0));
+    EXPECT_TRUE(Messages.empty()) << Messages[0].text.toStdString();
+    EXPECT_TRUE(W->CorePageShown());
+    EXPECT_EQ(Core->pgMain->currentIndex(), TfrmCore::ctDCBias);
+    EXPECT_EQ(Core->DCBias()->neBiasL->Value(), 0.5);
+    EXPECT_EQ(Core->DCBias()->neBiasIdc->Value(), 2);
+    EXPECT_EQ(Core->DCBias()->neBiasN->Value(), design.turns) << "the DC-bias tab makes the advisor's design";
+    EXPECT_FALSE(TResultFreshness::IsFieldOutOfDate(Core->DCBias()->neBiasN));
+    EXPECT_EQ(Core->WireCalc()->neNTotal->Value(), design.turns);
+    EXPECT_EQ(Core->WireCalc()->neWireFreq->Value(), 100);
+    const TDesignDocument opened = CaptureDesign(*W);
+    EXPECT_EQ(opened.selection.coreTab, "tsBias");
+    EXPECT_TRUE(opened.tabs.at("tsBias").results.count("neBiasN"));
 }
