@@ -5,6 +5,7 @@
 #include "app/DesignPages.h"
 #include "app/fMain.h"
 #include "compute/PlatformSeams.h"
+#include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
 #include "data/uDataModule.h"
 #include "core/CoreSelection.h"
@@ -532,4 +533,43 @@ TEST_F(DesignFileTest, AdvisorDoubleClickOpensTheRowAsADesign)
     const TDesignDocument opened = CaptureDesign(*W);
     EXPECT_EQ(opened.selection.coreTab, "tsBias");
     EXPECT_TRUE(opened.tabs.at("tsBias").results.count("neBiasN"));
+}
+
+// New design (Ctrl+N): with unsaved changes it asks first (Cancel keeps them); then the pages show the inputs
+// and selection the program started with, no result and no curve, and no design file.
+TEST_F(DesignFileTest, NewDesignAsksThenBringsThePagesToTheirStartValues)
+{
+    W->ShowMaterialTab(3); // the power-loss tab sets its axes on entering (see DesignSomething)
+    const TDesignDocument start = CaptureDesign(*W);
+    QAction* newDesign = W->findChild<QAction*>("acNewDesign");
+    ASSERT_NE(newDesign, nullptr);
+    EXPECT_EQ(newDesign->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    ASSERT_NO_FATAL_FAILURE(DesignSomething());
+    Core->DCBias()->neBiasL->setFocus();
+    Core->DCBias()->neBiasL->selectAll();
+    QTest::keyClicks(Core->DCBias()->neBiasL, "0.7");
+    QTest::keyClick(Core->DCBias()->neBiasL, Qt::Key_Tab); // a typed edit: the pages have unsaved changes
+    ASSERT_TRUE(W->isWindowModified());
+
+    Answer = mrCancel;
+    Messages.clear();
+    newDesign->trigger();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(Messages[0].text.contains("unsaved changes")) << Messages[0].text.toStdString();
+    EXPECT_EQ(Core->DCBias()->neBiasL->Value(), 0.7) << "Cancel keeps the changes";
+
+    Answer = mrNo;
+    Messages.clear();
+    newDesign->trigger();
+    ASSERT_EQ(Messages.size(), 1u) << "the question only";
+    const TDesignDocument now = CaptureDesign(*W);
+    EXPECT_EQ(Differences(start, now), "");
+    EXPECT_EQ(now.selection.coreName, start.selection.coreName);
+    EXPECT_EQ(now.selection.coreMaterialName, start.selection.coreMaterialName);
+    for (const auto& [name, tab] : now.tabs)
+        EXPECT_TRUE(tab.results.empty()) << name.toStdString() << " keeps a result";
+    EXPECT_EQ(Core->DCBias()->BiasChart->SeriesCount(), 0);
+    EXPECT_FALSE(W->isWindowModified());
+    EXPECT_TRUE(W->DesignPath().isEmpty());
+    EXPECT_FALSE(W->UndoStack()->canUndo());
 }
