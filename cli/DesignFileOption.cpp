@@ -30,11 +30,12 @@ struct TCommandTab {
     const char* command;
     const char* tab;
 };
-const TCommandTab CommandTabs[] = {
-    {"ptrans", "tsPTrans"}, {"dc-bias", "tsBias"}, {"wire", "tsWireCalc"}, {"harmonic", "tsHarmDist"}};
+const TCommandTab CommandTabs[] = {{"ptrans", "tsPTrans"},     {"dc-bias", "tsBias"}, {"wire", "tsWireCalc"},
+                                   {"harmonic", "tsHarmDist"}, {"mue-t", "tsUeT"}};
 
 // The inputs of the transmissible-power, DC-bias, wire and harmonic-distortion tabs (core/tsPtrans.cpp,
-// core/tsDCBias.cpp, core/tsWireCalc.cpp, core/tsHarmDist.cpp) and their options. The harmonic tab's input mode
+// core/tsDCBias.cpp, core/tsWireCalc.cpp, core/tsHarmDist.cpp, core/tsUeT.cpp) and their options; a flag is
+// the radio item or check box it turns on ("true" or "false"). The harmonic tab's input mode
 // is its check box "Input N1:N2, L1, R1, R2" (the other box follows it).
 const std::vector<TFieldOption>& InputFields()
 {
@@ -85,6 +86,9 @@ const std::vector<TFieldOption>& InputFields()
         {"harmonic", "U", "neccVolt"},
         {"harmonic", "Rs", "neccRs"},
         {"harmonic", "Rl", "neccRl"},
+        {"mue-t", "s", "neUes"},
+        {"mue-t", "relative", "rbUeTT"}, // the radio item of the relative change, "true" or "false"
+        {"mue-t", "T1", "neUeTemp"},
     };
     return rows;
 }
@@ -102,6 +106,7 @@ const std::vector<TFieldOption>& ResultFields()
         {"wire", "fw", "neFw"},              {"wire", "d", "edtWireD"},           {"wire", "packing", "nePacking"},
         {"wire", "Rdc", "neRdc"},            {"wire", "dp", "neDP"},              {"wire", "Rac", "neRac"},
         {"wire", "P", "nePCu"},              {"wire", "J", "neJ"},                {"harmonic", "k3c", "neccK3C"},
+        {"mue-t", "mue25", "neMue25"},
     };
     return rows;
 }
@@ -251,7 +256,9 @@ TDesignDocument DesignOfRun(const TCommandInfo& command, const TRawInputs& raw, 
         if (!option || (!in.Given(f.option) && option->defaultText.empty()))
             continue; // no value: the field keeps the one the tab starts with
         QString text;
-        if (option->type == TOptionType::Choice) {
+        if (option->type == TOptionType::Flag) {
+            text = in.Flag(f.option) ? QStringLiteral("true") : QStringLiteral("false");
+        } else if (option->type == TOptionType::Choice) {
             const int index = in.Choice(f.option);
             text = index >= 0 && index < int(f.choices.size()) ? QString::fromUtf8(f.choices[size_t(index)].text)
                                                                : QString();

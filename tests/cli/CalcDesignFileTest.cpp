@@ -33,6 +33,9 @@ TEST(CalcDesignFile, SavedDesignGivesTheSameOutputBackAndOptionsOverrideIt)
          {"--layers", "1"}},
         {"harmonic", {"--core", "E 30/15/7", "--material", "BA1", "--n1", "2", "--L1", "5", "--R1", "2", "--f", "10",
                       "--U", "0.5"}, {"--f", "20"}},
+        {"mue-t", {"--core", "E 30/15/7", "--material", "BA1", "--s", "0.5"}, {"--s", "1"}},
+        {"mue-t", {"--core", "E 30/15/7", "--material", "BA1", "--s", "0.2", "--relative", "--T1", "60"},
+         {"--T1", "40"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.command);
