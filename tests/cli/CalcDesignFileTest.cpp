@@ -165,7 +165,7 @@ TEST(CalcDesignFile, FaultsOfTheFileOrTheCommandAreRefusedWithTheReason)
          "the design's core \"E 99/99/99\" is not in the catalogue"},
         {"a newer design format", {"--design", newer.fileName(), "dc-bias"}, 1, "newer.cvn"},
         {"a command without a tab to save", {"--save-design", tmp.filePath("x.cvn"), "mui", "--material", "BA1"}, 2,
-         "--save-design writes the designs of ptrans, dc-bias and wire"},
+         "--save-design writes the designs of ptrans, dc-bias, wire, harmonic and mue-t"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
