@@ -195,10 +195,11 @@ void TDataOverviewTab::Build()
     mmoAssemblingNote->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     mmoAssemblingNote->setFixedHeight(mmoAssemblingNote->fontMetrics().lineSpacing() * 8 + 14);
     mmoAssemblingNote->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The note reads as text on the group box, not as a field: its viewport fills with the window colour of the
-    // look in force (a role, not a colour copied at build time, so that a switch of look carries it along with
-    // the text colour).
-    mmoAssemblingNote->viewport()->setBackgroundRole(QPalette::Window);
+    // The note reads as text on the group box, not as a field: its viewport paints no background of its own, so
+    // that the group box shows through in every look (a colour copied when the tab is built stays light under a
+    // dark look started from the settings, while the text follows the look).
+    mmoAssemblingNote->viewport()->setAutoFillBackground(false);
+    mmoAssemblingNote->setFrameShape(QFrame::StyledPanel);
     auto* picture = new TCoreStackPicture(gbAssembling);
     picture->setObjectName(QStringLiteral("imgCoreAssembling"));
     auto* btnCopy = NewActionButton(acCopyCoreData, gbAssembling, "btnCopyCoreData");

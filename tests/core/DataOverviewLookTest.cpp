@@ -1,6 +1,6 @@
 // The data overview's assembling note reads as text on its group box in every look: built in the light
-// start-up look and switched to a dark one, or built in the dark look, its background is the look's window
-// colour and its text stands out against it.
+// start-up look and switched to a dark one, or built in the dark look, the group box shows through it and its
+// text stands out against it.
 #include "CoreFixture.h"
 #include "core/fCoreForm.h"
 #include "core/tsDataOverview.h"
@@ -50,11 +50,15 @@ protected:
     {
         QPlainTextEdit* note = FForm->DataOverview()->mmoAssemblingNote;
         ASSERT_NE(note, nullptr);
-        note->resize(420, note->height());
-        const QImage picture = note->grab().toImage();
-        const QColor back(picture.pixel(picture.width() - 30, picture.height() / 2));
-        const QPalette look = QApplication::palette();
-        EXPECT_EQ(back, look.color(QPalette::Window)) << back.name().toStdString();
+        // The group box shows through the note: a pixel inside the note's frame is the group box's, just
+        // below the note.
+        QWidget* box = note->parentWidget();
+        const QImage picture = box->grab().toImage();
+        const QPoint inside = note->mapTo(box, QPoint(note->width() - 12, note->height() - 8));
+        const QPoint below = note->mapTo(box, QPoint(note->width() - 12, note->height() + 2));
+        const QColor back(picture.pixel(inside));
+        EXPECT_EQ(back, QColor(picture.pixel(below))) << back.name().toStdString();
+        EXPECT_LT(back.lightness(), 128) << "a dark note in a dark look";
         EXPECT_GE(Contrast(back, note->palette().color(QPalette::Active, QPalette::Text)), 4.5);
     }
 };
