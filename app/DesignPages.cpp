@@ -3,11 +3,15 @@
 #include "compute/CvnError.h"
 #include "controls/VersionText.h"
 #include "core/CoreSelection.h"
+#include "core/CoreDesignOpening.h"
 #include "core/CoreTab.h"
 #include "core/fCoreForm.h"
+#include "core/tsDataOverview.h"
+#include "data/UserCores.h"
 #include "data/uDataModule.h"
 #include "export/ReplacingFile.h"
 #include "forms/FormUtils.h"
+#include "forms/MessageDialogs.h"
 #include "forms/RadioGroup.h"
 #include "material/MaterialTab.h"
 #include "material/fMaterialProperties.h"
@@ -17,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <map>
@@ -61,16 +66,6 @@ int PageIndex(const QTabWidget* tabs, const QString& name)
         if (tabs->widget(i)->objectName() == name)
             return i;
     return -1;
-}
-
-// Chooses the list item of the design's name (the identifier first, for an unchanged catalogue).
-template <class TChoose>
-bool ChooseByIdOrName(QComboBox* list, qint64 id, const QString& name, TChoose choose)
-{
-    if (id != 0 && choose(id) && (name.isEmpty() || list->currentText() == name))
-        return true;
-    const int index = name.isEmpty() ? -1 : list->findText(name);
-    return index >= 0 && choose(list->itemData(index).toLongLong());
 }
 
 // A field's caption for a message: the text of the label that names it, else its object name.
@@ -170,46 +165,10 @@ TDesignOpenOutcome OpenDesignOnPages(TfrmMain& window, const TDesignDocument& d)
     const TDesignSelection& s = d.selection;
     // A page whose core or material is gone is not calculated: its results would be another design's, and its
     // refusals false messages.
-    bool coreSelectionComplete = true, materialSelectionComplete = true;
-    const int coreTab = PageIndex(core->pgMain, s.coreTab);
-    const int materialTab = PageIndex(material->pgMain, s.materialTab);
-    {
-        // The core is chosen on the tab it was calculated on: the tab narrows the cores listed.
-        if (coreTab >= 0)
-            window.ShowCoreTab(coreTab);
-        const QString coreName = s.userCore ? s.userCore->name : s.coreName;
-        if (s.coreId != 0 || !coreName.isEmpty()) {
-            if (ChooseByIdOrName(core->dblkcbbCore, s.userCore ? 0 : s.coreId, coreName,
-                                 [core](qint64 id) { return core->ChooseCore(id); })) {
-                TCoreSelection* selection = core->Selection();
-                if (s.lowProfile != selection->LowProfile() || s.withHole != selection->WithHole()) {
-                    selection->ChooseVariant(s.lowProfile, s.withHole, false);
-                    core->RestoreSelection();
-                }
-            } else {
-                coreSelectionComplete = false;
-                out.missing << (s.userCore ? QStringLiteral("the user core \"%1\"") : QStringLiteral("the core \"%1\""))
-                                   .arg(coreName);
-            }
-        }
-        if ((s.coreMaterialId != 0 || !s.coreMaterialName.isEmpty()) &&
-            !ChooseByIdOrName(core->dblkcbbMaterial, s.coreMaterialId, s.coreMaterialName,
-                              [core](qint64 id) { return core->ChooseMaterial(id); })) {
-            coreSelectionComplete = false;
-            out.missing << QStringLiteral("the material \"%1\" of the core page").arg(s.coreMaterialName);
-        }
-        if (s.temperature) {
-            bool found = false;
-            for (int i = 0; i < core->rgTemperature->Count(); ++i)
-                if (core->rgTemperature->ItemValue(i).toInt() == *s.temperature) {
-                    core->rgTemperature->SetItemIndex(i);
-                    core->Selection()->ChooseTemperature(*s.temperature);
-                    found = true;
-                }
-            if (!found)
-                out.missing << QStringLiteral("the temperature %1 °C").arg(*s.temperature);
-        }
-    }
+    const TCoreSelectionOpened coreSelection = ChooseDesignSelection(*core, s);
+    out.missing << coreSelection.missing;
+    const bool coreSelectionComplete = coreSelection.complete;
+    bool materialSelectionComplete = true;
     if (!s.material.isEmpty()) {
         if (SelectComboText(material->cbMaterial, s.material))
             material->cbMaterialChange();
@@ -219,49 +178,27 @@ TDesignOpenOutcome OpenDesignOnPages(TfrmMain& window, const TDesignDocument& d)
         }
     }
 
-    // Inputs, tab by tab; a tab with results is calculated on view (its lists narrowed as the user sees them).
-    // The saved tab of each page comes last, so that it stays on view as saved, and the saved page last.
-    auto restoreTab = [&](QTabWidget* tabs, bool corePage, int index) {
-        QWidget* page = tabs->widget(index);
-        const auto it = d.tabs.find(page->objectName());
-        if (it == d.tabs.end() && index != (corePage ? coreTab : materialTab))
-            return;
-        // Entering a core tab may calculate (the wire tab does, and warns when the core lacks its data): a core
-        // tab is entered only to be calculated or to stay on view; a material tab is entered before its inputs
-        // go in, since entering resets its choices. With a core or material that is gone, only the saved tab is
-        // entered.
-        const bool complete = corePage ? coreSelectionComplete : materialSelectionComplete;
-        const bool calculated = it != d.tabs.end() && !it->second.results.empty();
-        const bool saved = index == (corePage ? coreTab : materialTab);
-        if (saved || (complete && (!corePage || calculated))) {
-            if (corePage)
-                window.ShowCoreTab(index);
-            else
-                window.ShowMaterialTab(index);
-        }
-        if (it == d.tabs.end())
-            return;
-        for (const QString& name : ApplyInputs(page, it->second.inputs))
-            out.missing << QStringLiteral("the input %1 of \"%2\"").arg(name, tabs->tabText(index));
-        if (!it->second.results.empty() && (corePage ? coreSelectionComplete : materialSelectionComplete))
-            RecalculatePage(page);
-    };
-    auto restorePage = [&](QTabWidget* tabs, bool corePage) {
-        const int saved = corePage ? coreTab : materialTab;
-        for (int i = 0; i < tabs->count(); ++i)
-            if (i != saved)
-                restoreTab(tabs, corePage, i);
-        if (saved >= 0)
-            restoreTab(tabs, corePage, saved);
-    };
+    // Inputs, tab by tab, on both pages (forms/DesignBinding.h, RestoreDesignTabs); the saved page last, so that
+    // it stays on view as saved.
     for (QWidget* input : StripInputs(core, material))
         if (const auto tab = d.tabs.find(StripKey(input)); tab != d.tabs.end())
             if (const auto v = tab->second.inputs.find(input->objectName()); v != tab->second.inputs.end())
                 if (!SetInputValue(input, v->second))
                     out.missing << QStringLiteral("the input %1").arg(input->objectName());
-    const bool materialPage = s.page == QLatin1String("material");
-    restorePage(materialPage ? core->pgMain : material->pgMain, materialPage);
-    restorePage(materialPage ? material->pgMain : core->pgMain, !materialPage);
+    TTabsRestore corePage;
+    corePage.tabs = core->pgMain;
+    corePage.saved = PageIndex(core->pgMain, s.coreTab);
+    corePage.complete = coreSelectionComplete;
+    corePage.show = [&window](int index) { window.ShowCoreTab(index); };
+    TTabsRestore materialPage;
+    materialPage.tabs = material->pgMain;
+    materialPage.saved = PageIndex(material->pgMain, s.materialTab);
+    materialPage.complete = materialSelectionComplete;
+    materialPage.enterEveryTab = true;
+    materialPage.show = [&window](int index) { window.ShowMaterialTab(index); };
+    const bool materialOnView = s.page == QLatin1String("material");
+    RestoreDesignTabs(materialOnView ? corePage : materialPage, d.tabs, out.missing);
+    RestoreDesignTabs(materialOnView ? materialPage : corePage, d.tabs, out.missing);
     // Results of a page not calculated again are not compared.
     TDesignDocument compared = d;
     for (const QTabWidget* tabs : {core->pgMain, material->pgMain})

@@ -13,6 +13,9 @@
 #include "compute/PlatformSeams.h"
 #include "controls/BusyCursor.h"
 #include "controls/CvnChart.h"
+#include "core/CoreTab.h"
+#include "forms/ResultFreshness.h"
+#include "material/MaterialTab.h"
 #include "controls/VersionText.h"
 #include "core/CoreSelection.h"
 #include "core/fCoreForm.h"
@@ -259,6 +262,13 @@ void TfrmMain::RestoreSession()
     TfrmMaterialProp* materialForm = MaterialForm();
     if (!FfrmCore || !materialForm || FPathToIniFile.isEmpty())
         return;
+    // The start values, for a new design: every tab is built by now, and nothing is calculated yet. The material
+    // page's start material is the first of its list.
+    FStartDesign = std::make_unique<TDesignDocument>(CaptureDesign(*this));
+    for (auto& [name, tab] : FStartDesign->tabs)
+        tab.results.clear();
+    if (FStartDesign->selection.material.isEmpty() && materialForm->cbMaterial->count() > 0)
+        FStartDesign->selection.material = materialForm->cbMaterial->itemText(0);
     // The session comes back a moment after the first frame, once the hidden parts are built: a user who has
     // already clicked or typed in the window keeps what that did, and the session kept is not brought back.
     const bool kept = !FUserActedBeforeRestore;
@@ -407,6 +417,7 @@ void TfrmMain::CreateDesignActions()
         const char* category;
         QKeySequence shortcut;
     } defs[] = {
+        {"acNewDesign", "New design", "File", QKeySequence(Qt::CTRL | Qt::Key_N)},
         {"acOpenDesign", "Open design...", "File", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"acSaveDesign", "Save design", "File", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"acSaveDesignAs", "Save design as...", "File", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
@@ -448,6 +459,7 @@ void TfrmMain::CreateDesignActions()
         FUndoStack->redo();
     });
     qApp->installEventFilter(new TUndoKeyFilter(this, undo, redo));
+    connect(Action("acNewDesign"), &QAction::triggered, this, [this] { NewDesign(); });
     connect(Action("acOpenDesign"), &QAction::triggered, this, [this] { OpenDesign(); });
     connect(Action("acSaveDesign"), &QAction::triggered, this, [this] { SaveDesign(); });
     connect(Action("acSaveDesignAs"), &QAction::triggered, this, [this] { SaveDesignAs(); });
@@ -600,6 +612,32 @@ bool TfrmMain::OpenDesign()
     return !path.isEmpty() && OpenDesignFile(path);
 }
 
+bool TfrmMain::NewDesign()
+{
+    if (!FStartDesign || !FfrmCore || !MaterialForm() || !MayLoseUnsavedChanges())
+        return false;
+    {
+        TDesignInputWatch::THold hold(FInputWatch);
+        OpenDesignOnPages(*this, *FStartDesign);
+        // No results: every calculated field is emptied and said not calculated, every chart cleared.
+        QList<TResultFreshness*> groups;
+        for (int i = 0; i < FfrmCore->pgMain->count(); ++i)
+            if (const TCoreTab* tab = FfrmCore->Tab(i))
+                groups << tab->ResultGroups();
+        for (const TMaterialTab* tab : FfrmMaterialProp->Tabs())
+            groups << tab->ResultGroups();
+        for (TResultFreshness* group : groups)
+            group->EmptyResults(TResultFreshness::NotCalculatedReason());
+        for (TCvnChart* chart : findChildren<TCvnChart*>())
+            chart->ClearSeries();
+    }
+    FUndoStack->clear();
+    FDesignPath.clear();
+    FUndoStack->setClean();
+    UpdateTitle(false);
+    return true;
+}
+
 bool TfrmMain::OpenDesignFile(const QString& path)
 {
     TDesignDocument design;
@@ -688,6 +726,7 @@ void TfrmMain::CreateTitleStrip()
     fileButton->setAutoRaise(true);
     auto* fileMenu = new QMenu(fileButton);
     fileMenu->setObjectName("pmDesignFile");
+    fileMenu->addAction(Action("acNewDesign"));
     fileMenu->addAction(Action("acOpenDesign"));
     FRecentMenu = fileMenu->addMenu("Recent designs");
     FRecentMenu->setObjectName("pmRecentDesigns");
@@ -1053,6 +1092,14 @@ void TfrmMain::CreateCoreForm()
 {
     FfrmCore = TfrmCore::CreateAsSubform(this, FpnlCore, true);
     FfrmCore->SetPathToIniFile(FPathToIniFile);
+    // The advisor's "open this design" goes the way design files go, onto both pages; only what could not be
+    // restored is said (the DC-bias tab's own design replaces the advisor's estimate without a message).
+    FfrmCore->SetDesignOpener([this](const TDesignDocument& design) {
+        TDesignOpenOutcome outcome = OpenDesignOnPages(*this, design);
+        outcome.changed.clear();
+        if (const QString message = outcome.Message(*this); !message.isEmpty())
+            ShowMessageDialog(this, message, QStringLiteral("Open design"), MB_OK | MB_ICONWARNING);
+    });
     ApplyFieldTips(FfrmCore); // the first tab now, the others once they are built
     connect(FfrmCore->pgMain, &QTabWidget::currentChanged, this, &TfrmMain::UpdateActiveNavigation);
     UpdateActiveNavigation();

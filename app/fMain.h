@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+struct TDesignDocument;
+
 class QAction;
 class QMenu;
 class QUndoStack;
@@ -88,6 +90,9 @@ public:
     bool SaveDesign();
     bool SaveDesignAs();
     bool OpenDesign();
+    // New design: asks whether unsaved changes may go, then puts the pages back to their start values (the
+    // inputs and selection they showed before the session came back, no results, empty charts), with no file.
+    bool NewDesign();
     // Opens the file onto the pages (recalculating, and saying in one message what did not come back as it was
     // saved); an unreadable file is named in an error message and leaves the pages as they are.
     bool OpenDesignFile(const QString& path);
@@ -182,6 +187,8 @@ private:
     QPointer<THelpViewer> FHelpViewer;
     QString FBaseTitle;  // the window's title without a design file
     QString FDesignPath;
+    // The pages' inputs and selection as the program starts them, taken before the session comes back.
+    std::unique_ptr<TDesignDocument> FStartDesign;
     QMenu* FRecentMenu = nullptr;
     QUndoStack* FUndoStack = nullptr;
     TDesignInputWatch* FInputWatch = nullptr;

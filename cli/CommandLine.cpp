@@ -404,7 +404,7 @@ constexpr TGlobalOptionText GlobalDesign{"--design", "FILE",
                                          "come from it; options given on the command line override it"};
 constexpr TGlobalOptionText GlobalSaveDesign{"--save-design", "FILE",
                                              "write the command's selection, tab inputs and results as a design "
-                                             "file, which the window opens to the same design (ptrans, dc-bias and wire)"};
+                                             "file, which the window opens to the same design (ptrans, dc-bias, wire, harmonic and mue-t)"};
 
 const char* const ProgramSummary = "corvana-calc: the calculations of Corvana's core and material pages from the command line";
 const char* const ProgramFooter =
@@ -612,7 +612,7 @@ int RunCommandLine(int argc, const char* const* argv, const std::string& program
             inputs = InputsWithDesign(command, ReadDesignFileText(g.design), inputs, session);
         if (!g.saveDesign.empty()) {
             if (!SavesDesign(name))
-                throw ECalcUsage("--save-design writes the designs of ptrans, dc-bias and wire");
+                throw ECalcUsage("--save-design writes the designs of ptrans, dc-bias, wire, harmonic and mue-t");
             if (!g.batch.empty())
                 throw ECalcUsage("--save-design writes one design, not one per batch line");
             const TCalcResult result = Calculate(command, session, inputs);

@@ -30,10 +30,13 @@ struct TCommandTab {
     const char* command;
     const char* tab;
 };
-const TCommandTab CommandTabs[] = {{"ptrans", "tsPTrans"}, {"dc-bias", "tsBias"}, {"wire", "tsWireCalc"}};
+const TCommandTab CommandTabs[] = {{"ptrans", "tsPTrans"},     {"dc-bias", "tsBias"}, {"wire", "tsWireCalc"},
+                                   {"harmonic", "tsHarmDist"}, {"mue-t", "tsUeT"}};
 
-// The inputs of the transmissible-power, DC-bias and wire tabs (core/tsPtrans.cpp, core/tsDCBias.cpp,
-// core/tsWireCalc.cpp) and their options.
+// The inputs of the transmissible-power, DC-bias, wire and harmonic-distortion tabs (core/tsPtrans.cpp,
+// core/tsDCBias.cpp, core/tsWireCalc.cpp, core/tsHarmDist.cpp, core/tsUeT.cpp) and their options; a flag is
+// the radio item or check box it turns on ("true" or "false"). The harmonic tab's input mode
+// is its check box "Input N1:N2, L1, R1, R2" (the other box follows it).
 const std::vector<TFieldOption>& InputFields()
 {
     static const std::vector<TFieldOption> rows = {
@@ -69,6 +72,23 @@ const std::vector<TFieldOption>& InputFields()
         {"wire", "T-winding", "neWindingT"},
         {"wire", "Irms", "neIrms"},
         {"wire", "Idc", "neIdc"},
+        {"harmonic", "mode", "cbInput1", {{"winding", "true"}, {"turns", "false"}}},
+        {"harmonic", "n1", "neInput1N1"},
+        {"harmonic", "n2", "neInput1N2"},
+        {"harmonic", "L1", "neInput1L1"},
+        {"harmonic", "R1", "neInput1R1"},
+        {"harmonic", "R2", "neInput1R2"},
+        {"harmonic", "fCu", "neInput1fCu"},
+        {"harmonic", "AL", "neInput2Al"},
+        {"harmonic", "N1", "neInput2N1"},
+        {"harmonic", "N2", "neInput2N2"},
+        {"harmonic", "f", "neccFreq"},
+        {"harmonic", "U", "neccVolt"},
+        {"harmonic", "Rs", "neccRs"},
+        {"harmonic", "Rl", "neccRl"},
+        {"mue-t", "s", "neUes"},
+        {"mue-t", "relative", "rbUeTT"}, // the radio item of the relative change, "true" or "false"
+        {"mue-t", "T1", "neUeTemp"},
     };
     return rows;
 }
@@ -85,7 +105,8 @@ const std::vector<TFieldOption>& ResultFields()
         {"dc-bias", "Pv", "neBiasPv"},       {"dc-bias", "Pcore", "neBiasPcore"},
         {"wire", "fw", "neFw"},              {"wire", "d", "edtWireD"},           {"wire", "packing", "nePacking"},
         {"wire", "Rdc", "neRdc"},            {"wire", "dp", "neDP"},              {"wire", "Rac", "neRac"},
-        {"wire", "P", "nePCu"},              {"wire", "J", "neJ"},
+        {"wire", "P", "nePCu"},              {"wire", "J", "neJ"},                {"harmonic", "k3c", "neccK3C"},
+        {"mue-t", "mue25", "neMue25"},
     };
     return rows;
 }
@@ -235,7 +256,9 @@ TDesignDocument DesignOfRun(const TCommandInfo& command, const TRawInputs& raw, 
         if (!option || (!in.Given(f.option) && option->defaultText.empty()))
             continue; // no value: the field keeps the one the tab starts with
         QString text;
-        if (option->type == TOptionType::Choice) {
+        if (option->type == TOptionType::Flag) {
+            text = in.Flag(f.option) ? QStringLiteral("true") : QStringLiteral("false");
+        } else if (option->type == TOptionType::Choice) {
             const int index = in.Choice(f.option);
             text = index >= 0 && index < int(f.choices.size()) ? QString::fromUtf8(f.choices[size_t(index)].text)
                                                                : QString();

@@ -19,7 +19,7 @@ TDesignDocument ReadDesignFileText(const std::string& path);
 TRawInputs InputsWithDesign(const TCommandInfo& command, const TDesignDocument& design, const TRawInputs& given,
                             TCalcSession& session);
 
-// Whether --save-design can write the command's tab (ptrans, dc-bias, wire).
+// Whether --save-design can write the command's tab (ptrans, dc-bias, wire, harmonic, mue-t).
 bool SavesDesign(const std::string& command);
 // The design of one run: the selection, the tab's inputs (every option of the table, typed or its default, in
 // the field's unit) and its results as the tab shows them, the catalogue's file name and SHA-256.

@@ -19,6 +19,7 @@
 #include "core/tsWireCalc.h"
 #include "core/tsChokeAdvisor.h"
 #include "data/UserCores.h"
+#include "core/CoreDesignOpening.h"
 #include "data/uDataModule.h"
 #include "design/WireDesign.h"
 #include "forms/EnterKey.h"
@@ -726,3 +727,17 @@ void TfrmCore::SetTabDefaultAction(QWidget* page, QAction* action, QPushButton* 
 }
 
 int TfrmCore::SelectedTemperature() const { return FSelection->Temperature(); }
+
+void TfrmCore::OpenDesign(const TDesignDocument& design)
+{
+    if (FDesignOpener) {
+        FDesignOpener(design);
+        return;
+    }
+    if (const QStringList missing = OpenDesignOnCorePage(*this, design); !missing.isEmpty())
+        ShowMessageDialog(this,
+                          QStringLiteral("Not restored (no longer in the catalogue or the program): %1. The rest of "
+                                         "the design is restored.")
+                              .arg(missing.join(QStringLiteral("; "))),
+                          QStringLiteral("Open design"), MB_OK | MB_ICONWARNING);
+}

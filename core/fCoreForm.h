@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -48,6 +49,7 @@ class TLiveResults;
 class TUserCoreModel;
 class TUserCoreGrid;
 struct TDCBiasDesign;
+struct TDesignDocument;
 class TCoreTab;
 class TCoreSelection;
 class TDataOverviewTab;
@@ -232,6 +234,13 @@ public:
     bool ChooseCore(qint64 coreId);
     bool ChooseMaterial(qint64 materialId);
 
+    // Opening a design (a TDesignDocument: the advisor's "open this design"): through the opener the main window
+    // hands over (its way of opening design files, on both pages); without one, onto this page alone
+    // (core/CoreDesignOpening.h).
+    using TDesignOpener = std::function<void(const TDesignDocument&)>;
+    void SetDesignOpener(TDesignOpener opener) { FDesignOpener = std::move(opener); }
+    void OpenDesign(const TDesignDocument& design);
+
     // Helpers for building a tab: an action of the form (objectName, text, tool tip, "category" property), a
     // push button that runs an action and follows its text, hint and enabled state, and the tab's default
     // action, run by Enter in any field of the page that does not use Enter itself.
@@ -257,6 +266,7 @@ protected:
     void Loaded() override;
 
 private:
+    TDesignOpener FDesignOpener;
     void CreateSelectionStrip(QWidget* strip);
     void CreatePages();
     void FormCreate();

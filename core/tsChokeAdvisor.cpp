@@ -10,6 +10,7 @@
 #include "core/fCoreForm.h"
 #include "core/tsDCBias.h"
 #include "core/tsWireCalc.h"
+#include "design/DesignDocument.h"
 #include "data/CatalogueLists.h"
 #include "data/ChokeCatalogue.h"
 #include "data/uDataModule.h"
@@ -543,69 +544,68 @@ void TChokeAdvisorTab::OpenDesign(int row)
     const TMaterialData& material = catalogue->materials[size_t(design->material)].data;
     // The design as it was made: with the requirements of the advice on view, not those typed since.
     const TChokeRequirements& req = FShownRequirements;
+    const auto number = [](double v) { return QString::number(v, 'g', 15); };
 
-    TfrmCore& form = Form();
-    form.BuildHiddenTabs();
-    // One calculation at the end, with the design's inputs; none on the way with the DC-bias tab's old ones.
-    std::optional<TfrmCore::TRecalculationHold> hold(std::in_place, form);
-    // The DC-bias tab filters the strip for itself; then the core as listed (a variant row through its boxes),
-    // the material and the temperature of the design's data.
-    form.pgMain->setCurrentIndex(TfrmCore::ctDCBias);
-    form.pgMainChange();
-    qint64 headId = core.id;
+    // The advice row as a design on the DC-bias tab: the core as listed (a variant row by its variant), the
+    // material and the temperature of the design's data; opened as design files are, so that the DC-bias tab
+    // calculates once, with the design's inputs, and no refusal of its old inputs is shown on the way.
+    TDesignDocument d;
+    TDesignSelection& s = d.selection;
+    s.page = QStringLiteral("core");
+    s.coreTab = Form().tsBias->objectName();
+    s.coreId = core.id;
     if (core.valid != 1 && core.valid != 5)
         for (const TCoreListEntry& c : *Dm()->CoreList())
             if (c.name == core.name && (c.valid == 1 || c.valid == 5)) {
-                headId = c.id;
+                s.coreId = c.id;
                 break;
             }
-    form.ChooseCore(headId);
-    if (form.cbLowProfile->isEnabled() || form.cbWithHole->isEnabled()) {
-        form.cbLowProfile->SetChecked(core.lowProfile == 1);
-        form.cbWithHole->SetChecked(core.withHole == 1);
-        form.cbLowProfileClick();
-    }
-    form.ChooseMaterial(material.id);
-    for (int i = 0; i < form.rgTemperature->Count(); ++i)
-        if (form.rgTemperature->ItemValue(i).toDouble() == design->designTemperature &&
-            form.rgTemperature->ItemIndex() != i) {
-            form.rgTemperature->SetItemIndex(i);
-            form.rgTemperatureClick();
-        }
+    s.coreName = core.name;
+    if (core.valid == 5)
+        s.userCore = core;
+    s.lowProfile = core.lowProfile == 1;
+    s.withHole = core.withHole == 1;
+    s.coreMaterialId = material.id;
+    s.coreMaterialName = material.name;
+    s.temperature = int(std::lround(design->designTemperature));
 
-    TWireCalcTab* wire = form.WireCalc();
-    // The advisor's winding: round wire (its own choice of the thickest wire that fits), litz with the chosen
-    // construction, or foil of the chosen thickness over the winding width.
+    TDesignTab& bias = d.tabs[Form().tsBias->objectName()];
+    TDCBiasTab* biasTab = Form().DCBias();
+    bias.inputs = {{biasTab->neBiasL->objectName(), number(req.l)},
+                   {biasTab->neBiasIdc->objectName(), number(req.idc)},
+                   {biasTab->neBiasDmurev->objectName(), number(req.dmurev)}};
+    // The advisor's own number of turns: the DC-bias tab is calculated on opening and gives its own.
+    bias.results = {{biasTab->neBiasN->objectName(), double(design->turns)}};
+
+    // The advisor's winding on the wire tab (not calculated): round wire (its own choice of the thickest wire that
+    // fits), litz with the chosen construction, or foil of the chosen thickness over the winding width.
+    TWireCalcTab* wire = Form().WireCalc();
+    std::map<QString, QString>& w = d.tabs[Form().tsWireCalc->objectName()].inputs;
+    const auto kind = [&](TWindingKind k) { w[wire->cbWindingKind->objectName()] = wire->cbWindingKind->itemText(int(k)); };
     switch (design->kind) {
     case TChokeWindingKind::Round:
-        wire->cbWindingKind->setCurrentIndex(int(TWindingKind::wkRound));
+        kind(TWindingKind::wkRound);
         break;
     case TChokeWindingKind::Litz: {
-        wire->cbWindingKind->setCurrentIndex(int(TWindingKind::wkLitz));
+        kind(TWindingKind::wkLitz);
         const TLitzData& litz = catalogue->litz[size_t(design->wire)];
-        wire->neStrandD->SetValue(litz.strandD);
-        wire->neStrands->SetValue(litz.strands);
-        wire->neBundleD->SetValue(litz.bundleD);
+        w[wire->neStrandD->objectName()] = number(litz.strandD);
+        w[wire->neStrands->objectName()] = number(litz.strands);
+        w[wire->neBundleD->objectName()] = number(litz.bundleD);
         break;
     }
     case TChokeWindingKind::Foil:
-        wire->cbWindingKind->setCurrentIndex(int(TWindingKind::wkFoil));
-        wire->neFoilT->SetValue(design->conductor);
-        wire->neFoilB->SetValue(Value(core.coilHeight));
-        wire->neFoilIns->SetValue(ChokeFoilInsulation);
+        kind(TWindingKind::wkFoil);
+        w[wire->neFoilT->objectName()] = number(design->conductor);
+        w[wire->neFoilB->objectName()] = number(Value(core.coilHeight));
+        w[wire->neFoilIns->objectName()] = number(ChokeFoilInsulation);
         break;
     }
     if (design->kind != TChokeWindingKind::Foil)
-        wire->neLayer->SetValue(design->layers > 0 ? design->layers : 1);
-    wire->neNTotal->SetValue(design->turns);
-    wire->neWireFreq->SetValue(req.f);
-
-    TDCBiasTab* bias = form.DCBias();
-    bias->neBiasL->SetValue(req.l);
-    bias->neBiasIdc->SetValue(req.idc);
-    bias->neBiasDmurev->SetValue(req.dmurev);
-    hold.reset();
-    bias->CalculateDCBias(true);
+        w[wire->neLayer->objectName()] = number(design->layers > 0 ? design->layers : 1);
+    w[wire->neNTotal->objectName()] = number(design->turns);
+    w[wire->neWireFreq->objectName()] = number(req.f);
+    Form().OpenDesign(d);
 }
 
 bool TChokeAdvisorTab::SelectedChoke(TDesignedChoke& choke)

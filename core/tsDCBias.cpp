@@ -225,7 +225,10 @@ void TDCBiasTab::Build()
                                      neBiasJ, neBiasSFringe, neBiasDeltaB, neBiasBPeak, neBiasPv, neBiasPcore},
                                     {neBiasL, neBiasIdc, neBiasDmurev, neBiasRipple, neBiasDuty, neBiasFreq,
                                      Form().rgTemperature});
-    FPlotResults = NewResultGroup({neBiasPlotL}, {neBiasPlotAl, neBiasPlotN});
+    // The plot data's L is AL·N² of the plot fields, and a calculation of the design puts the design's L, AL and
+    // N into them: the design's inputs that decide those count as its inputs too.
+    FPlotResults = NewResultGroup({neBiasPlotL}, {neBiasPlotAl, neBiasPlotN, neBiasL, neBiasIdc, neBiasDmurev,
+                                                  Form().rgTemperature});
 
     // Enter in the plot AL field draws the curve of that AL instead of running the design.
     RunOnEnter(neBiasPlotAl, [this] { PlotDCBias(); });

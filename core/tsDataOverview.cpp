@@ -203,9 +203,11 @@ void TDataOverviewTab::Build()
     mmoAssemblingNote->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     mmoAssemblingNote->setFixedHeight(mmoAssemblingNote->fontMetrics().lineSpacing() * 8 + 14);
     mmoAssemblingNote->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QPalette notePalette = mmoAssemblingNote->palette();
-    notePalette.setColor(QPalette::Base, notePalette.color(QPalette::Window));
-    mmoAssemblingNote->setPalette(notePalette);
+    // The note reads as text on the group box, not as a field: its viewport paints no background of its own, so
+    // that the group box shows through in every look (a colour copied when the tab is built stays light under a
+    // dark look started from the settings, while the text follows the look).
+    mmoAssemblingNote->viewport()->setAutoFillBackground(false);
+    mmoAssemblingNote->setFrameShape(QFrame::StyledPanel);
     auto* picture = new TCoreStackPicture(gbAssembling);
     picture->setObjectName(QStringLiteral("imgCoreAssembling"));
     auto* btnCopy = NewActionButton(acCopyCoreData, gbAssembling, "btnCopyCoreData");

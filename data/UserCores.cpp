@@ -7,6 +7,7 @@
 #include "data/uDataModule.h"
 #include "design/UserCoreDesign.h"
 #include <algorithm>
+#include <utility>
 
 qint64 NewUserCoreId(TDm& dm)
 {
@@ -183,6 +184,25 @@ qint64 InsertUserCoreRow(TDm& dm, const TCoreFieldValues& values)
         insert.Exec();
         return id;
     });
+}
+
+qint64 InsertUserCoreFromData(TDm& dm, const TCoreData& core)
+{
+    TCoreFieldValues values{{QStringLiteral("COR_NAME"), core.name.left(CoreNameLength)}};
+    const std::pair<const char*, TCatalogueValue TCoreData::*> numbers[] = {
+        {"COR_AE", &TCoreData::ae},   {"COR_AMIN", &TCoreData::amin},       {"COR_AN", &TCoreData::an},
+        {"COR_AR", &TCoreData::ar},   {"COR_CDF", &TCoreData::cdf},         {"COR_HWICKEL", &TCoreData::coilHeight},
+        {"COR_K1", &TCoreData::k1},   {"COR_K2", &TCoreData::k2},           {"COR_LE", &TCoreData::le},
+        {"COR_LN", &TCoreData::ln},   {"COR_RTH", &TCoreData::rth},         {"COR_VE", &TCoreData::ve},
+    };
+    for (const auto& [field, value] : numbers)
+        if ((core.*value).has_value())
+            values.append({QString::fromLatin1(field), *(core.*value)});
+    // -1: not stated, NULL in the catalogue.
+    values.append({QStringLiteral("COR_LP"), core.lowProfile < 0 ? QVariant() : QVariant(core.lowProfile)});
+    values.append({QStringLiteral("COR_LOCH"), core.withHole < 0 ? QVariant() : QVariant(core.withHole)});
+    values.append({QStringLiteral("COR_RTHANZEIGE"), core.showsRth ? 1 : 0});
+    return InsertUserCoreRow(dm, values);
 }
 
 void UpdateUserCoreRow(TDm& dm, qint64 id, const TCoreFieldValues& values)

@@ -74,6 +74,12 @@ qint64 InsertUserCoreRow(TDm& dm, const TCoreFieldValues& values);
 // failure, none. Returns the names written, in the shapes' order.
 QStringList InsertMasUserCores(TDm& dm, const std::vector<TMasCoreImport>& cores);
 
+// Writes a user core from a user core's data kept elsewhere (a design file): its name (cut to CoreNameLength),
+// every number it has (Ae, Amin, An, Ar, CDF, coil height, K1, K2, le, lN, Rth, Ve), its variant and whether
+// its Rth is shown, as InsertUserCoreRow writes a core typed into the user-core grid; returns the new
+// identifier.
+qint64 InsertUserCoreFromData(TDm& dm, const TCoreData& core);
+
 // Writes changed columns of the user core `id`; nothing to write is no error. A row that is no longer there
 // (or no user core) raises "No data for this selection!".
 // A changed K1 or K2 drops the K-factors' fitted gaps (COR_SMIN, COR_SMAX) copied with the source's K-factors.

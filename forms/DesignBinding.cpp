@@ -1,4 +1,5 @@
 #include "forms/DesignBinding.h"
+#include <QTabWidget>
 #include "compute/CvnError.h"
 #include "controls/QelCheckBox.h"
 #include "controls/QelNumEdit.h"
@@ -289,4 +290,29 @@ QList<TResultChange> ChangedResults(const TDesignDocument& saved, const TDesignD
         }
     }
     return changes;
+}
+
+void RestoreDesignTabs(const TTabsRestore& page, const std::map<QString, TDesignTab>& tabs, QStringList& missing)
+{
+    const auto restore = [&](int index) {
+        QWidget* tabPage = page.tabs->widget(index);
+        const auto it = tabs.find(tabPage->objectName());
+        const bool saved = index == page.saved;
+        if (it == tabs.end() && !saved)
+            return;
+        const bool calculated = it != tabs.end() && !it->second.results.empty();
+        if (saved || (page.complete && (page.enterEveryTab || calculated)))
+            page.show(index);
+        if (it == tabs.end())
+            return;
+        for (const QString& name : ApplyInputs(tabPage, it->second.inputs))
+            missing << QStringLiteral("the input %1 of \"%2\"").arg(name, page.tabs->tabText(index));
+        if (calculated && page.complete)
+            RecalculatePage(tabPage);
+    };
+    for (int i = 0; i < page.tabs->count(); ++i)
+        if (i != page.saved)
+            restore(i);
+    if (page.saved >= 0)
+        restore(page.saved);
 }

@@ -10,8 +10,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 
+class QTabWidget;
 class QWidget;
 class TResultFreshness;
 
@@ -35,6 +37,21 @@ bool IsDesignInput(const QWidget* widget);
 
 // Runs the page's calculation: its default buttons, else what Enter on the page runs.
 void RecalculatePage(QWidget* page);
+
+// Puts a design's tabs back onto one page's tab set: each tab's inputs, and the calculation of each tab that
+// had results (on view, its lists narrowed as the user sees them). The saved tab comes last, so that it stays on
+// view. A tab is entered (show) only where that is harmless: always the saved tab; with a complete selection
+// (core and material found) a tab to be calculated, and with enterEveryTab any tab of the design before its
+// inputs go in (a material tab resets its choices on entering). A page whose selection is incomplete is not
+// calculated. Inputs that could not be put back are added to missing by the tab's caption.
+struct TTabsRestore {
+    QTabWidget* tabs = nullptr;
+    int saved = -1;     // index of the tab on view in the design; -1 none
+    bool complete = true;
+    bool enterEveryTab = false;
+    std::function<void(int)> show;
+};
+void RestoreDesignTabs(const TTabsRestore& page, const std::map<QString, TDesignTab>& tabs, QStringList& missing);
 
 // One result that came out different from the saved one.
 struct TResultChange {

@@ -5,11 +5,18 @@
 #include "app/DesignPages.h"
 #include "app/fMain.h"
 #include "compute/PlatformSeams.h"
+#include "controls/CvnChart.h"
 #include "controls/QelNumEdit.h"
+#include "data/uDataModule.h"
 #include "core/CoreSelection.h"
 #include "core/fCoreForm.h"
 #include "core/tsAlValue.h"
+#include "core/ChokeAdviceModel.h"
+#include "core/tsChokeAdvisor.h"
 #include "core/tsDCBias.h"
+#include <QTableView>
+#include "core/tsDataOverview.h"
+#include "data/UserCores.h"
 #include "core/tsWireCalc.h"
 #include "forms/RadioGroup.h"
 #include "forms/ResultFreshness.h"
@@ -388,4 +395,181 @@ TEST_F(DesignFileTest, OpensOnThePagesOfAWindowNeverShown)
     EXPECT_TRUE(outcome.changed.isEmpty()) << outcome.Message(*hidden.mainWindow).toStdString();
     EXPECT_EQ(Differences(saved, CaptureDesign(*hidden.mainWindow)), "");
     EXPECT_TRUE(Messages.empty());
+}
+
+// A design whose tab on view is the wire tab: its core is chosen before the tab is entered, so that entering it
+// (which chooses the wire from the core's winding window) never sees the start core, which has none. Opened in
+// the window and on the pages of a window never shown (the report's way).
+TEST_F(DesignFileTest, WireTabOnViewOpensWithoutACoreWarning)
+{
+    W->ShowMaterialTab(3); // the power-loss tab sets its axes on entering (see DesignSomething)
+    // The core chosen first (the data overview lists every core), then the wire tab entered with it.
+    W->ShowCoreTab(TfrmCore::ctDataOverview);
+    const auto rows = Dm()->CoresNamed("E 30/15/7"); // development catalogue: An 40 mm², coil height 12 mm
+    ASSERT_TRUE(rows && !rows->empty());
+    ASSERT_TRUE(Core->ChooseCore(rows->front().id));
+    W->ShowCoreTab(TfrmCore::ctWireCalc);
+    Core->WireCalc()->neNTotal->SetValue(20);
+    Core->WireCalc()->acWireCalc->trigger();
+    ASSERT_TRUE(Messages.empty()) << Messages[0].text.toStdString();
+    const TDesignDocument saved = CaptureDesign(*W);
+    ASSERT_EQ(saved.selection.coreTab, "tsWireCalc");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("wire.cvnd");
+    WriteDesignFile(path, saved);
+
+    // The window back at its start core (the first listed) on the data overview.
+    W->ShowCoreTab(TfrmCore::ctDataOverview);
+    ASSERT_TRUE(Core->ChooseCore(Core->dblkcbbCore->itemData(0).toLongLong()));
+    ASSERT_TRUE(Messages.empty()) << Messages[0].text.toStdString();
+    ASSERT_TRUE(W->OpenDesignFile(path));
+    EXPECT_TRUE(Messages.empty()) << Messages[0].text.toStdString();
+    EXPECT_EQ(Core->pgMain->currentIndex(), TfrmCore::ctWireCalc);
+    EXPECT_EQ(Core->CoreName(), "E 30/15/7");
+    EXPECT_EQ(Differences(saved, CaptureDesign(*W)), "");
+
+    TFixtureFolder folder(DevelopmentCatalogueFolder());
+    TCorvanaSession hidden = StartCorvana(folder.Path());
+    ASSERT_TRUE(hidden.mainWindow);
+    const TDesignOpenOutcome outcome = OpenDesignOnPages(*hidden.mainWindow, saved);
+    EXPECT_TRUE(outcome.missing.isEmpty()) << outcome.missing.join("; ").toStdString();
+    EXPECT_TRUE(outcome.changed.isEmpty()) << outcome.Message(*hidden.mainWindow).toStdString();
+    EXPECT_EQ(Differences(saved, CaptureDesign(*hidden.mainWindow)), "");
+    EXPECT_TRUE(Messages.empty()) << Messages[0].text.toStdString();
+}
+
+// A design on a user core the catalogue no longer holds: opening asks whether to create it from the design's
+// data; no leaves it named as not restored, yes writes it as the user-core grid would (its numbers as saved)
+// and the design comes back calculated as saved.
+TEST_F(DesignFileTest, MissingUserCoreIsCreatedAgainFromTheDesignOnYes)
+{
+    TCoreData mine;
+    mine.name = "Mine 7";
+    mine.ae = 80;  // mm²
+    mine.amin = 75;
+    mine.le = 60;  // mm
+    mine.ve = 4800; // Ae·le, mm³
+    mine.an = 40;
+    mine.ln = 50;
+    mine.coilHeight = 10;
+    mine.lowProfile = 0;
+    mine.withHole = 0;
+    W->ShowMaterialTab(3); // the power-loss tab sets its axes on entering (see DesignSomething)
+    const qint64 id = InsertUserCoreFromData(*Dm(), mine);
+    Core->DataOverview()->ReadUserCores(true);
+    W->ShowCoreTab(TfrmCore::ctDCBias);
+    ASSERT_TRUE(Core->ChooseCore(id));
+    Core->DCBias()->neBiasL->SetValue(0.5);
+    Core->DCBias()->neBiasIdc->SetValue(1);
+    Core->DCBias()->acDCBias->trigger();
+    ASSERT_TRUE(Messages.empty()) << Messages[0].text.toStdString();
+    const TDesignDocument saved = CaptureDesign(*W);
+    ASSERT_TRUE(saved.selection.userCore);
+    ASSERT_TRUE(saved.tabs.at("tsBias").results.count("neBiasN"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mine.cvnd");
+    WriteDesignFile(path, saved);
+    DeleteUserCoreRow(*Dm(), id);
+    Core->DataOverview()->ReadUserCores(true);
+    ASSERT_LT(Core->dblkcbbCore->findText("Mine 7"), 0);
+
+    Answer = mrNo;
+    Messages.clear();
+    ASSERT_TRUE(W->OpenDesignFile(path));
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_TRUE(Messages[0].text.contains("The user core \"Mine 7\" of the design is not in the catalogue"))
+        << Messages[0].text.toStdString();
+    EXPECT_TRUE(Messages[1].text.contains("Not restored")) << Messages[1].text.toStdString();
+    EXPECT_TRUE(Messages[1].text.contains("the user core \"Mine 7\"")) << Messages[1].text.toStdString();
+    EXPECT_LT(Core->dblkcbbCore->findText("Mine 7"), 0) << "nothing written on no";
+
+    Answer = mrYes;
+    Messages.clear();
+    ASSERT_TRUE(W->OpenDesignFile(path));
+    ASSERT_EQ(Messages.size(), 1u) << "the question only: " << Messages.back().text.toStdString();
+    EXPECT_TRUE(Messages[0].text.contains("Create it from the design's data?"));
+    EXPECT_EQ(Core->CoreName(), "Mine 7");
+    const TCoreData* back = Core->CalcCore();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->valid, 5);
+    EXPECT_EQ(*back->ae, 80);
+    EXPECT_EQ(*back->amin, 75);
+    EXPECT_EQ(*back->le, 60);
+    EXPECT_EQ(*back->ve, 4800);
+    EXPECT_EQ(*back->an, 40);
+    EXPECT_EQ(*back->ln, 50);
+    EXPECT_EQ(*back->coilHeight, 10);
+    EXPECT_EQ(Differences(saved, CaptureDesign(*W)), "");
+}
+
+// The advisor's double click in the window opens the advice row as a design, the way design files open: the
+// core page comes on view with the DC-bias tab calculated once on the requirements, the wire tab holds the
+// winding, and nothing is said on the way.
+TEST_F(DesignFileTest, AdvisorDoubleClickOpensTheRowAsADesign)
+{
+    W->ShowCoreTab(TfrmCore::ctChokeAdvisor);
+    TChokeAdvisorTab* tab = Core->ChokeAdvisor();
+    ASSERT_NE(tab, nullptr);
+    tab->neAdvL->SetValue(0.5);
+    tab->neAdvIdc->SetValue(2);
+    tab->neAdvRipple->SetValue(0.4);
+    tab->neAdvF->SetValue(100);
+    tab->acAdvise->trigger();
+    tab->WaitForAdvice();
+    ASSERT_GT(tab->AdviceModel->rowCount(), 0);
+    const TChokeDesign design = *tab->AdviceModel->DesignAt(0);
+    W->ShowMaterialTab(0); // the window on the other page: opening brings the core page back
+    Messages.clear();
+    emit tab->tvAdvice->doubleClicked(tab->tvAdvice->model()->index(0, 0));
+    EXPECT_TRUE(Messages.empty()) << Messages[0].text.toStdString();
+    EXPECT_TRUE(W->CorePageShown());
+    EXPECT_EQ(Core->pgMain->currentIndex(), TfrmCore::ctDCBias);
+    EXPECT_EQ(Core->DCBias()->neBiasL->Value(), 0.5);
+    EXPECT_EQ(Core->DCBias()->neBiasIdc->Value(), 2);
+    EXPECT_EQ(Core->DCBias()->neBiasN->Value(), design.turns) << "the DC-bias tab makes the advisor's design";
+    EXPECT_FALSE(TResultFreshness::IsFieldOutOfDate(Core->DCBias()->neBiasN));
+    EXPECT_EQ(Core->WireCalc()->neNTotal->Value(), design.turns);
+    EXPECT_EQ(Core->WireCalc()->neWireFreq->Value(), 100);
+    const TDesignDocument opened = CaptureDesign(*W);
+    EXPECT_EQ(opened.selection.coreTab, "tsBias");
+    EXPECT_TRUE(opened.tabs.at("tsBias").results.count("neBiasN"));
+}
+
+// New design (Ctrl+N): with unsaved changes it asks first (Cancel keeps them); then the pages show the inputs
+// and selection the program started with, no result and no curve, and no design file.
+TEST_F(DesignFileTest, NewDesignAsksThenBringsThePagesToTheirStartValues)
+{
+    W->ShowMaterialTab(3); // the power-loss tab sets its axes on entering (see DesignSomething)
+    const TDesignDocument start = CaptureDesign(*W);
+    QAction* newDesign = W->findChild<QAction*>("acNewDesign");
+    ASSERT_NE(newDesign, nullptr);
+    EXPECT_EQ(newDesign->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    ASSERT_NO_FATAL_FAILURE(DesignSomething());
+    Core->DCBias()->neBiasL->setFocus();
+    Core->DCBias()->neBiasL->selectAll();
+    QTest::keyClicks(Core->DCBias()->neBiasL, "0.7");
+    QTest::keyClick(Core->DCBias()->neBiasL, Qt::Key_Tab); // a typed edit: the pages have unsaved changes
+    ASSERT_TRUE(W->isWindowModified());
+
+    Answer = mrCancel;
+    Messages.clear();
+    newDesign->trigger();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(Messages[0].text.contains("unsaved changes")) << Messages[0].text.toStdString();
+    EXPECT_EQ(Core->DCBias()->neBiasL->Value(), 0.7) << "Cancel keeps the changes";
+
+    Answer = mrNo;
+    Messages.clear();
+    newDesign->trigger();
+    ASSERT_EQ(Messages.size(), 1u) << "the question only";
+    const TDesignDocument now = CaptureDesign(*W);
+    EXPECT_EQ(Differences(start, now), "");
+    EXPECT_EQ(now.selection.coreName, start.selection.coreName);
+    EXPECT_EQ(now.selection.coreMaterialName, start.selection.coreMaterialName);
+    for (const auto& [name, tab] : now.tabs)
+        EXPECT_TRUE(tab.results.empty()) << name.toStdString() << " keeps a result";
+    EXPECT_EQ(Core->DCBias()->BiasChart->SeriesCount(), 0);
+    EXPECT_FALSE(W->isWindowModified());
+    EXPECT_TRUE(W->DesignPath().isEmpty());
+    EXPECT_FALSE(W->UndoStack()->canUndo());
 }

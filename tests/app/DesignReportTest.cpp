@@ -188,17 +188,18 @@ TEST_F(DesignReportTest, CalculatedTabsGiveTheirFieldsAsShownAndOthersAreLeftOut
     EXPECT_EQ(report.catalogueFile, "cvn.sdb");
     EXPECT_EQ(report.catalogueSha256.size(), 64);
 
-    // An input typed after the calculation makes the DC-bias design out of date: its results leave the report and
-    // the section says why; the plot, still current, stays.
-    b->neBiasIdc->SetValue(3);
+    // A loss input (the ripple) typed after the calculation makes the DC-bias design out of date: its results
+    // leave the report and the section says why; the plot data, which the ripple does not decide, stay.
+    b->neBiasRipple->SetValue(b->neBiasRipple->Value() + 0.1);
     const TDesignReport after = DesignReportOf(*Window);
     const TReportSection* stale = SectionNamed(after, Core->pgMain->tabText(TfrmCore::ctDCBias));
     ASSERT_NE(stale, nullptr);
     EXPECT_EQ(RowLabelled(stale->results, "Output data", "L(Idc)"), nullptr);
     EXPECT_NE(RowLabelled(stale->results, "Plot data", "L"), nullptr);
     EXPECT_TRUE(stale->note.contains(TResultFreshness::InputChangedReason())) << stale->note.toStdString();
-    // Out of date as a whole (the plot's AL typed anew too): the tab leaves the report with the reason.
-    b->neBiasPlotAl->SetValue(b->neBiasPlotAl->Value() + 10);
+    // Out of date as a whole (the DC current, which decides the plot data's AL and N too, typed anew): the tab
+    // leaves the report with the reason.
+    b->neBiasIdc->SetValue(3);
     const TDesignReport none = DesignReportOf(*Window);
     EXPECT_EQ(SectionNamed(none, Core->pgMain->tabText(TfrmCore::ctDCBias)), nullptr);
     EXPECT_NE(SectionNamed(none, Core->pgMain->tabText(TfrmCore::ctWireCalc)), nullptr);

@@ -663,6 +663,7 @@ TEST_F(MainWindowTest, ActionTableCaptionsCategoriesAndHints)
         {"acExportToOds", "Export chart's data to ods file", "Chart", ""},
         {"acOnlineVersion", "Launch the online version", "Settings", ""},
         {"acAbout", "About CVN", "Help", ""},
+        {"acNewDesign", "New design", "File", "Ctrl+N"},
     };
     for (const TDef& d : table) {
         SCOPED_TRACE(d.name);
@@ -674,9 +675,9 @@ TEST_F(MainWindowTest, ActionTableCaptionsCategoriesAndHints)
         EXPECT_EQ(a->statusTip(), a->text());
     }
     EXPECT_EQ(Window->findChild<QAction*>("acExportToXlsx")->statusTip(), "") << "the xlsx export has no hint";
-    EXPECT_EQ(Window->Actions().size(), 33 + 2 + 5 + 2)
+    EXPECT_EQ(Window->Actions().size(), 33 + 2 + 6 + 2)
         << "the action table (with the choke advisor and the wave-form loss) plus the two chart-picture actions, "
-           "the design file's open, save, save as, undo and redo, and the two design-report actions";
+           "the design file's new, open, save, save as, undo and redo, and the two design-report actions";
 }
 
 } // namespace

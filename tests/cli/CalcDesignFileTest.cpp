@@ -31,6 +31,11 @@ TEST(CalcDesignFile, SavedDesignGivesTheSameOutputBackAndOptionsOverrideIt)
                      "--dmurev", "15", "--y-axis", "murev"}, {"--Idc", "0.5"}},
         {"wire", {"--core", "E 30/15/7", "--N", "20", "--layers", "2", "--f", "50", "--Irms", "1.5"},
          {"--layers", "1"}},
+        {"harmonic", {"--core", "E 30/15/7", "--material", "BA1", "--n1", "2", "--L1", "5", "--R1", "2", "--f", "10",
+                      "--U", "0.5"}, {"--f", "20"}},
+        {"mue-t", {"--core", "E 30/15/7", "--material", "BA1", "--s", "0.5"}, {"--s", "1"}},
+        {"mue-t", {"--core", "E 30/15/7", "--material", "BA1", "--s", "0.2", "--relative", "--T1", "60"},
+         {"--T1", "40"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.command);
@@ -60,6 +65,33 @@ TEST(CalcDesignFile, SavedDesignGivesTheSameOutputBackAndOptionsOverrideIt)
         EXPECT_EQ(report.exitCode, 0) << report.err.toStdString();
         EXPECT_FALSE(report.err.contains("changed")) << report.err.toStdString();
     }
+}
+
+// The harmonic tab's input mode is kept as its check box: a turns-mode run saved gives the box unchecked with
+// the turns-mode fields, and read back (the wire diameters, lists of the tab, typed again) the same output.
+// 90 turns of 0.5 mm wire fill 17.7 mm² of the 40 mm² window: fCu 0.44, within 0.25 to 0.75.
+TEST(CalcDesignFile, HarmonicTurnsModeComesBackAsTheTabsCheckBox)
+{
+    QTemporaryDir tmp;
+    const QString design = tmp.filePath("harm.cvnd");
+    const QStringList options{"--core", "E 30/15/7", "--material", "BA1", "--mode", "turns", "--AL", "400", "--N1",
+                              "60", "--N2", "30", "--d1", "0.5", "--d2", "0.5", "--Rs", "50", "--Rl", "600"};
+    const TCalcRun typed = RunCalc(WithCatalogue(QStringList{"--json", "harmonic"} + options));
+    ASSERT_EQ(typed.exitCode, 0) << typed.err.toStdString();
+    ASSERT_EQ(RunCalc(WithCatalogue(QStringList{"--save-design", design, "harmonic"} + options)).exitCode, 0);
+    QFile file(design);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const TDesignDocument saved = ReadDesignDocument(file.readAll());
+    const auto& inputs = saved.tabs.at("tsHarmDist").inputs;
+    EXPECT_EQ(inputs.at("cbInput1"), "false");
+    EXPECT_EQ(inputs.at("neInput2Al"), "400");
+    EXPECT_EQ(inputs.at("neInput2N1"), "60");
+    EXPECT_EQ(inputs.at("neccRl"), "600");
+    EXPECT_TRUE(saved.tabs.at("tsHarmDist").results.count("neccK3C"));
+    const TCalcRun read =
+        RunCalc(WithCatalogue({"--json", "--design", design, "harmonic", "--d1", "0.5", "--d2", "0.5"}));
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_EQ(read.out, typed.out);
 }
 
 // A design as the window's document type writes it drives the command: the same output as its inputs typed.
@@ -133,7 +165,7 @@ TEST(CalcDesignFile, FaultsOfTheFileOrTheCommandAreRefusedWithTheReason)
          "the design's core \"E 99/99/99\" is not in the catalogue"},
         {"a newer design format", {"--design", newer.fileName(), "dc-bias"}, 1, "newer.cvn"},
         {"a command without a tab to save", {"--save-design", tmp.filePath("x.cvn"), "mui", "--material", "BA1"}, 2,
-         "--save-design writes the designs of ptrans, dc-bias and wire"},
+         "--save-design writes the designs of ptrans, dc-bias, wire, harmonic and mue-t"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,7 @@
 // corvana-calc report: the hand-over to corvana-report, which opens a design file on the window's pages and
 // writes its report; read back by poppler's pdfinfo and pdftotext.
 #include "CalcFixture.h"
+#include "support/TestSupport.h"
 #include "design/DesignDocument.h"
 #include <QDir>
 #include <QFile>
@@ -67,6 +68,23 @@ TEST(CalcReport, DesignFileGivesThePdfOfItsCalculatedTabs)
         EXPECT_TRUE(text.contains(QString::fromUtf8(needle))) << needle;
     // The report holds the inputs of the file, not the pages' start values.
     EXPECT_TRUE(QRegularExpression("N-total\\s+20\\b").match(text).hasMatch()) << text.toStdString();
+}
+
+// A design saved by the wire command has the wire tab on view: its report opens it without a false warning
+// about the core. The development catalogue's first core (the start core) has no winding window; E 30/15/7 has.
+TEST(CalcReport, WireDesignOpensWithoutACoreWarning)
+{
+    const TFixtureFolder development(DevelopmentCatalogueFolder());
+    QTemporaryDir tmp;
+    const QString design = tmp.filePath("wire.cvnd");
+    const TCalcRun saved = RunCalc({"--save-design", design, "wire", "--core", "E 30/15/7", "--N", "20", "--layers",
+                                    "2", "--f", "50", "--catalogue", development.CataloguePath()});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    const QString pdf = tmp.filePath("wire.pdf");
+    const TCalcRun run = RunCalc({"--design", design, "report", "--out", pdf, "--catalogue", development.CataloguePath()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("Invalid core input data!")) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(pdf));
 }
 
 TEST(CalcReport, RefusalsExitOneWithTheReason)

@@ -14,6 +14,7 @@
 #include "core/tsWireCalc.h"
 #include "forms/FieldRows.h"
 #include "forms/FormUtils.h"
+#include "forms/RadioGroup.h"
 #include "forms/ResultFreshness.h"
 #include <QAction>
 #include <QApplication>
@@ -143,6 +144,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TTabCase>& info) { return std::string(info.param.name); });
 
 using ResultsOnSelectionChange = TDesignTabFixture;
+
+// The plot data's L: a calculation of the design puts the design's L (with its AL and N) into the plot data, so
+// every input of the design that decides them makes it out of date, as the plot's own AL and N do; the loss
+// inputs (ripple, duty cycle, frequency) decide no plot data and leave it current.
+TEST_F(ResultsOnSelectionChange, DCBiasPlotInductanceFollowsTheDesignInputs)
+{
+    Select(TfrmCore::ctDCBias, DesignCore::E30, DesignMaterial::BA1);
+    TDCBiasTab* bias = FForm->DCBias();
+    const struct {
+        std::function<QWidget*()> input;
+        const char* value;
+        bool outOfDate;
+    } cases[] = {
+        {[bias] { return bias->neBiasL; }, "2", true},      {[bias] { return bias->neBiasIdc; }, "2", true},
+        {[bias] { return bias->neBiasDmurev; }, "30", true}, {[bias] { return bias->neBiasPlotAl; }, "300", true},
+        {[bias] { return bias->neBiasPlotN; }, "60", true},  {[bias] { return bias->neBiasRipple; }, "0.5", false},
+        {[bias] { return bias->neBiasFreq; }, "50", false},
+    };
+    for (const auto& c : cases) {
+        bias->acDCBias->trigger();
+        ASSERT_FALSE(TResultFreshness::IsFieldOutOfDate(bias->neBiasPlotL));
+        TypeValue(c.input(), QString::fromLatin1(c.value));
+        EXPECT_EQ(TResultFreshness::IsFieldOutOfDate(bias->neBiasPlotL), c.outOfDate) << c.input()->objectName().toStdString();
+    }
+    // Another temperature too.
+    bias->acDCBias->trigger();
+    ASSERT_FALSE(TResultFreshness::IsFieldOutOfDate(bias->neBiasPlotL));
+    FForm->rgTemperature->SetItemIndex(1 - FForm->rgTemperature->ItemIndex());
+    EXPECT_TRUE(TResultFreshness::IsFieldOutOfDate(bias->neBiasPlotL));
+}
+
 
 // A tab that does not recalculate on a selection change keeps its results, out of date; one that does
 // recalculates and shows current results.
