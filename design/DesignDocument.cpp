@@ -1,5 +1,6 @@
 #include "design/DesignDocument.h"
 #include "compute/CvnError.h"
+#include "compute/JsonNesting.h"
 #include <nlohmann/json.hpp>
 #include <cmath>
 
@@ -40,34 +41,6 @@ json ResultJson(const TDesignResult& r)
     if (const double* v = std::get_if<double>(&r))
         return std::isfinite(*v) ? json(*v) : json(Utf8(DesignResultText(r))); // JSON has no infinity
     return Utf8(std::get<QString>(r));
-}
-
-// Deepest nesting of arrays and objects outside strings; stops counting beyond limit, before the parser's
-// recursion could go deep.
-int NestingDepth(const QByteArray& text, int limit)
-{
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (const char ch : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (ch == '\\')
-                escaped = true;
-            else if (ch == '"')
-                inString = false;
-            continue;
-        }
-        if (ch == '"')
-            inString = true;
-        else if (ch == '{' || ch == '[') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit)
-                return deepest;
-        } else if (ch == '}' || ch == ']')
-            --depth;
-    }
-    return deepest;
 }
 
 // Typed reads of one object, naming the key's path in the refusal.
@@ -283,7 +256,7 @@ TDesignDocument ReadDesignDocument(const QByteArray& text)
 {
     if (text.size() > DesignMaxBytes)
         throw ECvnError(QStringLiteral("The design file is larger than %1 MB: refused.").arg(DesignMaxBytes >> 20));
-    if (NestingDepth(text, DesignMaxDepth) > DesignMaxDepth)
+    if (JsonNestingDepth(std::string_view(text.constData(), size_t(text.size())), DesignMaxDepth) > DesignMaxDepth)
         throw ECvnError(QStringLiteral("The design file is nested deeper than %1 levels: refused.").arg(DesignMaxDepth));
     const json whole = json::parse(text.begin(), text.end(), nullptr, false);
     if (whole.is_discarded())

@@ -1,6 +1,7 @@
 #include "design/MasDocument.h"
 #include "design/CoreGeometry.h"
 #include "compute/CvnConstants.h"
+#include "compute/JsonNesting.h"
 #include "compute/MagneticFormulas.h"
 #include <algorithm>
 #include <stdexcept>
@@ -286,33 +287,6 @@ std::optional<TIecEffective> IecEffectiveRing(double outer, double inner, double
 
 namespace {
 
-// Deepest nesting of arrays and objects outside strings; stops counting beyond limit.
-int NestingDepth(const std::string& text, int limit)
-{
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (const char ch : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (ch == '\\')
-                escaped = true;
-            else if (ch == '"')
-                inString = false;
-            continue;
-        }
-        if (ch == '"')
-            inString = true;
-        else if (ch == '{' || ch == '[') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit)
-                return deepest;
-        } else if (ch == '}' || ch == ']')
-            --depth;
-    }
-    return deepest;
-}
-
 const json* Member(const json& j, const char* key)
 {
     if (!j.is_object())
@@ -553,7 +527,7 @@ TMasImport ReadMasDocument(const std::string& text)
         out.refusal = QStringLiteral("The document is larger than %1 MB: refused.").arg(MasMaxBytes / (1024 * 1024));
         return out;
     }
-    if (NestingDepth(text, MasMaxDepth) > MasMaxDepth) {
+    if (JsonNestingDepth(text, MasMaxDepth) > MasMaxDepth) {
         out.refusal = QStringLiteral("The document is nested deeper than %1 levels: refused.").arg(MasMaxDepth);
         return out;
     }
