@@ -1,0 +1,5 @@
+#pragma once
+// corvana-calc ptrans: the transmissible power of a converter transformer.
+#include "cli/Commands.h"
+
+TCommandInfo PtransCommand(const std::vector<TOptionInfo>& coreOptions);
