@@ -8,6 +8,7 @@
 #include "BuildSettings.h"
 #include "compute/PlatformSeams.h"
 #include "data/uDataModule.h"
+#include "support/CatalogueEngine.h"
 #include "support/TestSupport.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -43,20 +44,6 @@ const QMap<QString, QString> SmallCatalogue{
     {"WIRE", "WIR_AWG,WIR_SIZE,WIR_N_PRO_MM2,WIR_FCU,WIR_VALID\n20,0.813,1.38,0.6,1\n24,0.511,3.4,0.55,1\n"
              "30,0.255,12.5,0.45,1\n"},
 };
-
-// Runs statements on the file through the engine directly, keyed when asked.
-void Engine(const QString& path, bool keyed, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    const QString all = (keyed ? QStringLiteral("PRAGMA key = '%1';").arg(CVN_CATALOGUE_PASSWORD) : QString()) + sql;
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, all.toUtf8().constData(), nullptr, nullptr, &err);
-    const QString message = err ? QString::fromUtf8(err) : QString();
-    sqlite3_free(err);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
-}
 
 // The first number a statement gives on a plain file.
 qint64 PlainNumber(const QString& path, const char* sql)
@@ -118,7 +105,7 @@ const TCraftedCase CraftedCases[] = {
     // weighs a scan of the name index for ORDER BY MAT_NAME (CVE-2019-16168): SIGFPE.
     {"Stat1DivideByZero", false,
      [](const QString& path) {
-         Engine(path, false,
+         RunOnCatalogueFile(path, false,
                 "ANALYZE; DELETE FROM sqlite_stat1; INSERT INTO sqlite_stat1 VALUES "
                 "('MATERIAL', NULL, '10 sz=0'), ('MATERIAL', 'IX_MATERIAL_NAME', '10 1 sz=0'), "
                 "('CORE', NULL, '10 sz=0'), ('CORE', 'IX_CORE_NAME', '10 1 sz=0');");
@@ -132,7 +119,7 @@ const TCraftedCase CraftedCases[] = {
     // CORE replaced by a view whose recursive CTE never ends.
     {"EndlessViewForCore", true,
      [](const QString& path) {
-         Engine(path, true,
+         RunOnCatalogueFile(path, true,
                 "DROP TABLE CORE; CREATE VIEW CORE AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
                 "FROM n) SELECT i AS COR_ID, 'X' AS COR_NAME, 1 AS COR_RTHANZEIGE, 1 AS COR_VALID, 1 AS COR_AE, "
                 "1 AS COR_AMIN, 1 AS COR_AN, 1 AS COR_AR, 1 AS COR_CDF, 1 AS COR_HWICKEL, 1 AS COR_K1, 1 AS COR_K2, "
@@ -141,12 +128,12 @@ const TCraftedCase CraftedCases[] = {
     // A default that writes 100 MB with every user core the program adds.
     {"ZeroblobDefaultOnCore", true,
      [](const QString& path) {
-         Engine(path, true,
+         RunOnCatalogueFile(path, true,
                 "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'COR_BNR FLOAT', "
                 "'COR_BNR FLOAT DEFAULT (zeroblob(100000000))') WHERE name = 'CORE'; PRAGMA writable_schema = OFF;");
      }},
     {"CoreWithoutLe", false,
-     [](const QString& path) { Engine(path, false, RebuiltCore(CoreWithoutLe, CoreColumnsWithoutLe)); }},
+     [](const QString& path) { RunOnCatalogueFile(path, false, RebuiltCore(CoreWithoutLe, CoreColumnsWithoutLe)); }},
     // The root page of CORE overwritten behind its header.
     {"CorruptCorePage", false,
      [](const QString& path) {
@@ -157,11 +144,11 @@ const TCraftedCase CraftedCases[] = {
     // REAL 1e308 kept as such in INTEGER columns (no integer holds it).
     {"HugeRealInIntegerColumns", false,
      [](const QString& path) {
-         Engine(path, false, "UPDATE CORE SET COR_VALID = 1e308, COR_LP = 1e308 WHERE COR_ID = 2;"
+         RunOnCatalogueFile(path, false, "UPDATE CORE SET COR_VALID = 1e308, COR_LP = 1e308 WHERE COR_ID = 2;"
                              "UPDATE MATERIAL SET MAT_UA = 1e308 WHERE MAT_ID = 2;");
      }},
     {"InfinityInFloatColumn", false,
-     [](const QString& path) { Engine(path, false, "UPDATE MATERIAL SET MAT_UI_VALUE = 1e999 WHERE MAT_ID = 1;"); }},
+     [](const QString& path) { RunOnCatalogueFile(path, false, "UPDATE MATERIAL SET MAT_UI_VALUE = 1e999 WHERE MAT_ID = 1;"); }},
 };
 
 // Records the messages corvana's start shows.
@@ -304,7 +291,7 @@ TEST_P(ImpossibleGeometryTest, RowReadWithoutGeometryAndRefusedByTheCalculation)
     const TGeometryCase& c = GetParam();
     TFixtureFolder folder(SmallCatalogue, false);
     const QString path = folder.CataloguePath();
-    Engine(path, false, QString::fromUtf8(c.sql));
+    RunOnCatalogueFile(path, false, QString::fromUtf8(c.sql));
     const QByteArray before = FileHash(path);
     {
         TDm dm(folder.Path());

@@ -6,6 +6,7 @@
 #include "compute/CvnError.h"
 #include "data/IsolatedOpen.h"
 #include "data/uDataModule.h"
+#include "support/CatalogueEngine.h"
 #include "support/TestSupport.h"
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -48,20 +48,6 @@ protected:
     QByteArray FHome;
 };
 
-// Runs statements on the file through the engine directly, keyed.
-void Engine(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    const QString all = QStringLiteral("PRAGMA key = '%1';").arg(CVN_CATALOGUE_PASSWORD) + sql;
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, all.toUtf8().constData(), nullptr, nullptr, &err);
-    const QString message = err ? QString::fromUtf8(err) : QString();
-    sqlite3_free(err);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
-}
-
 // A table made by AS SELECT, written behind the engine's back: reading the schema crashes the engine.
 const char* const AsSelectRow =
     "PRAGMA writable_schema = ON;"
@@ -75,7 +61,7 @@ TEST_F(AcceptedCatalogue, OpensWithoutAChildUntilTheFileChanges)
     EXPECT_EQ(ChildrenOfOpen(folder.CataloguePath()), 0);
     EXPECT_EQ(ChildrenOfOpen(folder.CataloguePath()), 0);
     // Changed through the engine (a view the catalogue never has): checked again, and refused.
-    Engine(folder.CataloguePath(), "CREATE VIEW V_MAT AS SELECT MAT_NAME FROM MATERIAL;");
+    RunOnCatalogueFile(folder.CataloguePath(), true, "CREATE VIEW V_MAT AS SELECT MAT_NAME FROM MATERIAL;");
     QString refusal;
     EXPECT_EQ(ChildrenOfOpen(folder.CataloguePath(), &refusal), -1);
     EXPECT_FALSE(refusal.isEmpty());
@@ -88,7 +74,7 @@ TEST_F(AcceptedCatalogue, AHostileFileInTheAcceptedOnesPlaceIsCheckedAgain)
 {
     TFixtureFolder good(OneMaterial);
     TFixtureFolder hostile(OneMaterial);
-    Engine(hostile.CataloguePath(), AsSelectRow);
+    RunOnCatalogueFile(hostile.CataloguePath(), true, AsSelectRow);
     ASSERT_EQ(ChildrenOfOpen(good.CataloguePath()), 1);
     ASSERT_EQ(ChildrenOfOpen(good.CataloguePath()), 0);
 

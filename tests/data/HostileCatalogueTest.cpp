@@ -7,6 +7,7 @@
 #include "compute/PlatformSeams.h"
 #include "data/UserCores.h"
 #include "data/uDataModule.h"
+#include "support/CatalogueEngine.h"
 #include "support/TestSupport.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -31,21 +32,6 @@ QByteArray FileHash(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-// Runs statements on the file through the engine directly, with the key when given.
-void Engine(const QString& path, bool keyed, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000); // the program's own open may be reading it
-    const QString all = (keyed ? QStringLiteral("PRAGMA key = '%1';").arg(CVN_CATALOGUE_PASSWORD) : QString()) + sql;
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, all.toUtf8().constData(), nullptr, nullptr, &err);
-    const QString message = err ? QString::fromUtf8(err) : QString();
-    sqlite3_free(err);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
 }
 
 const QMap<QString, QString> OneMaterial{{"MATERIAL", "MAT_ID,MAT_NAME,MAT_VALID\n1,QA1,1\n"}};
@@ -95,7 +81,7 @@ TEST_P(HostileCatalogueTest, RefusedWithConnectionMessageAndLeftUnchanged)
 {
     const THostileCase& c = GetParam();
     TFixtureFolder folder(OneMaterial, c.keyed);
-    Engine(folder.CataloguePath(), c.keyed, QString::fromUtf8(c.sql));
+    RunOnCatalogueFile(folder.CataloguePath(), c.keyed, QString::fromUtf8(c.sql));
     const QByteArray before = FileHash(folder.CataloguePath());
 
     TDm dm(folder.Path());
@@ -300,7 +286,7 @@ TEST_P(OpenAheadTest, StandsOnlyForTheSameUnchangedFile)
     TFixtureFolder opened(OneMaterial, false);
     TFixtureFolder other(OneMaterial, false);
     if (c.spoil == TSpoil::BeforeTheCheck)
-        Engine(opened.CataloguePath(), false, QString::fromUtf8(AsSelectRow));
+        RunOnCatalogueFile(opened.CataloguePath(), false, QString::fromUtf8(AsSelectRow));
     const int threads = ThreadCount();
     TDm::OpenCatalogueAhead(c.aheadOtherFolder ? other.Path() : opened.Path());
     // The ahead open has ended once its thread has.
@@ -309,7 +295,7 @@ TEST_P(OpenAheadTest, StandsOnlyForTheSameUnchangedFile)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (c.spoil == TSpoil::AfterTheOpen)
-        Engine(opened.CataloguePath(), false, QString::fromUtf8(AsSelectRow));
+        RunOnCatalogueFile(opened.CataloguePath(), false, QString::fromUtf8(AsSelectRow));
 
     TDm dm(opened.Path());
 

@@ -10,25 +10,11 @@
 #include "data/uDataModule.h"
 #include "compute/PlatformSeams.h"
 #include "design/AlValueDesign.h"
+#include "support/CatalogueEngine.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
-
-// Runs statements on the keyed file through the engine directly.
-void Engine(const QString& path, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    const QString all = QStringLiteral("PRAGMA key = '%1';").arg(CVN_CATALOGUE_PASSWORD) + sql;
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, all.toUtf8().constData(), nullptr, nullptr, &err);
-    const QString message = err ? QString::fromUtf8(err) : QString();
-    sqlite3_free(err);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
-}
 
 // E 20/10/6 with K-factors fitted over 0.1 to 1.55 mm, ETD 34 over 0.1 to 2.67 mm, and a row without K-factors.
 const QMap<QString, QString> Tables{
@@ -60,7 +46,7 @@ void MakeLegacy(const QString& path)
     for (const TCatalogueIndex& i : TCatalogueSchema::Indexes())
         if (i.Table == QLatin1String("CORE"))
             sql += i.CreateStatement() + ';';
-    Engine(path, sql);
+    RunOnCatalogueFile(path, true, sql);
 }
 
 class KFactorGapColumns : public ::testing::Test
@@ -178,7 +164,7 @@ TEST(KFactorGapSchema, OnlyTheWholeOlderFormIsAccepted)
     for (const TCatalogueIndex& i : TCatalogueSchema::Indexes())
         if (i.Table == QLatin1String("CORE"))
             sql += i.CreateStatement() + ';';
-    Engine(folder.CataloguePath(), sql);
+    RunOnCatalogueFile(folder.CataloguePath(), true, sql);
     QStringList messages;
     SetMessagePresenter([&messages](const TMessageRequest& r) {
         messages.push_back(r.text);
@@ -201,7 +187,7 @@ TEST_F(KFactorGapColumns, ACatalogueWithoutTheTemperatureIndexOpensAndListsTheSa
                                           "1,1,100,2500,1\n2,1,25,2000,1\n3,1,-40,1500,1\n"
                                           "4,1,60,2200,0\n5,1,25,2100,1\n");
     TFixtureFolder folder(tables);
-    Engine(folder.CataloguePath(), QStringLiteral("DROP INDEX IX_INITIAL_PERMEABILITY_TEMP;"));
+    RunOnCatalogueFile(folder.CataloguePath(), true, QStringLiteral("DROP INDEX IX_INITIAL_PERMEABILITY_TEMP;"));
     TDm dm(folder.Path());
     ASSERT_TRUE(dm.Connected()) << Messages.join('\n').toStdString();
     QStringList temperatures;
