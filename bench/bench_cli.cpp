@@ -34,6 +34,21 @@ void BM_CalcOneDCBiasDesign(benchmark::State& state)
 }
 BENCHMARK(BM_CalcOneDCBiasDesign)->Unit(benchmark::kMillisecond);
 
+// One batch of DC-bias designs on "E 42/21/15" in QA2 from the CSV file path per run (exit 1 is a batch with
+// refused lines, as the sweeps have).
+void RunDCBiasBatch(benchmark::State& state, const std::string& path)
+{
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        const int rc = Run({"dc-bias", "--core", "E 42/21/15", "--material", "QA2", "--batch", path, "--catalogue",
+                            Catalogue},
+                           out, err);
+        if (rc > 1)
+            state.SkipWithError(err.str().c_str());
+        benchmark::DoNotOptimize(out.str());
+    }
+}
+
 void BM_CalcBatchOf1000DCBiasDesigns(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -44,15 +59,7 @@ void BM_CalcBatchOf1000DCBiasDesigns(benchmark::State& state)
         for (int i = 0; i < 1000; ++i)
             csv << (0.1 + 0.01 * (i % 100)) << "mH," << (0.5 + 0.5 * (i / 100)) << "A\n";
     }
-    for (auto _ : state) {
-        std::ostringstream out, err;
-        const int rc = Run({"dc-bias", "--core", "E 42/21/15", "--material", "QA2", "--batch", path, "--catalogue",
-                            Catalogue},
-                           out, err);
-        if (rc > 1)
-            state.SkipWithError(err.str().c_str());
-        benchmark::DoNotOptimize(out.str());
-    }
+    RunDCBiasBatch(state, path);
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_CalcBatchOf1000DCBiasDesigns)->Unit(benchmark::kMillisecond);
@@ -71,15 +78,7 @@ void BM_CalcBatchOf100000DCBiasDesigns(benchmark::State& state)
         for (int i = 0; i < Lines; ++i)
             csv << (1 + i % 100) << "00uH," << (1 + (i / 100) % 10) << "A\n";
     }
-    for (auto _ : state) {
-        std::ostringstream out, err;
-        const int rc = Run({"dc-bias", "--core", "E 42/21/15", "--material", "QA2", "--batch", path, "--catalogue",
-                            Catalogue},
-                           out, err);
-        if (rc > 1)
-            state.SkipWithError(err.str().c_str());
-        benchmark::DoNotOptimize(out.str());
-    }
+    RunDCBiasBatch(state, path);
     state.SetItemsProcessed(state.iterations() * Lines);
 }
 BENCHMARK(BM_CalcBatchOf100000DCBiasDesigns)->Unit(benchmark::kMillisecond);
